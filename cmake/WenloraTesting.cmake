@@ -1,0 +1,30 @@
+# wenlora_add_test(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>])
+#
+# Builds one GoogleTest program and registers its cases with CTest. Every case
+# runs with HOME pointing into the build tree, so a test that forgets to make
+# its own temporary HOME still never touches the real one.
+if(WENLORA_BUILD_TESTS)
+    enable_testing()
+    find_package(GTest REQUIRED)
+    include(GoogleTest)
+endif()
+
+function(wenlora_add_test name)
+    if(NOT WENLORA_BUILD_TESTS)
+        return()
+    endif()
+    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} wenlora_test_support GTest::gtest GTest::gtest_main Threads::Threads)
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 120)
+    endif()
+    set(safe_home "${CMAKE_BINARY_DIR}/test-home/${name}")
+    file(MAKE_DIRECTORY "${safe_home}")
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        PROPERTIES
+            ENVIRONMENT "HOME=${safe_home};XDG_CONFIG_HOME=${safe_home}/.config;WENLORA_PREFIX=${CMAKE_BINARY_DIR}/test-prefix;${T_ENV}"
+            TIMEOUT ${T_TIMEOUT}
+            LABELS "${T_LABELS}")
+endfunction()

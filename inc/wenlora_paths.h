@@ -1,0 +1,80 @@
+// Where every deliverable finds the product's installation and the user's
+// files. One place decides these paths so that the module, the engine
+// loader, the companion programs and the tests always name the same files.
+//
+// HOME wins over the password database: a test (or a user who moved HOME)
+// then redirects every file at once, and two programs started with different
+// HOME values cannot disagree about which settings file they share.
+//
+// The install prefix is a build-time setting (WENLORA_INSTALL_PREFIX, from
+// the CMake cache variable WENLORA_PREFIX); WENLORA_PREFIX in the environment
+// overrides it so tests can run against a temporary installation.
+#pragma once
+
+#include <pwd.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+
+#ifndef WENLORA_INSTALL_PREFIX
+#define WENLORA_INSTALL_PREFIX "/opt/apps/wenlora"
+#endif
+
+namespace wenlora {
+namespace paths {
+
+namespace detail {
+inline std::string envOrEmpty(const char* name) {
+    const char* v = ::getenv(name);
+    return (v && *v) ? std::string(v) : std::string();
+}
+inline std::string withoutTrailingSlash(std::string s) {
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+}  // namespace detail
+
+// The user's home folder, without a trailing slash. Empty when neither HOME
+// nor the password database know it: callers must then create nothing
+// (never a relative "~" folder in the current directory).
+inline std::string homeDir() {
+    std::string home = detail::envOrEmpty("HOME");
+    if (home.empty()) {
+        if (const struct passwd* pw = ::getpwuid(::getuid())) {
+            if (pw->pw_dir && *pw->pw_dir) home = pw->pw_dir;
+        }
+    }
+    return detail::withoutTrailingSlash(home);
+}
+
+// The product's install prefix, e.g. "/opt/apps/wenlora" (no trailing slash).
+inline std::string installPrefix() {
+    std::string p = detail::envOrEmpty("WENLORA_PREFIX");
+    if (p.empty()) p = WENLORA_INSTALL_PREFIX;
+    return detail::withoutTrailingSlash(p);
+}
+
+// Shared libraries of the product (the engines), "<prefix>/files/bin".
+inline std::string libDir() { return installPrefix() + "/files/bin"; }
+// Read-only engine resources, "<prefix>/files/res".
+inline std::string resourceDir() { return installPrefix() + "/files/res"; }
+// Helper programs started by the module, "<prefix>/entries/applications".
+inline std::string applicationsDir() { return installPrefix() + "/entries/applications"; }
+
+// Everything below returns an empty string when the home folder is unknown.
+inline std::string underHome(const char* rel) {
+    std::string home = homeDir();
+    return home.empty() ? std::string() : home + rel;
+}
+// "~/.config/wenlora": settings, dictionaries and other user data.
+inline std::string configDir() { return underHome("/.config/wenlora"); }
+// "~/.config/wenlora/inputmethod.ini": the settings shared by every program.
+inline std::string settingsFile() { return underHome("/.config/wenlora/inputmethod.ini"); }
+// "~/.cache/wenlora": logs and crash dumps.
+inline std::string cacheDir() { return underHome("/.cache/wenlora"); }
+// "~/.cache/wenlora/dump/": crash dumps, one folder per program below it.
+inline std::string dumpDir() { return underHome("/.cache/wenlora/dump/"); }
+
+}  // namespace paths
+}  // namespace wenlora

@@ -1,0 +1,96 @@
+#include "temp_home.h"
+
+#include <ftw.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace wenlora {
+namespace testing {
+
+namespace {
+int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
+    ::remove(path);
+    return 0;
+}
+std::string tmpRoot() {
+    const char* t = ::getenv("TMPDIR");
+    return (t && *t) ? t : "/tmp";
+}
+}  // namespace
+
+TempDir::TempDir(const std::string& tag) {
+    std::string templ = tmpRoot() + "/" + tag + ".XXXXXX";
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    if (!::mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed for " + templ);
+    path_ = buf.data();
+}
+
+TempDir::~TempDir() {
+    if (!path_.empty()) ::nftw(path_.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+ScopedEnv::ScopedEnv(const std::string& name, const std::string* value) : name_(name) {
+    if (const char* old = ::getenv(name.c_str())) {
+        hadOld_ = true;
+        old_ = old;
+    }
+    if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+    else
+        ::unsetenv(name.c_str());
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (hadOld_)
+        ::setenv(name_.c_str(), old_.c_str(), 1);
+    else
+        ::unsetenv(name_.c_str());
+}
+
+TempHome::TempHome()
+    : home_("wenlora-home"),
+      prefix_("wenlora-prefix"),
+      homeEnv_("HOME", home_.path()),
+      xdgEnv_("XDG_CONFIG_HOME", home_.path() + "/.config"),
+      prefixEnv_("WENLORA_PREFIX", prefix_.path()) {}
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return static_cast<bool>(out);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool fileExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool makeDirs(const std::string& path) {
+    std::string cur;
+    std::stringstream ss(path);
+    std::string part;
+    if (!path.empty() && path[0] == '/') cur = "/";
+    while (std::getline(ss, part, '/')) {
+        if (part.empty()) continue;
+        cur += part + "/";
+        if (::mkdir(cur.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
+}  // namespace testing
+}  // namespace wenlora

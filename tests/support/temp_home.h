@@ -1,0 +1,65 @@
+// Test helpers: a temporary folder that removes itself, and a temporary HOME
+// (plus XDG_CONFIG_HOME and optionally WENLORA_PREFIX) that is restored when
+// the helper goes out of scope. Tests use these so nothing they do reaches the
+// real home folder or the real installation.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace wenlora {
+namespace testing {
+
+class TempDir {
+public:
+    explicit TempDir(const std::string& tag = "wenlora-test");
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    // path() + "/" + rel
+    std::string file(const std::string& rel) const { return path_ + "/" + rel; }
+
+private:
+    std::string path_;
+};
+
+// Sets an environment variable for the lifetime of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const std::string& name, const std::string* value);  // null unsets
+    ScopedEnv(const std::string& name, const std::string& value) : ScopedEnv(name, &value) {}
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    bool hadOld_ = false;
+    std::string old_;
+};
+
+// A fresh HOME with XDG_CONFIG_HOME below it, and a fresh install prefix.
+class TempHome {
+public:
+    TempHome();
+    const std::string& home() const { return home_.path(); }
+    const std::string& prefix() const { return prefix_.path(); }
+
+private:
+    TempDir home_;
+    TempDir prefix_;
+    ScopedEnv homeEnv_;
+    ScopedEnv xdgEnv_;
+    ScopedEnv prefixEnv_;
+};
+
+// Helpers for small file fixtures.
+bool writeFile(const std::string& path, const std::string& bytes);
+std::string readFile(const std::string& path);
+bool fileExists(const std::string& path);
+bool makeDirs(const std::string& path);
+
+}  // namespace testing
+}  // namespace wenlora
