@@ -2,7 +2,8 @@
 #
 # Builds one GoogleTest program and registers its cases with CTest. Every case
 # runs with HOME pointing into the build tree, so a test that forgets to make
-# its own temporary HOME still never touches the real one.
+# its own temporary HOME still never touches the real one, and with
+# WENLORA_PREFIX at the build tree's copy of the installed layout.
 if(WENLORA_BUILD_TESTS)
     enable_testing()
     find_package(GTest REQUIRED)
@@ -24,7 +25,7 @@ function(wenlora_add_test name)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         PROPERTIES
-            ENVIRONMENT "HOME=${safe_home};XDG_CONFIG_HOME=${safe_home}/.config;WENLORA_PREFIX=${CMAKE_BINARY_DIR}/test-prefix;${T_ENV}"
+            ENVIRONMENT "HOME=${safe_home};XDG_CONFIG_HOME=${safe_home}/.config;WENLORA_PREFIX=${WENLORA_BUILD_PREFIX};${T_ENV}"
             TIMEOUT ${T_TIMEOUT}
             LABELS "${T_LABELS}")
 endfunction()
