@@ -25,6 +25,7 @@ void CodeIndex::finish() {
     });
     entries_.shrink_to_fit();
     pool_.shrink_to_fit();
+    oneKeyCache_.clear();
 }
 
 std::string_view CodeIndex::code(uint32_t i) const {
@@ -58,6 +59,14 @@ bool CodeIndex::matches(std::string_view code, std::string_view pattern, char wi
 }
 
 std::vector<uint32_t> CodeIndex::query(std::string_view pattern, char wildcard, Order order) const {
+    if (pattern.size() != 1) return compute(pattern, wildcard, order);
+    auto key = std::make_pair(std::string(pattern) + wildcard, static_cast<int>(order));
+    auto it = oneKeyCache_.find(key);
+    if (it == oneKeyCache_.end()) it = oneKeyCache_.emplace(key, compute(pattern, wildcard, order)).first;
+    return it->second;
+}
+
+std::vector<uint32_t> CodeIndex::compute(std::string_view pattern, char wildcard, Order order) const {
     std::vector<uint32_t> out;
     if (pattern.empty()) return out;
     size_t fixed = wildcard ? std::min(pattern.find(wildcard), pattern.size()) : pattern.size();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,8 +50,13 @@ private:
     std::pair<size_t, size_t> prefixRange(std::string_view prefix) const;
     static bool matches(std::string_view code, std::string_view pattern, char wildcard);
 
+    std::vector<uint32_t> compute(std::string_view pattern, char wildcard, Order order) const;
+
     std::string pool_;
     std::vector<Entry> entries_;
+    // One-key queries match a large share of the table and are asked again
+    // and again (every composition starts with one): their answers are kept.
+    mutable std::map<std::pair<std::string, int>, std::vector<uint32_t>> oneKeyCache_;
 };
 
 }  // namespace zorath

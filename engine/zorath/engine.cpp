@@ -34,6 +34,9 @@ std::string styleFilePath(const std::string& resourceDir) {
 Engine::Engine(std::string resourceDir)
     : resourceDir_(std::move(resourceDir)), pinyin_(std::make_unique<PinyinBackend>()) {
     if (!resourceDir_.empty()) ensureFiveStrokeStyleFile(styleFilePath(resourceDir_));
+    // Read the five-stroke table of the chosen style now, while the host
+    // loads the engine in the background, not on the user's first key.
+    fiveStrokeTable(fiveStrokeStyle());
 }
 
 FiveStrokeStyle Engine::fiveStrokeStyle() const {

@@ -73,17 +73,19 @@ bool PinyinComposer::eraseKey(size_t pos) {
     return true;
 }
 
-// A sentence the boundary can carry: readable pinyin, BMP text, 63 units.
+// A sentence the boundary can carry: at least one word the decoder read as
+// pinyin (not only keys it echoed back) and at most 63 characters. Checked
+// on the nodes, without building the sentence's text.
 bool PinyinComposer::usable(size_t index) const {
     const auto& sentence = context_->candidates()[index];
-    size_t bytes = 0;
+    size_t chars = 0;
     bool hasPinyin = false;
     for (const auto* node : sentence.sentence()) {
-        bytes += node->word().size();
+        chars += utf8Length(node->word());
         const auto* pinyinNode = static_cast<const libime::PinyinLatticeNode*>(node);
         if (!pinyinNode->encodedPinyin().empty()) hasPinyin = true;
     }
-    return hasPinyin && bytes > 0 && utf8Length(sentence.toString()) <= kMaxUnits;
+    return hasPinyin && chars > 0 && chars <= kMaxUnits;
 }
 
 void PinyinComposer::refresh() {

@@ -12,7 +12,6 @@ uint32_t decoderFuzzyFlags(const PinyinOptions& options) {
     // an unfinished last syllable match.
     libime::PinyinFuzzyFlags flags{PinyinFuzzyFlag::Inner, PinyinFuzzyFlag::InnerShort,
                                    PinyinFuzzyFlag::PartialFinal};
-    if (options.doublePinyin) flags |= PinyinFuzzyFlag::PartialSp;
     if (options.correction) {
         flags |= PinyinFuzzyFlag::CommonTypo;
         flags |= PinyinFuzzyFlag::VE_UE;

@@ -51,7 +51,7 @@ bool TableComposer::candidate(size_t index, Candidate& out) {
     std::u16string text;
     if (!utf8ToUtf16(table->text(entry), text) || text.empty() || text.size() > 63 ||
         !isPlainBmpText(text)) {
-        text = u"\u25A1";  // a table entry the boundary cannot carry keeps its place
+        text.assign(1, u'\u25A1');  // an entry the boundary cannot carry keeps its place
     }
     out.text = text;
     out.reading = keys_;
