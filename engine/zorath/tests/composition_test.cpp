@@ -73,6 +73,17 @@ TEST_F(EngineTest, ReadingHasOneCharacterPerKeyConsumed) {
     }
 }
 
+TEST_F(EngineTest, SemicolonKeyOnlyWherePlanUsesIt) {
+    Session ms(engine(), DP_26, 2);
+    EXPECT_EQ(ms.type("x'"), 0);
+    Session abc(engine(), DP_26, 1);  // no ";" in this plan: the key is refused, not miscounted
+    ASSERT_EQ(abc.type("ni"), 0);
+    EXPECT_NE(abc.type("'"), 0);
+    Result r;
+    ASSERT_TRUE(abc.result(0, r));
+    EXPECT_EQ(r.pinyin, "Ni");
+}
+
 TEST_F(EngineTest, PartialSelectionLeavesTheRestAndUndoRestoresIt) {
     Session s(engine(), PY_26);
     ASSERT_EQ(s.type("nihaoshijie"), 0);
