@@ -1,7 +1,8 @@
 # wenlora_add_e2e_test(<name> TABLE <file> [IM <unique name>]
 #                      [ADDON_STAGE <dir>] [INSTALL_STAGE]
 #                      [ENABLE <addon>...] [FCITX_ENV <KEY=VALUE>...] [FCITX_WRAPPER <command>...]
-#                      [FCITX_CONFIG <dir>] [FRONTEND gtk|xim] [TIMEOUT <s>] [LABELS <label>...])
+#                      [FCITX_CONFIG <dir>] [FRONTEND gtk|xim] [TIMEOUT <s>] [LABELS <label>...]
+#                      [ARGS <more run_e2e.py options>...])
 #
 # Registers one CTest test that runs every case of TABLE (one a line, see
 # tests/e2e/README section in the top-level README) in one session of a real
@@ -31,7 +32,7 @@ function(wenlora_add_e2e_test name)
         return()
     endif()
     cmake_parse_arguments(E "INSTALL_STAGE" "TABLE;IM;ADDON_STAGE;FCITX_CONFIG;FRONTEND;TIMEOUT"
-                          "ENABLE;FCITX_ENV;FCITX_WRAPPER;LABELS" ${ARGN})
+                          "ENABLE;FCITX_ENV;FCITX_WRAPPER;LABELS;ARGS" ${ARGN})
     if(NOT E_TABLE)
         message(FATAL_ERROR "wenlora_add_e2e_test(${name}): TABLE is required")
     endif()
@@ -71,14 +72,18 @@ function(wenlora_add_e2e_test name)
         list(APPEND args --frontend "${E_FRONTEND}")
     endif()
 
+    list(APPEND args ${E_ARGS})
+
     add_test(NAME ${name} COMMAND ${WENLORA_E2E_PYTHON} "${WENLORA_E2E_DIR}/run_e2e.py" ${args})
     set(safe_home "${CMAKE_BINARY_DIR}/test-home/${name}")
     file(MAKE_DIRECTORY "${safe_home}")
     # The harness gives every program it starts a private HOME of its own;
-    # this HOME only guards the harness itself.
+    # this HOME only guards the harness itself. CTest's limit comes after the
+    # harness's own, which stops what it started and says what hung.
+    math(EXPR ctest_timeout "${E_TIMEOUT} + 30")
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "HOME=${safe_home}"
-        TIMEOUT ${E_TIMEOUT}
+        TIMEOUT ${ctest_timeout}
         LABELS "e2e;${E_LABELS}")
     if(E_INSTALL_STAGE)
         _wenlora_e2e_stage_fixture("${E_ADDON_STAGE}" fixture)

@@ -49,6 +49,8 @@ def parse_args(argv):
     p.add_argument("--frontend", choices=("gtk", "xim"), default="gtk",
                    help="how the text box reaches fcitx: its GTK IM module (default) or XIM")
     p.add_argument("--key-delay", type=int, default=40, metavar="MS", help="between two keys (default 40)")
+    p.add_argument("--mismatch-wait", type=float, default=2.0, metavar="S",
+                   help="how long a case that did not get its text waits for a late change (default 2)")
     p.add_argument("--timeout", type=float, default=600, metavar="S", help="limit for the whole run (default 600)")
     p.add_argument("--workdir", help="new or empty folder for the run (default: a fresh one under /tmp)")
     p.add_argument("--keep", action="store_true", help="keep the work folder even when everything passed")
@@ -103,13 +105,14 @@ def run(args, cases, workdir):
     session = Session(workdir, args)
     failed = 0
     status, message = errors.EXIT_PASS, ""
+    aborted = True
     try:
         session.start()
         if not args.demo:
             print("im %s in fcitx on %s; add-ons: %s" % (args.im, session.env["DISPLAY"], ",".join(session.fcitx.addons)))
         for number, case in enumerate(cases, 1):
             try:
-                outcome = run_case(session, case)
+                outcome = run_case(session, case, args.mismatch_wait)
             except HarnessError as e:
                 e.args = ("case %s: %s" % (case.name, e),)
                 if number < len(cases):
@@ -121,20 +124,21 @@ def run(args, cases, workdir):
             status, message = errors.EXIT_FAIL, "%d of %d case(s) failed" % (failed, len(cases))
         else:
             message = "%d case(s) passed" % len(cases)
+        aborted = False
     except HarnessError as e:
         status, message = e.exit_status, str(e)
     finally:
         fcitx_statuses = session.stop()
-    if status in (errors.EXIT_PASS, errors.EXIT_FAIL):
-        bad_exits = [s for s in fcitx_statuses if s != 0]
-        memory_errors = session.fcitx.memory_errors() if session.fcitx else []
-        if bad_exits:
-            status, message = errors.EXIT_FAIL, "%s; fcitx exited with status %s%s" % (
-                message, ",".join(map(str, bad_exits)),
-                " under %s" % " ".join(args.fcitx_wrapper) if args.fcitx_wrapper else "")
-        if memory_errors:
-            status, message = errors.EXIT_FAIL, "%s; fcitx's log reports memory errors:\n%s" % (
-                message, "\n".join(memory_errors[:20]))
+    bad_exits = [s for s in fcitx_statuses if s != 0]
+    if bad_exits and not aborted:
+        status, message = errors.EXIT_FAIL, "%s; fcitx exited with status %s%s" % (
+            message, ",".join(map(str, bad_exits)),
+            " under %s" % " ".join(args.fcitx_wrapper) if args.fcitx_wrapper else "")
+    # a sanitizer report is the product's fault even when it took fcitx down
+    memory_errors = session.fcitx.memory_errors() if session.fcitx else []
+    if memory_errors:
+        status, message = errors.EXIT_FAIL, "%s; fcitx's log reports memory errors:\n%s" % (
+            message, "\n".join(memory_errors[:20]))
     print("timings: %s" % ", ".join("%s %.2f s" % kv for kv in session.timings.items()))
     if status != errors.EXIT_PASS and session.fcitx is not None:
         problems = session.fcitx.problems()

@@ -23,7 +23,6 @@ CONTROL_STEPS = ("@reload", "@restart")
 
 QUIET_AFTER_MATCH = 0.25   # s without a change once the expectation is met
 QUIET_FOR_NEGATIVE = 0.6   # s without a change when the expectation is an absence or a preedit
-QUIET_ON_MISMATCH = 2.0    # s without a change before a mismatch is final: commits can be slow under load
 CASE_TIMEOUT = 30.0
 
 
@@ -67,9 +66,9 @@ class Case:
                 "empty": text == "",
                 "any": text != ""}[self.match]
 
-    def quiet_needed(self, satisfied):
+    def quiet_needed(self, satisfied, mismatch_wait):
         if not satisfied:
-            return QUIET_ON_MISMATCH
+            return mismatch_wait
         return QUIET_AFTER_MATCH if self.match in ("exact", "contains", "any") else QUIET_FOR_NEGATIVE
 
 
@@ -114,8 +113,13 @@ class Outcome:
         self.seconds = 0.0
 
 
-def run_case(session, case):
-    """Types the case into a freshly cleared box and waits until the box is quiet."""
+def run_case(session, case, mismatch_wait):
+    """Types the case into a freshly cleared box and waits until the box is quiet.
+
+    A case that already got what it expects is done after a short quiet
+    spell; one that did not gets `mismatch_wait` seconds without a change,
+    because commits can come late on a loaded machine.
+    """
     outcome = Outcome(case)
     started = time.monotonic()
     box = session.textbox
@@ -135,7 +139,7 @@ def run_case(session, case):
         session.check_alive("during the case")
         satisfied = case.satisfied_by(box.events.text, box.events.preedit)
         quiet = time.monotonic() - max(typed, box.events.last_change)
-        if quiet >= case.quiet_needed(satisfied) or time.monotonic() - typed > CASE_TIMEOUT:
+        if quiet >= case.quiet_needed(satisfied, mismatch_wait) or time.monotonic() - typed > CASE_TIMEOUT:
             break
         time.sleep(0.03)
     outcome.received = box.events.text

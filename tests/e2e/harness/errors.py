@@ -19,6 +19,11 @@ class InfraError(HarnessError):
     exit_status = EXIT_INFRA
 
 
+class FcitxExitError(HarnessError):
+    """fcitx exited non-zero when asked to exit: a memory error under a wrapper, or a crash on the way out."""
+    exit_status = EXIT_FAIL
+
+
 class UnknownInputMethod(InfraError):
     pass
 

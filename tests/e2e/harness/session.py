@@ -8,7 +8,7 @@ import os
 import shutil
 import time
 
-from .errors import InfraError, UsageError
+from .errors import FcitxExitError, InfraError, UsageError
 from .fcitx import STATE_NO_FOCUS, Fcitx
 from .fcitx_home import PrivateHome
 from .procs import Child, first_line_reader, run_tool, wait_for
@@ -144,7 +144,7 @@ class Session:
         """Stops fcitx cleanly and starts it again on the same HOME; the text box stays and reconnects."""
         status = self.fcitx.stop()
         if status != 0:
-            raise InfraError("fcitx exited with status %s when asked to exit for a restart%s"
+            raise FcitxExitError("fcitx exited with status %s when asked to exit for a restart%s"
                              % (status, self.fcitx.crash_report()))
         self.fcitx.start(STARTUP_TIMEOUT)
         self.wait_focused()
