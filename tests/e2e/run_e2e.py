@@ -94,8 +94,11 @@ def print_outcome(outcome, demo):
         if not outcome.passed and case.match != "any":
             print("  expected:   %s (%s)" % (case.expected, case.match))
         return
+    got = outcome.received or "''"
+    if case.match == "preedit":
+        got = "preedit %s" % (outcome.preedits[-1] if outcome.preedits else "''")
     print("%-4s  %-28s %s  ->  %s  (%.2f s)" % ("ok" if outcome.passed else "FAIL", case.name, case.keys,
-                                                outcome.received or "''", outcome.seconds))
+                                                got, outcome.seconds))
     if not outcome.passed:
         print("      expected %s (%s)\n      preedit: %s" % (case.expected or "''", case.match, trail or "-"))
 
