@@ -112,7 +112,8 @@ def run(args, cases, workdir):
     try:
         session.start()
         if not args.demo:
-            print("im %s in fcitx on %s; add-ons: %s" % (args.im, session.env["DISPLAY"], ",".join(session.fcitx.addons)))
+            print("im %s in fcitx on %s; add-ons: %s"
+                  % (args.im, session.env["DISPLAY"], ",".join(session.fcitx.addons)))
         for number, case in enumerate(cases, 1):
             try:
                 outcome = run_case(session, case, args.mismatch_wait)

@@ -88,8 +88,9 @@ class TextBox:
         if event.keyval == Gdk.KEY_BackSpace:
             self.set_text(self.text[:-1])
             return True
-        char = chr(Gdk.keyval_to_unicode(event.keyval) or 0)
-        if char.isprintable() and char and not event.state & (Gdk.ModifierType.CONTROL_MASK | Gdk.ModifierType.MOD1_MASK):
+        char = chr(Gdk.keyval_to_unicode(event.keyval))
+        shortcut = event.state & (Gdk.ModifierType.CONTROL_MASK | Gdk.ModifierType.MOD1_MASK)
+        if char.isprintable() and not shortcut:
             self.set_text(self.text + char)
             return True
         return False

@@ -39,7 +39,8 @@ class Case:
             raise UsageError("%scase %s: unknown match %r (one of %s)" % (origin, name, self.match, ", ".join(MATCHES)))
         unknown = [t for t in self.tokens if t.startswith("@") and t not in CONTROL_STEPS]
         if unknown:
-            raise UsageError("%scase %s: unknown step %s (one of %s)" % (origin, name, unknown[0], ", ".join(CONTROL_STEPS)))
+            raise UsageError("%scase %s: unknown step %s (one of %s)"
+                             % (origin, name, unknown[0], ", ".join(CONTROL_STEPS)))
 
     @property
     def keys(self):
