@@ -1,15 +1,15 @@
 #include "account_record.h"
 
 #include "json_text.h"
+#include "nubi/NubiResult.h"
 #include "record_store.h"
 #include "service_folder.h"
 
 namespace nubi {
 
-ReadStatus loadAccount(const ServiceContext& ctx, const std::string& key, AccountRecord& out, std::string& error) {
+int loadAccount(const ServiceContext& ctx, const std::string& key, AccountRecord& out) {
     Json::Value record;
-    ReadStatus status = loadRecord(ctx, layout::kAccounts, key, record, error);
-    if (status != ReadStatus::Ok) return status;
+    if (int status = loadRecordOr(ctx, layout::kAccounts, key, rc::kUnknownNumber, record)) return status;
     AccountRecord account;
     account.key = key;
     account.masked = stringField(record, "masked");
@@ -22,7 +22,7 @@ ReadStatus loadAccount(const ServiceContext& ctx, const std::string& key, Accoun
     account.lockedUntil = intField(record, "lockedUntil");
     account.created = intField(record, "created");
     out = account;
-    return ReadStatus::Ok;
+    return rc::kOk;
 }
 
 bool saveAccount(const ServiceContext& ctx, const AccountRecord& account, std::string& error) {

@@ -22,7 +22,8 @@ struct AccountRecord {
     int64_t created = 0;
 };
 
-ReadStatus loadAccount(const ServiceContext& ctx, const std::string& key, AccountRecord& out, std::string& error);
+// rc::kOk, rc::kUnknownNumber when there is no such account, or rc::kStorage.
+int loadAccount(const ServiceContext& ctx, const std::string& key, AccountRecord& out);
 bool saveAccount(const ServiceContext& ctx, const AccountRecord& account, std::string& error);
 bool removeAccount(const ServiceContext& ctx, const std::string& key, std::string& error);
 

@@ -14,27 +14,21 @@ namespace nubi {
 
 namespace {
 
-// Locks the folder and finds the account key of `phone`.
-int openForNumber(ServiceContext& ctx, const std::string& phone, std::string& key) {
+// Checks the number and the new password and hashes the password, before
+// any lock is taken.
+int hashNewPassword(const std::string& phone, const std::string& password, PasswordHash& hashed) {
+    if (!isMobileNumber(phone)) return rc::kUnusableNumber;
+    if (!passwordFollowsRule(password)) return rc::kPasswordRule;
+    return hashPassword(password, hashed) ? rc::kOk : rc::kInternal;
+}
+
+// Finds the account key of `phone` in the locked folder.
+int keyOfNumber(ServiceContext& ctx, const std::string& phone, std::string& key) {
     if (ctx.status() != rc::kOk) return ctx.status();
     std::string secret;
     if (!ctx.secret(secret)) return rc::kStorage;
     key = phoneKey(secret, phone);
     return rc::kOk;
-}
-
-// Loads the account of `key`: rc::kOk, rc::kUnknownNumber or rc::kStorage.
-int findAccount(const ServiceContext& ctx, const std::string& key, AccountRecord& account) {
-    std::string error;
-    switch (loadAccount(ctx, key, account, error)) {
-    case ReadStatus::Ok:
-        return rc::kOk;
-    case ReadStatus::Missing:
-        return rc::kUnknownNumber;
-    case ReadStatus::Failed:
-        break;
-    }
-    return ctx.storageFailure(error);
 }
 
 int storeAccount(const ServiceContext& ctx, const AccountRecord& account) {
@@ -51,16 +45,13 @@ bool sameHash(const PasswordHash& a, const PasswordHash& b) {
 }  // namespace
 
 int registerAccount(const std::string& phone, const std::string& password) {
-    if (!isMobileNumber(phone)) return rc::kUnusableNumber;
-    if (!passwordFollowsRule(password)) return rc::kPasswordRule;
     PasswordHash hashed;
-    if (!hashPassword(password, hashed)) return rc::kInternal;
-
+    if (int status = hashNewPassword(phone, password, hashed)) return status;
     ServiceContext ctx;
     std::string key;
-    if (int status = openForNumber(ctx, phone, key)) return status;
+    if (int status = keyOfNumber(ctx, phone, key)) return status;
     AccountRecord account;
-    int found = findAccount(ctx, key, account);
+    int found = loadAccount(ctx, key, account);
     if (found == rc::kOk) return rc::kAlreadyRegistered;
     if (found != rc::kUnknownNumber) return found;
     if (int status = requireVerification(ctx, key, 0)) return status;
@@ -83,8 +74,8 @@ int signIn(const std::string& phone, const std::string& password) {
     AccountRecord before;
     {
         ServiceContext ctx;
-        if (int status = openForNumber(ctx, phone, key)) return status;
-        if (int status = findAccount(ctx, key, before)) return status;
+        if (int status = keyOfNumber(ctx, phone, key)) return status;
+        if (int status = loadAccount(ctx, key, before)) return status;
         if (before.lockedUntil > nowSeconds()) return rc::kLocked;
     }
     const bool matches = passwordMatches(password, before.password);
@@ -92,7 +83,7 @@ int signIn(const std::string& phone, const std::string& password) {
     ServiceContext ctx;
     if (ctx.status() != rc::kOk) return ctx.status();
     AccountRecord account;
-    if (int status = findAccount(ctx, key, account)) return status;
+    if (int status = loadAccount(ctx, key, account)) return status;
     if (!sameHash(account.password, before.password)) return rc::kWrongPassword;
     if (account.lockedUntil > nowSeconds()) return rc::kLocked;
 
@@ -121,17 +112,14 @@ int signIn(const std::string& phone, const std::string& password) {
 }
 
 int changePassword(const std::string& phone, const std::string& password) {
-    if (!isMobileNumber(phone)) return rc::kUnusableNumber;
-    if (!passwordFollowsRule(password)) return rc::kPasswordRule;
     PasswordHash hashed;
-    if (!hashPassword(password, hashed)) return rc::kInternal;
-
+    if (int status = hashNewPassword(phone, password, hashed)) return status;
     ServiceContext ctx;
     std::string key;
-    if (int status = openForNumber(ctx, phone, key)) return status;
+    if (int status = keyOfNumber(ctx, phone, key)) return status;
     if (int status = requireVerification(ctx, key, 1)) return status;
     AccountRecord account;
-    if (int status = findAccount(ctx, key, account)) return status;
+    if (int status = loadAccount(ctx, key, account)) return status;
     account.password = hashed;
     // Proving the number by a code also lifts a lock from failed logins.
     account.failedLogins = 0;
@@ -143,7 +131,6 @@ int changePassword(const std::string& phone, const std::string& password) {
 
 int signOut() {
     ServiceContext ctx;
-    if (ctx.status() != rc::kOk) return ctx.status();
     ClientState state;
     if (int status = loadClientState(ctx, state)) return status;
     if (!state.signedIn()) return rc::kNotSignedIn;
@@ -153,7 +140,6 @@ int signOut() {
 
 int deleteSignedInAccount() {
     ServiceContext ctx;
-    if (ctx.status() != rc::kOk) return ctx.status();
     ClientState state;
     if (int status = loadClientState(ctx, state)) return status;
     if (!state.signedIn()) return rc::kNotSignedIn;

@@ -27,7 +27,6 @@ int prepare(ServiceContext& ctx, const std::vector<ZuAccountResourceType>& types
     for (ZuAccountResourceType type : types) {
         if (!userFileOfType(type)) return rc::kInvalidArgument;
     }
-    if (ctx.status() != rc::kOk) return ctx.status();
     ClientState state;
     if (int status = loadClientState(ctx, state)) return status;
     if (!state.signedIn()) return rc::kNotSignedIn;
@@ -83,6 +82,21 @@ int writeAll(const ServiceContext& ctx, const std::string& dir, const std::vecto
     return result;
 }
 
+enum class Direction { ToBackup, ToUserFolder };
+
+int copyFiles(const std::vector<ZuAccountResourceType>& types, Direction direction) {
+    ServiceContext ctx;
+    std::string backupDir, configDir;
+    if (int status = prepare(ctx, types, backupDir, configDir)) return status;
+    const bool toBackup = direction == Direction::ToBackup;
+    std::vector<Transfer> files;
+    if (int status = readAll(ctx, types, toBackup ? configDir : backupDir, toBackup ? rc::kNoLocalData : rc::kNoBackup,
+                             files)) {
+        return status;
+    }
+    return writeAll(ctx, toBackup ? backupDir : configDir, files);
+}
+
 }  // namespace
 
 const char* userFileOfType(int type) {
@@ -98,22 +112,10 @@ const char* userFileOfType(int type) {
     }
 }
 
-int uploadBackup(const std::vector<ZuAccountResourceType>& types) {
-    ServiceContext ctx;
-    std::string backupDir, configDir;
-    if (int status = prepare(ctx, types, backupDir, configDir)) return status;
-    std::vector<Transfer> files;
-    if (int status = readAll(ctx, types, configDir, rc::kNoLocalData, files)) return status;
-    return writeAll(ctx, backupDir, files);
-}
+int uploadBackup(const std::vector<ZuAccountResourceType>& types) { return copyFiles(types, Direction::ToBackup); }
 
 int restoreBackup(const std::vector<ZuAccountResourceType>& types) {
-    ServiceContext ctx;
-    std::string backupDir, configDir;
-    if (int status = prepare(ctx, types, backupDir, configDir)) return status;
-    std::vector<Transfer> files;
-    if (int status = readAll(ctx, types, backupDir, rc::kNoBackup, files)) return status;
-    return writeAll(ctx, configDir, files);
+    return copyFiles(types, Direction::ToUserFolder);
 }
 
 }  // namespace nubi

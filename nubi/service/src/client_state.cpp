@@ -10,6 +10,7 @@
 namespace nubi {
 
 int loadClientState(const ServiceContext& ctx, ClientState& out) {
+    if (ctx.status() != rc::kOk) return ctx.status();
     std::string file = ctx.path(layout::kClientState);
     std::string text, error;
     ClientState state;

@@ -28,7 +28,8 @@ struct ClientState {
     }
 };
 
-// A missing file gives the empty state. A damaged file is moved aside to
+// Fails with the context's status when the folder is unusable. A missing
+// file gives the empty state. A damaged file is moved aside to
 // client.json.damaged (and logged) and the empty state is used, so one bad
 // write never locks the user out of the service. 0 or rc::kStorage.
 int loadClientState(const ServiceContext& ctx, ClientState& out);

@@ -1,6 +1,7 @@
 #include "record_store.h"
 
 #include "json_text.h"
+#include "nubi/NubiResult.h"
 
 namespace nubi {
 
@@ -18,6 +19,20 @@ ReadStatus loadRecord(const ServiceContext& ctx, const char* folder, const std::
         return ReadStatus::Failed;
     }
     return status;
+}
+
+int loadRecordOr(const ServiceContext& ctx, const char* folder, const std::string& key, int missingCode,
+                 Json::Value& out) {
+    std::string error;
+    switch (loadRecord(ctx, folder, key, out, error)) {
+    case ReadStatus::Ok:
+        return rc::kOk;
+    case ReadStatus::Missing:
+        return missingCode;
+    case ReadStatus::Failed:
+        break;
+    }
+    return ctx.storageFailure(error);
 }
 
 bool saveRecord(const ServiceContext& ctx, const char* folder, const std::string& key, const Json::Value& record,

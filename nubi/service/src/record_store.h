@@ -13,6 +13,10 @@ namespace nubi {
 
 ReadStatus loadRecord(const ServiceContext& ctx, const char* folder, const std::string& key, Json::Value& out,
                       std::string& error);
+// The same as a result code: rc::kOk, `missingCode` when there is no record,
+// rc::kStorage (logged) when it cannot be read.
+int loadRecordOr(const ServiceContext& ctx, const char* folder, const std::string& key, int missingCode,
+                 Json::Value& out);
 bool saveRecord(const ServiceContext& ctx, const char* folder, const std::string& key, const Json::Value& record,
                 std::string& error);
 bool removeRecord(const ServiceContext& ctx, const char* folder, const std::string& key, std::string& error);

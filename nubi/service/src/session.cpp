@@ -8,14 +8,12 @@ namespace nubi {
 
 int readSession(ClientState& out) {
     ServiceContext ctx;
-    if (ctx.status() != rc::kOk) return ctx.status();
     return loadClientState(ctx, out);
 }
 
 int storeSessionValue(const std::string& key, const std::string& value) {
     if (key.empty() || key.size() > kMaxValueKeyBytes || value.size() > kMaxValueBytes) return rc::kInvalidArgument;
     ServiceContext ctx;
-    if (ctx.status() != rc::kOk) return ctx.status();
     ClientState state;
     if (int status = loadClientState(ctx, state)) return status;
     auto found = state.values.find(key);
@@ -26,7 +24,6 @@ int storeSessionValue(const std::string& key, const std::string& value) {
 
 int ensureAnonymousUid() {
     ServiceContext ctx;
-    if (ctx.status() != rc::kOk) return ctx.status();
     ClientState state;
     if (int status = loadClientState(ctx, state)) return status;
     if (!state.anonUid.empty()) return rc::kOk;

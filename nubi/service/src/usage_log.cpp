@@ -210,7 +210,6 @@ int cacheRecord(const char* kind, const std::string& name, const std::string& js
 
 int recordActiveDay() {
     ServiceContext ctx;
-    if (ctx.status() != rc::kOk) return ctx.status();
     ClientState state;
     if (int status = loadClientState(ctx, state)) return status;
     if (state.uid().empty()) return rc::kNoIdentity;

@@ -82,19 +82,17 @@ int sendVerificationCode(int flow, const std::string& phone) {
     const std::string key = phoneKey(secret, phone);
 
     AccountRecord account;
-    ReadStatus accountStatus = loadAccount(ctx, key, account, error);
-    if (accountStatus == ReadStatus::Failed) return ctx.storageFailure(error);
-    const bool registered = accountStatus == ReadStatus::Ok;
+    const int found = loadAccount(ctx, key, account);
+    if (found != rc::kOk && found != rc::kUnknownNumber) return found;
+    const bool registered = found == rc::kOk;
     if (flow == 0 && registered) return rc::kAlreadyRegistered;
     if (flow == 1 && !registered) return rc::kNotRegisteredRecover;
 
     const int64_t now = nowSeconds();
     Json::Value previous;
-    ReadStatus previousStatus = loadRecord(ctx, layout::kVerify, key, previous, error);
-    if (previousStatus == ReadStatus::Failed) return ctx.storageFailure(error);
-    if (previousStatus == ReadStatus::Ok && now < intField(previous, "sentAt") + kResendIntervalSeconds) {
-        return rc::kTooFrequent;
-    }
+    const int hadCode = loadRecordOr(ctx, layout::kVerify, key, rc::kNoVerification, previous);
+    if (hadCode != rc::kOk && hadCode != rc::kNoVerification) return hadCode;
+    if (hadCode == rc::kOk && now < intField(previous, "sentAt") + kResendIntervalSeconds) return rc::kTooFrequent;
     sweepStaleRecords(ctx);
 
     std::string code, salt;
@@ -120,20 +118,13 @@ int sendVerificationCode(int flow, const std::string& phone) {
 
 int checkVerificationCode(const std::string& code) {
     ServiceContext ctx;
-    if (ctx.status() != rc::kOk) return ctx.status();
     ClientState state;
     if (int status = loadClientState(ctx, state)) return status;
     if (state.pendingVerifyKey.empty()) return rc::kNoVerification;
 
     Json::Value record;
-    std::string error;
-    switch (loadRecord(ctx, layout::kVerify, state.pendingVerifyKey, record, error)) {
-    case ReadStatus::Missing:
-        return rc::kNoVerification;
-    case ReadStatus::Failed:
-        return ctx.storageFailure(error);
-    case ReadStatus::Ok:
-        break;
+    if (int status = loadRecordOr(ctx, layout::kVerify, state.pendingVerifyKey, rc::kNoVerification, record)) {
+        return status;
     }
     if (stringField(record, "state") != kStateSent) return rc::kCodeUsedUp;
     if (nowSeconds() >= intField(record, "expires")) return rc::kCodeExpired;
@@ -149,21 +140,14 @@ int checkVerificationCode(const std::string& code) {
         record["triesLeft"] = Json::Int64(triesLeft - 1);
         result = rc::kCodeWrong;
     }
+    std::string error;
     if (!saveRecord(ctx, layout::kVerify, state.pendingVerifyKey, record, error)) return ctx.storageFailure(error);
     return result;
 }
 
 int requireVerification(const ServiceContext& ctx, const std::string& key, int flow) {
     Json::Value record;
-    std::string error;
-    switch (loadRecord(ctx, layout::kVerify, key, record, error)) {
-    case ReadStatus::Missing:
-        return rc::kNoVerification;
-    case ReadStatus::Failed:
-        return ctx.storageFailure(error);
-    case ReadStatus::Ok:
-        break;
-    }
+    if (int status = loadRecordOr(ctx, layout::kVerify, key, rc::kNoVerification, record)) return status;
     if (stringField(record, "state") != kStateVerified || intField(record, "flow", -1) != flow ||
         nowSeconds() >= intField(record, "expires")) {
         return rc::kNoVerification;
