@@ -36,8 +36,9 @@ int storeAccount(const ServiceContext& ctx, const AccountRecord& account) {
     return saveAccount(ctx, account, error) ? rc::kOk : ctx.storageFailure(error);
 }
 
-// The password as stored in the account when the sign-in started; a change
-// in between makes the attempt void rather than counted.
+// Whether the stored password is still the one the attempt was checked
+// against: a password changed meanwhile makes the attempt fail without
+// counting as a wrong guess.
 bool sameHash(const PasswordHash& a, const PasswordHash& b) {
     return a.salt == b.salt && a.hash == b.hash && a.iterations == b.iterations;
 }
