@@ -54,9 +54,9 @@ bool parseEntry(const std::string& entry, const char* call, Injection& out) {
 }  // namespace
 
 bool injectedResult(const char* call, int& code) {
-    const char* spec = std::getenv("WENLORA_NUBI_INJECT");
-    if (!spec || !*spec) return false;
-    std::string text = spec;
+    const char* configured = std::getenv("WENLORA_NUBI_INJECT");
+    if (!configured || !*configured) return false;
+    std::string text = configured;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find(';', start);
