@@ -154,8 +154,12 @@ TEST_F(TypingTest, WhatIsTypedShowsAndCommits) {
         }
         EXPECT_EQ(c.keys, sess.Keys()) << label;
         Window w = windowOf(sess);
-        if (*c.preedit) EXPECT_EQ(c.preedit, w.preedit) << label;
-        if (c.cursor >= 0) EXPECT_EQ(c.cursor, w.cursor) << label;
+        if (*c.preedit) {
+            EXPECT_EQ(c.preedit, w.preedit) << label;
+        }
+        if (c.cursor >= 0) {
+            EXPECT_EQ(c.cursor, w.cursor) << label;
+        }
         sess.Reset(&e(), true);
     }
 }
