@@ -1,0 +1,25 @@
+# The module's side of the companion programs: synthetic key input and the
+# command handler with its commit queue. Both go into the fcitx module (a
+# shared library), so they are built position-independent.
+find_package(X11 REQUIRED)
+
+add_library(wenlora_x11_fakeinput STATIC X11Fakeinput.cpp)
+target_include_directories(wenlora_x11_fakeinput PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(wenlora_x11_fakeinput
+    PUBLIC wenlora_link_common
+    PRIVATE X11::X11 X11::Xtst)
+
+# GrpcWapper. grpcWapperHwr.cpp and grpcWapperThesaurus.cpp are the
+# handwriting and category-dictionary handlers; whoever fills them adds what
+# they need to this target.
+add_library(wenlora_grpc_wapper STATIC
+    grpcWapper.cpp
+    grpcWapperHwr.cpp
+    grpcWapperThesaurus.cpp)
+target_include_directories(wenlora_grpc_wapper PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(wenlora_grpc_wapper
+    PUBLIC wenlora_link_server wenlora_x11_fakeinput wenlora_foundation)
+
+if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/tests/companion/CMakeLists.txt")
+    add_subdirectory(tests/companion)
+endif()
