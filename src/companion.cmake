@@ -20,6 +20,14 @@ target_include_directories(wenlora_grpc_wapper PUBLIC ${CMAKE_CURRENT_SOURCE_DIR
 target_link_libraries(wenlora_grpc_wapper
     PUBLIC wenlora_link_server wenlora_x11_fakeinput wenlora_foundation)
 
+# Usage reports of the companion programs to the online-service library; the
+# module links it and hands a NubiUsageReporter to GrpcWapper.
+if(TARGET nubi)
+    add_library(wenlora_usage_reporter STATIC nubiUsageReporter.cpp)
+    target_include_directories(wenlora_usage_reporter PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(wenlora_usage_reporter PUBLIC nubi)
+endif()
+
 if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/tests/companion/CMakeLists.txt")
     add_subdirectory(tests/companion)
 endif()

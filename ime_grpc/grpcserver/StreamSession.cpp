@@ -9,6 +9,16 @@ StreamSession::StreamSession(uint64_t id, grpc::ServerContext* context, GRPC_STR
 
 StreamSession::~StreamSession() { finish(std::chrono::milliseconds(0)); }
 
+std::string StreamSession::loginName() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return loginName_;
+}
+
+void StreamSession::setLoginName(const std::string& name) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    loginName_ = name;
+}
+
 bool StreamSession::enqueue(Wenlora::WenloraParam msg) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -32,8 +42,11 @@ void StreamSession::writerLoop() {
         lock.lock();
         writing_ = false;
         if (!ok) {
-            LINK_LOG_WARN("StreamSession::writerLoop | stream:%llu, write failed, %zu queued dropped",
-                          static_cast<unsigned long long>(id_), queue_.size());
+            LINK_LOG_WARN("ImeGrpcSvrRstMgr::SyncSendData | clientname:%s, write false", loginName_.c_str());
+            if (!queue_.empty()) {
+                LINK_LOG_WARN("StreamSession::writerLoop | stream:%llu, %zu queued answers dropped",
+                              static_cast<unsigned long long>(id_), queue_.size());
+            }
             broken_ = true;
             queue_.clear();
             cv_.notify_all();

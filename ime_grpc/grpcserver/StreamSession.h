@@ -41,10 +41,10 @@ public:
     // reads the stream, before the stream goes away.
     void finish(std::chrono::milliseconds drain);
 
-    // The client name of the stream's first login; empty before. Only the
-    // thread that reads the stream uses it.
-    const std::string& loginName() const { return loginName_; }
-    void setLoginName(const std::string& name) { loginName_ = name; }
+    // The client name of the stream's first login; empty before. Set by the
+    // thread that reads the stream.
+    std::string loginName() const;
+    void setLoginName(const std::string& name);
 
 private:
     void writerLoop();
@@ -54,9 +54,9 @@ private:
     GRPC_STREAM* const stream_;
     const size_t queueLimit_;
     const std::string peer_;
-    std::string loginName_;
 
-    std::mutex mutex_;  // guards the four below
+    mutable std::mutex mutex_;  // guards the five below
+    std::string loginName_;
     std::condition_variable cv_;
     std::deque<Wenlora::WenloraParam> queue_;
     bool writing_ = false;

@@ -140,6 +140,7 @@ TEST_F(Link, MessagesQueuedBeforeTheModuleRunsArriveInOrderAfterLogin) {
     EXPECT_EQ(*bodies[0].param("str"), "一");
     EXPECT_EQ(*bodies[1].param("str"), "二");
     EXPECT_EQ(*bodies[2].param("str"), "三");
+    server->destroy();  // no handler runs on after this test's locals are gone
     EXPECT_TRUE(loggedInFirst) << "the login is written before anything else";
 }
 

@@ -265,6 +265,7 @@ TEST_F(Server, RequestsOfOneClientAreHandledInOrder) {
     }
     EXPECT_EQ(next["a"], kCount);
     EXPECT_EQ(next["b"], kCount);
+    server->destroy();  // the last handler may still run; it uses this test's locals
     EXPECT_FALSE(overlapped);
 }
 
