@@ -131,8 +131,10 @@ TEST_F(Link, MessagesQueuedBeforeTheModuleRunsArriveInOrderAfterLogin) {
         EXPECT_EQ(link->AsyncSendData(body), 0);
     }
     std::atomic<bool> loggedInFirst{true};
+    std::atomic<int> checked{0};
     handler.onEach = [&](ImeParamsBody& body) {
         if (!server->isLoggedIn(body.clientname)) loggedInFirst = false;
+        ++checked;
     };
     startServer();
     ASSERT_TRUE(handler.waitFor(3));
@@ -140,7 +142,7 @@ TEST_F(Link, MessagesQueuedBeforeTheModuleRunsArriveInOrderAfterLogin) {
     EXPECT_EQ(*bodies[0].param("str"), "一");
     EXPECT_EQ(*bodies[1].param("str"), "二");
     EXPECT_EQ(*bodies[2].param("str"), "三");
-    server->destroy();  // no handler runs on after this test's locals are gone
+    ASSERT_TRUE(eventually([&] { return checked == 3; }));
     EXPECT_TRUE(loggedInFirst) << "the login is written before anything else";
 }
 
