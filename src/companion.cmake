@@ -28,6 +28,12 @@ if(TARGET nubi)
     target_link_libraries(wenlora_usage_reporter PUBLIC nubi)
 endif()
 
+foreach(target wenlora_x11_fakeinput wenlora_grpc_wapper wenlora_usage_reporter)
+    if(TARGET ${target})
+        set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    endif()
+endforeach()
+
 if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/tests/companion/CMakeLists.txt")
     add_subdirectory(tests/companion)
 endif()
