@@ -35,6 +35,8 @@ IatWBWapper::~IatWBWapper() {
         }
     }
     ClearCommand();
+    // Whatever the worker runs now returns at once.
+    ioc.stop();
     Stop();
 }
 
@@ -71,11 +73,9 @@ bool IatWBWapper::refreshSettings() {
     wbParam.apiSecret = settings.apiSecret;
     wbParam.appid = settings.appId;
     caFile_ = settings.caFile;
-    if (!settings.complete()) {
-        VEXLELOG_INFO("IatWBWapper::refreshSettings | dictation is not configured (%s)", file.c_str());
-        return false;
-    }
-    return true;
+    configured_ = settings.complete();
+    if (!configured_) VEXLELOG_INFO("IatWBWapper::refreshSettings | dictation is not configured (%s)", file.c_str());
+    return configured_;
 }
 
 int IatWBWapper::LoginVok() {
@@ -97,7 +97,7 @@ void IatWBWapper::doLogin() {
         param = wbParam;
     }
     tcp::resolver resolver(ioc);
-    for (int attempt = 0; attempt < kLoginAttempts && !param.host.empty(); ++attempt) {
+    for (int attempt = 0; attempt < kLoginAttempts && !param.host.empty() && !IsStopping(); ++attempt) {
         boost::system::error_code ec;
         auto found = resolver.resolve(param.host, param.port, ec);
         if (!ec && !found.empty()) {
@@ -121,16 +121,13 @@ int IatWBWapper::sessionBegin(const char* params) {
     std::string caFile;
     {
         mutex_guard<thread_mutex> guard(sessMutex_);
+        if (!configured_) {
+            VEXLELOG_ERROR("IatWBWapper::sessionBegin | dictation is not configured");
+            return -1;
+        }
+        if (isWorking()) return 0;
         param = wbParam;
         caFile = caFile_;
-    }
-    if (param.host.empty() || param.apiKey.empty() || param.apiSecret.empty() || param.appid.empty()) {
-        VEXLELOG_ERROR("IatWBWapper::sessionBegin | dictation is not configured");
-        return -1;
-    }
-    if (isWorking()) return 0;
-    {
-        mutex_guard<thread_mutex> guard(sessMutex_);
         stopRequested_ = false;
     }
     {

@@ -89,6 +89,7 @@ private:
     CIatWBSess::SessParam wbParam;  // under sessMutex_
     std::string caFile_;            // under sessMutex_
     std::string settingsFile_;      // under sessMutex_
+    bool configured_ = false;       // under sessMutex_
 
     // The endpoints the login found, and for which host and port.
     boost::asio::ip::tcp::resolver::results_type results;  // under sessMutex_
