@@ -20,7 +20,10 @@ add_library(wenlora_dictation STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/speechParam.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/voiceCommitMgr.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/IatWBWapper.cpp)
-set_target_properties(wenlora_dictation PROPERTIES POSITION_INDEPENDENT_CODE ON)
+# Linked into the fcitx module: position independent, and nothing of ours
+# (Boost.Asio, Beast, JsonCpp instances) visible to the host process.
+set_target_properties(wenlora_dictation PROPERTIES
+    POSITION_INDEPENDENT_CODE ON CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 target_include_directories(wenlora_dictation PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(wenlora_dictation
     PUBLIC wenlora_foundation wenlora_inifile wenlora_paths Boost::system Boost::thread
@@ -32,7 +35,8 @@ add_library(wenlora_addon STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/addon/addon_loader.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/addon/addon_trust.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/addon/addon_mgr.cpp)
-set_target_properties(wenlora_addon PROPERTIES POSITION_INDEPENDENT_CODE ON)
+set_target_properties(wenlora_addon PROPERTIES
+    POSITION_INDEPENDENT_CODE ON CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 target_include_directories(wenlora_addon PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/addon)
 target_link_libraries(wenlora_addon PUBLIC wenlora_foundation wenlora_inifile Boost::system Boost::thread ${CMAKE_DL_LIBS})
 
