@@ -2,14 +2,8 @@
 
 #include <QtGlobal>
 
-// Q_INIT_RESOURCE names a function of the global namespace.
+// Q_INIT_RESOURCE names a function of the global namespace; registering the
+// same data again is a no-op.
 static void registerWizardResources() { Q_INIT_RESOURCE(setting_wizard); }
 
-namespace wizard_resources {
-
-void init() {
-    static const bool registered = (registerWizardResources(), true);
-    (void)registered;
-}
-
-}  // namespace wizard_resources
+void wizard_resources::init() { registerWizardResources(); }
