@@ -38,6 +38,10 @@
 struct _FcitxRime;
 class Engine;
 class ZorSession;
+class DictionarySource;
+namespace celldict {
+struct Outcome;
+}
 
 // Every timing of the command handler; the module uses the defaults, tests
 // shorten them.
@@ -82,6 +86,9 @@ public:
     void setHost(CompanionHost* host);
     // Receiver of usage reports; null drops them.
     void setUsageReporter(UsageReporter* reporter);
+    // Where "addRes" with an "id" downloads from; null (the default) is the
+    // online-service library. `source` must outlive the handler.
+    void setDictionarySource(DictionarySource* source);
     void setZorEngineInst(Engine* engine);
     void setZorSession(ZorSession* session);
     // The module's record while its input method is current, null while
@@ -137,12 +144,18 @@ private:
     bool pauseForServicePassLocked();
     void sendPause();
 
-    // --- Seams filled by the handwriting and category-dictionary handlers
-    // (grpcWapperHwr.cpp, grpcWapperThesaurus.cpp). ---
+    // --- Handwriting pad (grpcWapperHwr.cpp) ---
     void onNotifyHwr(ImeParamsBody& body);
-    void onNotifyThesaurus(ImeParamsBody& body);
     int InitHwrEngine();
     int releaseHwrEngine();
+
+    // --- Category dictionaries (grpcWapperThesaurus.cpp) ---
+    void onNotifyThesaurus(ImeParamsBody& body);
+
+    // The answer of one "addRes" or "delRes" request, and sending it.
+    celldict::Outcome addCellDict(const ImeParamsBody& body);
+    celldict::Outcome removeCellDict(const ImeParamsBody& body);
+    void answerThesaurus(const ImeParamsBody& request, const celldict::Outcome& outcome);
 
     GrpcServer::ImeGrpcServerMgrI* const server_;
     KeyInjector* const keys_;
@@ -159,6 +172,8 @@ private:
     bool hwrReady_ = false;             // guarded by hwrProcessMutex_
     bool isStart_ = false;              // guarded by hwrProcessMutex_
     std::atomic<bool> imeCurrent_{false};  // gnorvish_ != null, readable without the lock
+
+    std::atomic<DictionarySource*> dictionarySource_{nullptr};
 
     thread_mutex reporterMutex_;
     UsageReporter* reporter_ = nullptr;  // guarded by reporterMutex_
