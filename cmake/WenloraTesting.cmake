@@ -22,10 +22,15 @@ function(wenlora_add_test name)
     endif()
     set(safe_home "${CMAKE_BINARY_DIR}/test-home/${name}")
     file(MAKE_DIRECTORY "${safe_home}")
+    # gtest_discover_tests flattens list-valued PROPERTIES, so an ENVIRONMENT
+    # list would keep only its first entry. Every case (and the discovery run)
+    # is started through `cmake -E env` instead.
+    set(env "HOME=${safe_home}" "XDG_CONFIG_HOME=${safe_home}/.config" "WENLORA_PREFIX=${WENLORA_BUILD_PREFIX}")
+    list(APPEND env ${T_ENV})
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         PROPERTIES
-            ENVIRONMENT "HOME=${safe_home};XDG_CONFIG_HOME=${safe_home}/.config;WENLORA_PREFIX=${WENLORA_BUILD_PREFIX};${T_ENV}"
             TIMEOUT ${T_TIMEOUT}
             LABELS "${T_LABELS}")
 endfunction()
