@@ -65,14 +65,16 @@ int Engine::setWritingArea(const Inkra_RECT* area) {
 
 int Engine::processPoints(const Inkra_POINT_T* points, std::uint64_t count) {
     if (!model_.isOpen()) return Inkra_ERR_NOT_INITIALISED;
-    if (!session_) return Inkra_ERR_NOT_STARTED;
     if (count == 0) return Inkra_OK;
     if (points == nullptr) return Inkra_ERR_INVALID_ARGUMENT;
     // Checked before anything is allocated: the count comes from outside.
-    if (count > Inkra_MAX_POINTS_PER_CALL ||
-        session_->pointsReceived() + count > Inkra_MAX_POINTS_PER_RECOGNITION) {
+    const std::uint64_t received = session_ ? session_->pointsReceived() : 0;
+    if (count > Inkra_MAX_POINTS_PER_CALL || received + count > Inkra_MAX_POINTS_PER_RECOGNITION) {
         return Inkra_ERR_TOO_MANY_POINTS;
     }
+    // A caller continuing a recognition that is no longer open (or never was)
+    // still has its points read: they start a new one.
+    if (!session_) session_.emplace();
     std::vector<Point> converted;
     converted.reserve(static_cast<std::size_t>(count));
     for (std::uint64_t i = 0; i < count; ++i) converted.push_back(Point{points[i].x, points[i].y});

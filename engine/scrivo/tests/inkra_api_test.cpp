@@ -232,6 +232,15 @@ TEST_F(InkraTest, IncrementalRecognitionKeepsTheStrokesOfTheOpenRecognition) {
     EXPECT_EQ(Inkra_ExitRealTimeRecog(0), Inkra_OK);
 }
 
+TEST_F(InkraTest, PointsWithoutAnOpenRecognitionStartOne) {
+    // The module continues an incremental recognition without knowing that
+    // none is open; its points are read all the same, in the current manner.
+    ASSERT_EQ(Inkra_SetParam(Inkra_PARAM_RECOGMANNER, Inkra_MANNER_SINGLE_CHAR), Inkra_OK);
+    send(strokesOf(kWang, {0, 0, 2}));
+    EXPECT_EQ(currentCandidates().front(), "王");
+    EXPECT_EQ(Inkra_ExitRealTimeRecog(0), Inkra_OK);
+}
+
 TEST_F(InkraTest, ResultBufferNeverTakesMoreThanItsCapacity) {
     ASSERT_EQ(Inkra_SetParam(Inkra_PARAM_RECOGMANNER, Inkra_MANNER_LINE), Inkra_OK);
     ASSERT_EQ(Inkra_InitRealTimeRecog(), Inkra_OK);
@@ -355,10 +364,8 @@ TEST_F(InkraTest, FailedInitLeavesNoModelBehind) {
 TEST_F(InkraTest, CallsOutOfOrderAreErrorsOrHarmless) {
     uint16_t buffer[8];
     uint64_t status = 0;
-    const Inkra_POINT_T p{1, 1};
     // Nothing open.
     EXPECT_EQ(Inkra_ExitRealTimeRecog(0), Inkra_OK);
-    EXPECT_EQ(Inkra_ProcessPoints(&p, 1), Inkra_ERR_NOT_STARTED);
     EXPECT_EQ(Inkra_UpdateRecogResult(Inkra_RECOGNITION_AGGRESSIVE, &status), Inkra_ERR_NOT_STARTED);
     EXPECT_EQ(Inkra_GetRecogResult(buffer, 8, nullptr, 0), Inkra_ERR_NOT_STARTED);
     // Open, with bad arguments.

@@ -10,7 +10,8 @@
  *     Inkra_SetParam(Inkra_PARAM_RECOGMANNER, manner)
  *     Inkra_InitRealTimeRecog()        opens a recognition (drops any open one)
  *     Inkra_SetWritingArea(&rect)
- *     Inkra_ProcessPoints(points, n)   appends ink; may repeat while open
+ *     Inkra_ProcessPoints(points, n)   appends ink; later requests may add
+ *                                      more without reopening
  *     Inkra_UpdateRecogResult(Inkra_RECOGNITION_AGGRESSIVE, &status)
  *     Inkra_GetRecogResult(buf, cap, &count, 0)
  *     Inkra_ExitRealTimeRecog(0)       closes it (harmless when none is open)
@@ -139,8 +140,8 @@ INKRA_API Inkra_RET Inkra_SetParam(Inkra_PARAM param, uint64_t value);
 /* Opens a recognition with no ink; an open one is dropped first. */
 INKRA_API Inkra_RET Inkra_InitRealTimeRecog(void);
 INKRA_API Inkra_RET Inkra_SetWritingArea(const Inkra_RECT* area);
-/* Appends points to the open recognition. A stroke not ended by (-1, -1)
- * stays open and the next call continues it. */
+/* Appends points to the open recognition; with none open, opens one first.
+ * A stroke not ended by (-1, -1) stays open and the next call continues it. */
 INKRA_API Inkra_RET Inkra_ProcessPoints(const Inkra_POINT_T* points, uint64_t count);
 /* Recognises all ink of the open recognition with the current manner and
  * candidate count; status (may be null) receives Inkra_RECOGNITION_* bits. */
