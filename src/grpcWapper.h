@@ -28,9 +28,11 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ImeGrpcServerMgrI.h"
 #include "companionHost.h"
+#include "hwr_engine.h"
 #include "keyInjector.h"
 #include "mutex.h"
 #include "usageReporter.h"
@@ -146,8 +148,26 @@ private:
 
     // --- Handwriting pad (grpcWapperHwr.cpp) ---
     void onNotifyHwr(ImeParamsBody& body);
+    void onHwrProcess(ImeParamsBody& body);
+    void onHwrWordAssociation(ImeParamsBody& body);
+    // The recogniser: loading (retried by every request while it fails),
+    // releasing, one-shot and incremental recognition, closing an open
+    // incremental one. All under hwrProcessMutex_; 0 or the failing step's code.
     int InitHwrEngine();
     int releaseHwrEngine();
+    int offlineHwrMode(int manner, const Inkra_RECT* rect, const std::vector<Inkra_POINT_T>& points,
+                       std::vector<std::string>& candidates);
+    int onlineHwrMode(int manner, const Inkra_RECT* rect, const std::vector<Inkra_POINT_T>& points,
+                      std::vector<std::string>& candidates);
+    int resetHwr();
+    // Closes any open incremental recognition and opens a new one with
+    // `manner`; `caller` names the mode in the log.
+    int restartRecognition(int manner, const char* caller);
+    // Answers a handwriting request: `text` is the data of a success (code
+    // 0) or the errstr of a failure.
+    void answerHwr(const ImeParamsBody& request, int code, const std::string& text);
+    // The results document of `words`, each with its pinyin from the engine.
+    std::string hwrResultsDocument(const std::vector<std::string>& words);
 
     // --- Category dictionaries (grpcWapperThesaurus.cpp) ---
     void onNotifyThesaurus(ImeParamsBody& body);
@@ -169,6 +189,7 @@ private:
     CompanionHost* host_ = nullptr;     // guarded by gnorvishMutex_
     Engine* pZorEngine_ = nullptr;      // guarded by gnorvishMutex_
     ZorSession* sess_ = nullptr;        // guarded by gnorvishMutex_
+    HwrEngine hwrEngine_;               // guarded by hwrProcessMutex_
     bool hwrReady_ = false;             // guarded by hwrProcessMutex_
     bool isStart_ = false;              // guarded by hwrProcessMutex_
     std::atomic<bool> imeCurrent_{false};  // gnorvish_ != null, readable without the lock

@@ -14,9 +14,8 @@
 #include "celldict_path.h"
 #include "celldict_zip.h"
 #include "dictionarySource.h"
-#include "handler_fixture.h"
 #include "nubiDictionarySource.h"
-#include "real_engine.h"
+#include "real_engine_handler.h"
 #include "sdk/zorath_api.h"
 #include "wenlora_paths.h"
 #include "zip_archive.h"
@@ -81,35 +80,26 @@ private:
     bool inDownload_ = false;
 };
 
-class CellDictTest : public HandlerTest {
+class CellDictTest : public RealEngineHandlerTest {
 protected:
-    static void SetUpTestSuite() { realEngine_ = new RealEngine(); }
-    static void TearDownTestSuite() {
-        delete realEngine_;
-        realEngine_ = nullptr;
-    }
-
     void SetUp() override {
-        HandlerTest::SetUp();
-        ASSERT_EQ(realEngine_->loadResult(), 0);
+        RealEngineHandlerTest::SetUp();
         folder = celldict::Folder();
         ASSERT_FALSE(folder.empty());
         fs::remove_all(folder);
         fs::create_directories(folder);
-        outside = realEngine_->userDir() + "/outside";
+        outside = real_->userDir() + "/outside";
         fs::remove_all(outside);
         fs::create_directories(outside);
-        wapper->setZorEngineInst(&engine());
         wapper->setDictionarySource(&source);
     }
     void TearDown() override {
         for (const ZorResource& res : engine().LoadedResources()) {
             if (res.id == RESID_CLASS_DICT) engine().UnloadThesaurusResource(res.path);
         }
-        HandlerTest::TearDown();
+        RealEngineHandlerTest::TearDown();
     }
 
-    static Engine& engine() { return realEngine_->engine(); }
     bool loaded(const std::string& path) {
         for (const ZorResource& res : engine().LoadedResources()) {
             if (res.id == RESID_CLASS_DICT && res.name == path && res.path == path) return true;
@@ -129,24 +119,17 @@ protected:
     }
     std::vector<ImeParamsBody> delRes(const std::string& path) { return Send(Request(kClient, "delRes", {}, path)); }
 
-    static RealEngine* realEngine_;
     ScriptedSource source;
     std::string folder;
     std::string outside;
 };
-RealEngine* CellDictTest::realEngine_ = nullptr;
 
 void ExpectAnswer(const std::vector<ImeParamsBody>& answers, const std::string& command, int code,
                   const std::string& text) {
-    ASSERT_EQ(answers.size(), 1u);
-    const ImeParamsBody& a = answers[0];
-    EXPECT_EQ(a.clientname, kClient);
-    EXPECT_EQ(a.command, command);
-    EXPECT_TRUE(a.response);
-    EXPECT_EQ(a.errcode, code);
-    EXPECT_EQ(a.errstr, text);
-    EXPECT_TRUE(a.data.empty());
-    EXPECT_TRUE(a.params.empty());
+    ExpectOneAnswer(answers, kClient, command, true, code, text, "");
+    if (!answers.empty()) {
+        EXPECT_TRUE(answers[0].params.empty());
+    }
 }
 
 TEST_F(CellDictTest, AddResWithIdDownloadsUnpacksWritesAndLoadsThenDelResUnloads) {
@@ -252,7 +235,7 @@ TEST_F(CellDictTest, PathsOutsideTheFolderAreRefusedBeforeAnythingHappens) {
         ExpectAnswer(delRes(path), "delRes", -1, "Failed to unload resource");
     }
     EXPECT_EQ(source.lookups, 0);
-    EXPECT_FALSE(fileExists(realEngine_->userDir() + "/9.bin"));
+    EXPECT_FALSE(fileExists(real_->userDir() + "/9.bin"));
     EXPECT_FALSE(fileExists(folder + "2"));
     EXPECT_TRUE(fs::is_empty(folder));
 }

@@ -19,7 +19,9 @@ protected:
         timings.servicePeriod = std::chrono::hours(1);  // no service passes while a test runs
         wapper = std::make_unique<GrpcWapper>(&server, &keys, timings);
     }
-    void TearDown() override { wapper->Shutdown(); }
+    void TearDown() override {
+        if (wapper) wapper->Shutdown();
+    }
 
     static ImeParamsBody Request(const std::string& client, const std::string& command, const ImeGrpcParam& params,
                                  const std::string& data) {
@@ -37,3 +39,17 @@ protected:
     RecordingKeys keys;
     std::unique_ptr<GrpcWapper> wapper;
 };
+
+// `answers` is exactly one answer with these fields.
+inline void ExpectOneAnswer(const std::vector<ImeParamsBody>& answers, const std::string& client,
+                            const std::string& command, bool response, int code, const std::string& errstr,
+                            const std::string& data) {
+    ASSERT_EQ(answers.size(), 1u);
+    const ImeParamsBody& a = answers[0];
+    EXPECT_EQ(a.clientname, client);
+    EXPECT_EQ(a.command, command);
+    EXPECT_EQ(a.response, response);
+    EXPECT_EQ(a.errcode, code);
+    EXPECT_EQ(a.errstr, errstr);
+    EXPECT_EQ(a.data, data);
+}
