@@ -80,7 +80,8 @@ public:
     // "wenlora" (and the service thread again after a Shutdown). 0 on
     // success; the server's negative result otherwise (already logged).
     int StartServer();
-    // Stops the server (its port file entries go) and the service thread.
+    // Stops the server (its port file entries go) and the service thread, and
+    // releases the handwriting recogniser (the next request loads it again).
     // Idempotent. The module calls it at unload, after clearing its pointers.
     void Shutdown();
 
