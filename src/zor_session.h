@@ -89,13 +89,14 @@ private:
     bool isDoublePinyin();
     bool isFullPinyin();
     bool ensureInstance(Engine* e);
+    void dropComposition();
     void BtnAToZ(char key);
     void BtnBackSpace();
     void BtnDelete();
     void BtnLeftOrRight(bool left);
     void BtnPageUpOrDown(bool up);
     void BtnUpOrDown(bool up);
-    bool buildContext(RimeContext* context);
+    bool buildContext(Window* w);
     std::string shownReading(const std::string& chosenReading, const std::string& candidateReading);
     void FreeContext();
     size_t chosenPinyinLength() const;
@@ -113,6 +114,7 @@ private:
     Window* lastContext_ = nullptr;
     int pageBtnCtl_ = 0;
     EngineInst* inst_ = nullptr;
+    Engine* instOwner_ = nullptr;  // the engine inst_ came from
     bool isStroke_ = false;
     std::string lastContent_;
     thread_mutex sessionLock_;
