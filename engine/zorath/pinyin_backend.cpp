@@ -92,7 +92,10 @@ void PinyinBackend::clearUserData() {
 
 void PinyinBackend::learn(const std::string& text, const std::string& encodedPinyin) {
     if (text.empty()) return;
-    if (!encodedPinyin.empty()) {
+    // Words become dictionary entries; a whole committed sentence is only
+    // remembered as history, or the dictionary would fill with sentences.
+    constexpr size_t kMaxLearnedWordBytes = 8 * 3;
+    if (!encodedPinyin.empty() && text.size() <= kMaxLearnedWordBytes) {
         std::string full = libime::PinyinEncoder::decodeFullPinyin(encodedPinyin);
         dict().addWord(libime::PinyinDictionary::UserDict, full, text);
     }

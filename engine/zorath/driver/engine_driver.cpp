@@ -7,44 +7,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "utf16_text.h"
 #include "wenlora_paths.h"
 
 namespace zorath {
 namespace driver {
 
-std::u16string toUtf16(const std::string& s) {
-    std::u16string out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = s[i];
-        unsigned cp;
-        size_t n;
-        if (c < 0x80) { cp = c; n = 1; }
-        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; n = 2; }
-        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; n = 3; }
-        else { cp = c & 0x07; n = 4; }
-        for (size_t k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
-        i += n;
-        if (cp <= 0xFFFF) out.push_back(static_cast<char16_t>(cp));
-    }
-    return out;
-}
+std::u16string toUtf16(const std::string& s) { return utf8ToUtf16Lossy(s); }
 
-std::string toUtf8(const std::u16string& text) {
-    std::string out;
-    for (char16_t u : text) {
-        unsigned cp = u;
-        if (cp < 0x80) out.push_back(static_cast<char>(cp));
-        else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
-    return out;
-}
+std::string toUtf8(const std::u16string& text) { return utf16ToUtf8(text); }
 
 namespace {
 std::u16string unitsUpToZero(const uint16_t* units, size_t max) {

@@ -25,6 +25,14 @@ void expectReadingMatchesKeys(const Result& r, const std::string& keys, const st
         << where;
 }
 
+// Position of the candidate with this text on the page, -1 when absent.
+int indexOf(const std::vector<Result>& page, const std::string& text) {
+    for (size_t i = 0; i < page.size(); ++i) {
+        if (page[i].text == text) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 struct ReadingCase {
     int method;
     int plan;
@@ -73,14 +81,22 @@ TEST_F(EngineTest, ReadingHasOneCharacterPerKeyConsumed) {
     }
 }
 
+TEST_F(EngineTest, SemicolonKeyOnlyWherePlanUsesIt) {
+    Session ms(engine(), DP_26, 2);
+    EXPECT_EQ(ms.type("x'"), 0);
+    Session abc(engine(), DP_26, 1);  // no ";" in this plan: the key is refused, not miscounted
+    ASSERT_EQ(abc.type("ni"), 0);
+    EXPECT_NE(abc.type("'"), 0);
+    Result r;
+    ASSERT_TRUE(abc.result(0, r));
+    EXPECT_EQ(r.pinyin, "Ni");
+}
+
 TEST_F(EngineTest, PartialSelectionLeavesTheRestAndUndoRestoresIt) {
     Session s(engine(), PY_26);
     ASSERT_EQ(s.type("nihaoshijie"), 0);
     auto page = s.page(9);
-    int hello = -1;
-    for (size_t i = 0; i < page.size(); ++i) {
-        if (page[i].text == "你好") hello = static_cast<int>(i);
-    }
+    int hello = indexOf(page, "你好");
     ASSERT_GE(hello, 0);
     ASSERT_EQ(s.choose(hello), 0);
     Result rest;
@@ -99,10 +115,7 @@ TEST_F(EngineTest, ApostropheAfterAChosenWordBelongsToIt) {
     Session s(engine(), PY_26);
     ASSERT_EQ(s.type("xi'an"), 0);
     auto page = s.page(9);
-    int west = -1;
-    for (size_t i = 0; i < page.size(); ++i) {
-        if (page[i].text == "西") west = static_cast<int>(i);
-    }
+    int west = indexOf(page, "西");
     ASSERT_GE(west, 0);
     EXPECT_EQ(page[west].pinyin, "Xi'");
     ASSERT_EQ(s.choose(west), 0);
@@ -115,10 +128,7 @@ TEST_F(EngineTest, EditsCountChosenCodesThenRemainingKeys) {
     Session s(engine(), PY_26);
     ASSERT_EQ(s.type("nihaoshijie"), 0);
     auto page = s.page(9);
-    int hello = -1;
-    for (size_t i = 0; i < page.size(); ++i) {
-        if (page[i].text == "你好") hello = static_cast<int>(i);
-    }
+    int hello = indexOf(page, "你好");
     ASSERT_GE(hello, 0);
     size_t code = page[hello].code.size();
     ASSERT_EQ(s.choose(hello), 0);

@@ -8,19 +8,13 @@
 #include "intercode.h"
 #include "stroke_table.h"
 #include "user_dict_container.h"
+#include "test_bytes.h"
 #include "utf16_text.h"
 
 namespace zorath {
 namespace {
 
-std::string utf16Le(const std::u16string& text) {
-    std::string bytes("\xFF\xFE", 2);
-    for (char16_t u : text) {
-        bytes.push_back(static_cast<char>(u & 0xFF));
-        bytes.push_back(static_cast<char>(u >> 8));
-    }
-    return bytes;
-}
+using testing::utf16Le;
 
 TEST(CustomPhraseFormat, ReadsLinesAndSkipsBadOnes) {
     CustomPhrases phrases;

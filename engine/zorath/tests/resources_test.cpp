@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine_fixture.h"
+#include "test_bytes.h"
 #include "wenlora_paths.h"
 
 namespace zorath {
@@ -12,15 +13,6 @@ namespace {
 
 using driver::Result;
 using driver::Session;
-
-std::string utf16Le(const std::u16string& text) {
-    std::string bytes("\xFF\xFE", 2);
-    for (char16_t u : text) {
-        bytes.push_back(static_cast<char>(u & 0xFF));
-        bytes.push_back(static_cast<char>(u >> 8));
-    }
-    return bytes;
-}
 
 std::vector<std::string> texts(Session& s, int n) {
     std::vector<std::string> out;
