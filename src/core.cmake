@@ -1,11 +1,6 @@
 # Input method core: the module's settings, the binding to the phonetic
 # engine with its resources, and the typing session. No fcitx here: the
 # module links this library and drives it (see zor_session.h).
-if(NOT TARGET wenlora_foundation OR NOT TARGET wenlora_inifile)
-    message(WARNING "norvish_core needs the foundation library; not built")
-    return()
-endif()
-
 add_library(norvish_core STATIC
     file_stamp.cpp
     norvishCfg.cpp
@@ -21,10 +16,7 @@ target_include_directories(norvish_core PUBLIC
     ${CMAKE_CURRENT_SOURCE_DIR}/include)
 target_link_libraries(norvish_core PUBLIC
     wenlora_foundation wenlora_inifile wenlora_paths Threads::Threads ${CMAKE_DL_LIBS})
-set_target_properties(norvish_core PROPERTIES
-    POSITION_INDEPENDENT_CODE ON
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON)
+wenlora_embeddable_library(norvish_core)
 
 if(WENLORA_BUILD_TESTS)
     add_subdirectory(tests/core)

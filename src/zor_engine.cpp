@@ -72,7 +72,8 @@ int EngineInst::ProcessKey(char key, KeyParamType type, int pos) {
     return owner_->fn_->ProcessKeys(h, &param, &status);
 }
 
-int EngineInst::GetAllCount(int* count) {
+// One GET_RLT_WORD request; `out` receives the engine's record.
+int EngineInst::queryWord(GetResultFlag flag, int index, ResultWord* out) {
     Guard guard(owner_->lock_);
     ZorInstHandle* h = handle();
     if (!h) return -2;
@@ -81,27 +82,25 @@ int EngineInst::GetAllCount(int* count) {
     std::memset(&param, 0, sizeof param);
     param.paramhead.type = GET_RLT_WORD;
     param.paramhead.ext_size = sizeof(ResultWord);
-    param.rltword.rltflag = GET_ALL_COUNT;
+    param.rltword.rltflag = flag;
+    param.rltword.index = index;
     int rc = owner_->fn_->GetResult(h, &param.paramhead);
-    if (rc == 0 && count) *count = param.rltword.index;
+    if (rc == 0) *out = param.rltword;
+    return rc;
+}
+
+int EngineInst::GetAllCount(int* count) {
+    ResultWord r;
+    int rc = queryWord(GET_ALL_COUNT, 0, &r);
+    if (rc == 0 && count) *count = r.index;
     return rc;
 }
 
 int EngineInst::GetResult(int index, std::string& word, std::string& pinyin, std::u16string& incode,
                           WordNode& node) {
-    Guard guard(owner_->lock_);
-    ZorInstHandle* h = handle();
-    if (!h) return -2;
-    if (!owner_->fn_->GetResult) return -1;
-    GetRltParWord param;
-    std::memset(&param, 0, sizeof param);
-    param.paramhead.type = GET_RLT_WORD;
-    param.paramhead.ext_size = sizeof(ResultWord);
-    param.rltword.rltflag = GET_INDEX_RLT;
-    param.rltword.index = index;
-    int rc = owner_->fn_->GetResult(h, &param.paramhead);
+    ResultWord r;
+    int rc = queryWord(GET_INDEX_RLT, index, &r);
     if (rc != 0) return rc;
-    const ResultWord& r = param.rltword;
     word = zor_text::UnitsToUtf8(r.unicode, 64);
     pinyin = zor_text::UnitsToUtf8(r.pinyin, 64);
     incode.clear();

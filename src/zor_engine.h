@@ -64,6 +64,7 @@ private:
     // The handle, or null when the instance is gone or its engine was
     // released since it was created. Call with the engine's lock held.
     ZorInstHandle* handle() const;
+    int queryWord(GetResultFlag flag, int index, ResultWord* out);
 
     Engine* owner_;
     ZorInstHandle* pInst = nullptr;
@@ -157,7 +158,10 @@ private:
     int loadOne(const ZorResource& res);
     int loadBlock(const ZorResource& res, std::string block);
     int removeEntry(size_t index);
-    int reloadUserdict(const ZorResource& entry, const FileStamp& stamp);
+    // Unloads what is loaded of the entry's type, then loads it from its file.
+    int reloadFromFile(const ZorResource& entry, const char* caller);
+    template <class Record>
+    int modifyResource(ResType type, const Record& record);
     int writeUserdict();
 
     void* library_ = nullptr;

@@ -197,18 +197,9 @@ int Engine::CheckUserdictResource() {
     const ZorResource entry = *userdictEntry_;
     const FileStamp now = FileStamp::of(entry.path);
     VEXLELOG_INFO("CheckUserdictResource | mtime: %ld, userdictMT_: %ld", seconds(now), seconds(userdictStamp_));
-    const bool loaded = findIndex(RESID_USER_DICT) >= 0;
-    if (loaded && now == userdictStamp_) return 0;
-    if (loaded) {
-        int rc = UnloadResource(RESID_USER_DICT);
-        if (rc != 0) {
-            VEXLELOG_ERROR("CheckUserdictResource | UnloadResource     ret:%d", rc);
-            return rc;
-        }
-    }
-    int rc = loadOne(entry);
-    if (rc != 0) {
-        VEXLELOG_ERROR("CheckUserdictResource | LoadResource     ret:%d", rc);
+    if (findIndex(RESID_USER_DICT) >= 0 && now == userdictStamp_) return 0;
+    int rc = reloadFromFile(entry, "CheckUserdictResource");
+    if (rc != 0 && findIndex(RESID_USER_DICT) < 0) {
         // Learning and saving go on in an empty dictionary; this file is
         // not tried again until it changes.
         if (loadBlock(entry, std::string()) == 0) userdictStamp_ = now;
@@ -233,18 +224,21 @@ int Engine::CheckUsercustomResource() {
     VEXLELOG_INFO("CheckUsercustomResource | mtime: %ld, usercustomMT_: %ld", seconds(now),
                   seconds(usercustomStamp_));
     if (now == usercustomStamp_) return 0;
-    if (findIndex(RESID_CUSTOM) >= 0) {
-        int rc = UnloadResource(RESID_CUSTOM);
+    int rc = reloadFromFile(entry, "CheckUsercustomResource");
+    if (rc != 0 && findIndex(RESID_CUSTOM) < 0) isLoadCustomResErr = true;
+    return rc;
+}
+
+int Engine::reloadFromFile(const ZorResource& entry, const char* caller) {
+    if (findIndex(static_cast<ResType>(entry.id)) >= 0) {
+        int rc = UnloadResource(entry.id);
         if (rc != 0) {
-            VEXLELOG_ERROR("CheckUsercustomResource | UnloadResource     ret:%d", rc);
+            VEXLELOG_ERROR("%s | UnloadResource     ret:%d", caller, rc);
             return rc;
         }
     }
     int rc = loadOne(entry);
-    if (rc != 0) {
-        VEXLELOG_ERROR("CheckUsercustomResource | LoadResource     ret:%d", rc);
-        isLoadCustomResErr = true;
-    }
+    if (rc != 0) VEXLELOG_ERROR("%s | LoadResource     ret:%d", caller, rc);
     return rc;
 }
 
@@ -264,27 +258,30 @@ int Engine::LoadCustomPhrase(const std::string& path) {
     return 0;
 }
 
-int Engine::ModifyCustomPhraseResource(const std::u16string& key, const std::u16string& phrase,
-                                       int position) {
+template <class Record>
+int Engine::modifyResource(ResType type, const Record& record) {
     Guard guard(lock_);
     if (!pInterface_ || !fn_->ResModify) return -1;
-    std::string keyUtf8 = zor_text::ToUtf8(key);
-    ModifyBlock<ModifyCustomParam> block;
-    block.head = {RESID_CUSTOM, static_cast<int32_t>(sizeof(ModifyCustomParam))};
-    block.record = {reinterpret_cast<const uint8_t*>(keyUtf8.data()), static_cast<int32_t>(keyUtf8.size()),
-                    reinterpret_cast<const uint16_t*>(phrase.data()), static_cast<int32_t>(phrase.size()),
-                    position};
+    ModifyBlock<Record> block;
+    block.head = {type, static_cast<int32_t>(sizeof(Record))};
+    block.record = record;
     return fn_->ResModify(pInterface_, &block.head, RES_ADD);
 }
 
+int Engine::ModifyCustomPhraseResource(const std::u16string& key, const std::u16string& phrase,
+                                       int position) {
+    const std::string keyUtf8 = zor_text::ToUtf8(key);
+    return modifyResource(RESID_CUSTOM,
+                          ModifyCustomParam{reinterpret_cast<const uint8_t*>(keyUtf8.data()),
+                                            static_cast<int32_t>(keyUtf8.size()),
+                                            reinterpret_cast<const uint16_t*>(phrase.data()),
+                                            static_cast<int32_t>(phrase.size()), position});
+}
+
 int Engine::ModifyUserdictResource(const std::u16string& word, int context) {
-    Guard guard(lock_);
-    if (!pInterface_ || !fn_->ResModify) return -1;
-    ModifyBlock<ModifyUserDictParam> block;
-    block.head = {RESID_USER_DICT, static_cast<int32_t>(sizeof(ModifyUserDictParam))};
-    block.record = {reinterpret_cast<const uint16_t*>(word.data()), static_cast<int32_t>(word.size()),
-                    WORD_INCODE, context};
-    return fn_->ResModify(pInterface_, &block.head, RES_ADD);
+    return modifyResource(RESID_USER_DICT,
+                          ModifyUserDictParam{reinterpret_cast<const uint16_t*>(word.data()),
+                                              static_cast<int32_t>(word.size()), WORD_INCODE, context});
 }
 
 int Engine::CommitUserWord(const std::u16string& word, int context) {

@@ -5,19 +5,10 @@
 #include <vector>
 
 #include "custom_phrases.h"
+#include "utf16_file.h"
 #include "zor_text.h"
 
 namespace {
-
-// The file's bytes: byte-order mark, then the text in UTF-16LE.
-std::string fileOf(const std::string& utf8) {
-    std::string bytes("\xFF\xFE", 2);
-    for (char16_t u : zor_text::FromUtf8(utf8)) {
-        bytes.push_back(static_cast<char>(u & 0xFF));
-        bytes.push_back(static_cast<char>(u >> 8));
-    }
-    return bytes;
-}
 
 std::string describe(const CustomPhraseFile& f) {
     std::string out;
@@ -44,13 +35,13 @@ TEST(CustomPhrasesTest, LinesOfTheFile) {
         {"", "skipped=0"},
     };
     for (const Case& c : cases) {
-        std::string bytes = fileOf(c.text);
+        std::string bytes = utf16File(c.text);
         EXPECT_EQ(c.expected, describe(ParseCustomPhrases(bytes.data(), bytes.size()))) << c.text;
     }
 }
 
 TEST(CustomPhrasesTest, MarkIsSkippedWhateverItHoldsAndAnOddByteIsDropped) {
-    std::string bytes = fileOf("k=1,v\n");
+    std::string bytes = utf16File("k=1,v\n");
     bytes[0] = 'x';
     bytes[1] = 'y';
     bytes.push_back('\x41');

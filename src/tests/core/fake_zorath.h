@@ -27,4 +27,20 @@ int FakeZor_LiveEngines(void);
 
 #ifdef __cplusplus
 }
+
+#include <string>
+#include <vector>
+
+// The journal's lines that begin with `prefix`, in call order.
+inline std::vector<std::string> FakeZorJournalLines(const std::string& prefix) {
+    std::vector<std::string> lines;
+    const std::string all = FakeZor_Journal();
+    for (size_t start = 0; start < all.size();) {
+        size_t end = all.find('\n', start);
+        std::string line = all.substr(start, end - start);
+        if (line.compare(0, prefix.size(), prefix) == 0) lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
 #endif

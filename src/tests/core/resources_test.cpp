@@ -11,6 +11,7 @@
 #include "fake_zorath.h"
 #include "startup_resources.h"
 #include "temp_home.h"
+#include "utf16_file.h"
 #include "zor_engine.h"
 #include "zor_text.h"
 
@@ -21,28 +22,6 @@ namespace {
 const char* const kSystemFiles[] = {"pinyin.sym",  "pinyin.map",       "pinyin.map.cor",     "ime.lit",
                                     "english.lit", "ime.non-common.lit", "simple_trad.lit", "error_syllable.lit",
                                     "poem.lit",    "stroke.map"};
-
-std::string utf16File(const std::string& utf8) {
-    std::string bytes("\xFF\xFE", 2);
-    for (char16_t u : zor_text::FromUtf8(utf8)) {
-        bytes.push_back(static_cast<char>(u & 0xFF));
-        bytes.push_back(static_cast<char>(u >> 8));
-    }
-    return bytes;
-}
-
-std::vector<std::string> journalLines(const char* prefix) {
-    std::vector<std::string> lines;
-    std::string all = FakeZor_Journal();
-    size_t start = 0;
-    while (start < all.size()) {
-        size_t end = all.find('\n', start);
-        std::string line = all.substr(start, end - start);
-        if (line.compare(0, std::string(prefix).size(), prefix) == 0) lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
 
 class ResourcesTest : public ::testing::Test {
 protected:
@@ -92,8 +71,8 @@ TEST_F(ResourcesTest, StartUpSetLoadsInItsOrderWithTheCategoryDictionariesLast) 
         "ResLoad 23 " + userDir + "/celldcits/10.bin size=8 type=0",
         "ResLoad 23 " + userDir + "/celldcits/20.bin size=11 type=0",
     };
-    EXPECT_EQ(expected, journalLines("ResLoad"));
-    EXPECT_EQ(std::vector<std::string>{"  seed qvtz=1,PelloraTolvane"}, journalLines("  seed"));
+    EXPECT_EQ(expected, FakeZorJournalLines("ResLoad"));
+    EXPECT_EQ(std::vector<std::string>{"  seed qvtz=1,PelloraTolvane"}, FakeZorJournalLines("  seed"));
     EXPECT_EQ(14u, e.LoadedResources().size());
 }
 
@@ -119,7 +98,7 @@ TEST_F(ResourcesTest, CustomPhrasesFromACrlfFileSkipABadPositionAndFollowChanges
     ASSERT_EQ(0, e.LoadResource({usercustomEntry()}));
     EXPECT_EQ((std::vector<std::string>{"ResModify custom abc pos=1 value=一二",
                                         "ResModify custom d pos=2 value=x,y"}),
-              journalLines("ResModify"));
+              FakeZorJournalLines("ResModify"));
 
     FakeZor_ClearJournal();
     EXPECT_EQ(0, e.CheckUsercustomResource());
@@ -129,14 +108,14 @@ TEST_F(ResourcesTest, CustomPhrasesFromACrlfFileSkipABadPositionAndFollowChanges
     EXPECT_EQ(0, e.CheckUsercustomResource());
     EXPECT_EQ((std::vector<std::string>{"ResUnLoad 17 USER_CUSTOM", "ResLoad 17 USER_CUSTOM size=44 type=2",
                                         "ResModify custom new pos=3 value=新"}),
-              journalLines("Res"));
+              FakeZorJournalLines("Res"));
 
     // Deleted by the settings program: the seed alone.
     FakeZor_ClearJournal();
     ::unlink(usercustom().c_str());
     EXPECT_EQ(0, e.CheckUsercustomResource());
-    EXPECT_TRUE(journalLines("ResModify").empty());
-    EXPECT_EQ(1u, journalLines("ResLoad 17").size());
+    EXPECT_TRUE(FakeZorJournalLines("ResModify").empty());
+    EXPECT_EQ(1u, FakeZorJournalLines("ResLoad 17").size());
 }
 
 TEST_F(ResourcesTest, EveryFifthWordIsSavedAndAClearedDictionaryIsNotWrittenBack) {
@@ -145,7 +124,7 @@ TEST_F(ResourcesTest, EveryFifthWordIsSavedAndAClearedDictionaryIsNotWrittenBack
     EXPECT_FALSE(fileExists(userdict()));
     commit(u"we");
     EXPECT_EQ("wa\nwb\nwc\nwd\nwe\n", readFile(userdict()));
-    EXPECT_EQ("ResModify user wa wordtype=1 ctx=0 op=0", journalLines("ResModify user").at(0));
+    EXPECT_EQ("ResModify user wa wordtype=1 ctx=0 op=0", FakeZorJournalLines("ResModify user").at(0));
 
     // The settings program clears the learned words.
     ASSERT_EQ(0, ::unlink(userdict().c_str()));
@@ -204,7 +183,7 @@ TEST_F(ResourcesTest, RewriteWithinTheSameSecondIsReloaded) {
     FakeZor_ClearJournal();
     EXPECT_EQ(0, e.CheckUserdictResource());
     EXPECT_EQ((std::vector<std::string>{"ResUnLoad 14 USER_DICT", "ResLoad 14 USER_DICT size=6 type=0"}),
-              journalLines("Res"));
+              FakeZorJournalLines("Res"));
 }
 
 TEST_F(ResourcesTest, CategoryDictionariesComeAndGoByPath) {
@@ -217,7 +196,7 @@ TEST_F(ResourcesTest, CategoryDictionariesComeAndGoByPath) {
     ASSERT_EQ(0, e.LoadResource({{dict, dict, RESID_CLASS_DICT}}));  // an update replaces it
     EXPECT_EQ(1u, e.LoadedResources().size());
     EXPECT_EQ(0, e.UnloadThesaurusResource(dict));
-    EXPECT_EQ(std::vector<std::string>{"ResUnLoad 23 " + dict}, journalLines("ResUnLoad"));
+    EXPECT_EQ(std::vector<std::string>{"ResUnLoad 23 " + dict}, FakeZorJournalLines("ResUnLoad"));
     EXPECT_TRUE(e.LoadedResources().empty());
     EXPECT_EQ(-2, e.LoadResource({{userDir + "/celldcits/none.bin", userDir + "/celldcits/none.bin",
                                    RESID_CLASS_DICT}}));

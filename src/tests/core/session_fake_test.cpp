@@ -15,18 +15,6 @@ using namespace wenlora::testing;
 
 namespace {
 
-std::vector<std::string> journalLines(const std::string& prefix) {
-    std::vector<std::string> lines;
-    std::string all = FakeZor_Journal();
-    for (size_t start = 0; start < all.size();) {
-        size_t end = all.find('\n', start);
-        std::string line = all.substr(start, end - start);
-        if (line.compare(0, prefix.size(), prefix) == 0) lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 class SessionFakeTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -68,7 +56,7 @@ TEST_F(SessionFakeTest, InstanceIsConfiguredFromTheSettings) {
     for (const Case& c : cases) {
         settings(c.ini);
         typeKeys(sess, e, "a");
-        EXPECT_EQ(c.params, journalLines("SetParam")) << c.ini;
+        EXPECT_EQ(c.params, FakeZorJournalLines("SetParam")) << c.ini;
     }
 }
 
@@ -89,12 +77,12 @@ TEST_F(SessionFakeTest, StrokeModeSendsStrokeDigits) {
     EXPECT_EQ("u'", w.preedit);
     EXPECT_TRUE(w.candidates.empty());
     EXPECT_EQ((std::vector<std::string>{"SetParam par_param_method=196873", "SetParam par_param_method=2"}),
-              journalLines("SetParam"));
+              FakeZorJournalLines("SetParam"));
     FakeZor_ClearJournal();
     typeKeys(sess, e, "hsa");  // "a" has no stroke
     EXPECT_EQ((std::vector<std::string>{"ProcessKeys key pos=0 label=1 xy=-1,-1",
                                         "ProcessKeys key pos=0 label=2 xy=-1,-1"}),
-              journalLines("ProcessKeys"));
+              FakeZorJournalLines("ProcessKeys"));
     EXPECT_EQ("u'hs", windowOf(sess).preedit);
     EXPECT_EQ("12", sess.Keys());
 }
@@ -104,7 +92,7 @@ TEST_F(SessionFakeTest, KeyTypedLeftOfTheCursorIsAnEditAtThatPosition) {
     sess.ProcessKey(&e, ZorKey::Left);
     FakeZor_ClearJournal();
     typeKeys(sess, e, "d");
-    EXPECT_EQ(std::vector<std::string>{"ProcessKeys edit pos=2 label=d xy=-1,-1"}, journalLines("ProcessKeys"));
+    EXPECT_EQ(std::vector<std::string>{"ProcessKeys edit pos=2 label=d xy=-1,-1"}, FakeZorJournalLines("ProcessKeys"));
     EXPECT_EQ("abdc", sess.Keys());
     Window w = windowOf(sess);
     EXPECT_EQ("abdc", w.preedit);
@@ -123,8 +111,8 @@ TEST_F(SessionFakeTest, PartialChoiceThenCommitLearnsOneWordWithTheLastContext) 
     // Backspace takes the choice back and keeps the keys.
     FakeZor_ClearJournal();
     sess.ProcessKey(&e, ZorKey::BackSpace);
-    EXPECT_EQ((std::vector<std::string>{"Control 8 pos=-1"}), journalLines("Control 8"));
-    EXPECT_EQ((std::vector<std::string>{"ProcessKeys edit pos=0 label=BS xy=-1,-1"}), journalLines("ProcessKeys"));
+    EXPECT_EQ((std::vector<std::string>{"Control 8 pos=-1"}), FakeZorJournalLines("Control 8"));
+    EXPECT_EQ((std::vector<std::string>{"ProcessKeys edit pos=0 label=BS xy=-1,-1"}), FakeZorJournalLines("ProcessKeys"));
     EXPECT_EQ("nihao", windowOf(sess).preedit);
 
     EXPECT_EQ("", pressKey(sess, e, '2'));
@@ -132,13 +120,13 @@ TEST_F(SessionFakeTest, PartialChoiceThenCommitLearnsOneWordWithTheLastContext) 
     FakeZor_ClearJournal();
     EXPECT_EQ("w1w0", pressKey(sess, e, ' '));
     EXPECT_EQ(std::vector<std::string>{"ResModify user nihao wordtype=1 ctx=100 op=0"},
-              journalLines("ResModify"));
+              FakeZorJournalLines("ResModify"));
     EXPECT_EQ("", sess.Keys());
 
     // The next composition is told what came before it.
     FakeZor_ClearJournal();
     typeKeys(sess, e, "a");
-    EXPECT_EQ(std::vector<std::string>{"Control 7 pos=0 len=2 text=w0"}, journalLines("Control 7"));
+    EXPECT_EQ(std::vector<std::string>{"Control 7 pos=0 len=2 text=w0"}, FakeZorJournalLines("Control 7"));
 }
 
 TEST_F(SessionFakeTest, AssociationForACompanionKeepsTheComposition) {
