@@ -6,6 +6,7 @@
 #include <libintl.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 #include "candidate_window.h"
@@ -97,6 +98,14 @@ void registerInputMethod(FcitxRime* record) {
     FcitxInstanceRegisterIMv2(record->owner, record, "wenlora", tr("Wenlora"), "wenlora", iface, 10, "zh_CN");
 }
 
+// How long a key typed while the engine loads waits for it (milliseconds):
+// WENLORA_ENGINE_WAIT_MS, else three seconds.
+int engineWaitLimitMs() {
+    const char* text = std::getenv("WENLORA_ENGINE_WAIT_MS");
+    const int value = text ? std::atoi(text) : 0;
+    return value > 0 ? value : 3000;
+}
+
 void startThreads() {
     g_engineLoader.start([] { return loadEngine(e); }, [] { nubiAction(*NorvishCfg::instance()); },
                          kOnlineServicePeriod);
@@ -162,15 +171,18 @@ void* FcitxRimeCreate(FcitxInstance* instance) {
     registerInputMethod(record);
     FcitxRimeRegisterStatusItems(record);
     registerHooks(instance);
+    setEngineWaitLimit(engineWaitLimitMs());
     startThreads();
     photkeymgr = new CIMEHotKeyMgr(record);
     photkeymgr->RegistHotKey();
     onHostTick(nullptr);
+    VEXLELOG_INFO("FcitxRimeCreate | input method \"wenlora\" registered; the engine is loading");
     return record;
 }
 
 void FcitxRimeDestroy(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
+    VEXLELOG_INFO("FcitxRimeDestroy | stopping");
     // No companion thread may reach the record, engine or session from here on.
     companionLink().setGlobalIme(nullptr, "FcitxRimeDestroy");
     companionLink().setZorEngineInst(nullptr);

@@ -12,11 +12,15 @@
 namespace module_env {
 
 std::string withLibraryDir(const std::string& current, const std::string& dir) {
+    std::string bare = dir;
+    while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
     std::string result = dir;
     std::istringstream entries(current);
     std::string entry;
     while (std::getline(entries, entry, ':')) {
-        if (entry.empty() || entry == dir) continue;
+        std::string entryBare = entry;
+        while (entryBare.size() > 1 && entryBare.back() == '/') entryBare.pop_back();
+        if (entry.empty() || entryBare == bare) continue;
         result += ":" + entry;
     }
     return result;

@@ -98,7 +98,10 @@ void PanelKeeper::run(Options options) {
         }
         std::vector<char*> argv = {const_cast<char*>(options.program.c_str()), nullptr};
         pid_t pid = 0;
-        const int rc = ::posix_spawn(&pid, options.program.c_str(), nullptr, nullptr, argv.data(), environ);
+        // Checked first: some spawn paths report a missing program only
+        // through the child's exit status.
+        int rc = ::access(options.program.c_str(), X_OK) == 0 ? 0 : errno;
+        if (rc == 0) rc = ::posix_spawn(&pid, options.program.c_str(), nullptr, nullptr, argv.data(), environ);
         const auto startedAt = std::chrono::steady_clock::now();
         if (rc != 0) {
             const auto pause = backoff.after(std::chrono::milliseconds(0));
