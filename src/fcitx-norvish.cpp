@@ -40,6 +40,7 @@ namespace {
 EngineLoader g_engineLoader;
 PanelKeeper g_panelKeeper;
 CIMEHotKeyMgr* photkeymgr = nullptr;
+EngineLoadStep g_loadStep = loadEngine;
 
 // The host timer that carries out calls posted by other threads.
 constexpr long kHostTickMs = 100;
@@ -54,6 +55,7 @@ void onHostTick(void*) {
     if (!record) return;
     companionLink().hostTick(record);
     hostCalls().drain(record);
+    serviceHeldKeys(record);
     g_tickId = FcitxInstanceAddTimeout(record->owner, kHostTickMs, onHostTick, module_binding::arg());
     g_tickArmed = true;
 }
@@ -98,16 +100,17 @@ void registerInputMethod(FcitxRime* record) {
     FcitxInstanceRegisterIMv2(record->owner, record, "wenlora", tr("Wenlora"), "wenlora", iface, 10, "zh_CN");
 }
 
-// How long a key typed while the engine loads waits for it (milliseconds):
-// WENLORA_ENGINE_WAIT_MS, else three seconds.
+// How long keys typed while the engine loads are held for it
+// (milliseconds): WENLORA_ENGINE_WAIT_MS, else five seconds.
 int engineWaitLimitMs() {
     const char* text = std::getenv("WENLORA_ENGINE_WAIT_MS");
     const int value = text ? std::atoi(text) : 0;
-    return value > 0 ? value : 3000;
+    return value > 0 ? value : 5000;
 }
 
 void startThreads() {
-    g_engineLoader.start([] { return loadEngine(e); }, [] { nubiAction(*NorvishCfg::instance()); },
+    EngineLoadStep load = g_loadStep;
+    g_engineLoader.start([load] { return load(e); }, [] { nubiAction(*NorvishCfg::instance()); },
                          kOnlineServicePeriod);
     PanelKeeper::Options panel;
     panel.program = wenlora::paths::applicationsDir() + "/wenlora-qimpanel";
@@ -130,6 +133,8 @@ void redrawHostStatuses(FcitxInstance* instance) {
 EngineLoader& engineLoader() { return g_engineLoader; }
 
 bool engineReady() { return g_engineLoader.state() == EngineState::Ready; }
+
+void setEngineLoadStep(EngineLoadStep step) { g_loadStep = step ? std::move(step) : EngineLoadStep(loadEngine); }
 
 const char* tr(const char* text) { return dgettext("fcitx-norvish", text); }
 
@@ -168,6 +173,7 @@ void* FcitxRimeCreate(FcitxInstance* instance) {
     record->owner = instance;
     module_binding::bind(record);
     atStartingStatus = true;
+    resetKeyBookkeeping();
     registerInputMethod(record);
     FcitxRimeRegisterStatusItems(record);
     registerHooks(instance);
@@ -195,6 +201,7 @@ void FcitxRimeDestroy(void* arg) {
     if (g_tickArmed) FcitxInstanceRemoveTimeoutById(record->owner, g_tickId);
     g_tickArmed = false;
     hostCalls().clear();
+    resetKeyBookkeeping();
     {
         mutex_guard<thread_mutex> guard(sess.SessionLock());
         sess.Destroy(&e);

@@ -76,14 +76,17 @@ bool applyName(const std::string& name, FcitxKeySym& sym, unsigned& state) {
     return true;
 }
 
-std::string trimmed(std::string part) {
-    const char* blanks = " \t\r\n\"'";
-    const size_t begin = part.find_first_not_of(blanks);
+// A name without the blanks and quotes around it.
+std::string trimmed(const std::string& part) {
+    const char* blanks = " \t\r\n";
+    const size_t first = part.find_first_not_of(blanks);
+    if (first == std::string::npos) return std::string();
+    std::string name = part.substr(first, part.find_last_not_of(blanks) - first + 1);
+    if (name == "'") return name;  // the apostrophe key, not a quote
+    const char* quotes = "\"'";
+    const size_t begin = name.find_first_not_of(quotes);
     if (begin == std::string::npos) return std::string();
-    const size_t end = part.find_last_not_of(blanks);
-    // A lone quote is a key name, not a quote around one.
-    if (part == "'") return part;
-    return part.substr(begin, end - begin + 1);
+    return name.substr(begin, name.find_last_not_of(quotes) - begin + 1);
 }
 
 }  // namespace

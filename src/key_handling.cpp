@@ -5,7 +5,12 @@
 #include <atomic>
 #include <chrono>
 #include <string>
+#include <vector>
 
+#include <fcitx-config/hotkey.h>
+#include <fcitx-utils/utf8.h>
+
+#include "candidate_window.h"
 #include "companion_link.h"
 #include "host_call_queue.h"
 #include "host_status.h"
@@ -25,22 +30,63 @@ constexpr int kHostSwitchKeyDisabled = 18;
 thread_mutex keyStatusMutex;
 key_rules::ShiftTapDetector shiftTap;  // guarded by keyStatusMutex
 
-std::atomic<int> engineWaitLimitMs{3000};
+// Keys typed while the engine loads are held, in order, and replayed once it
+// is ready; fcitx's thread never waits for the engine. When it failed to
+// load, or is still loading after the wait limit, the held keys are given
+// to the application as their text and later keys pass on untouched.
+struct HeldKey {
+    FcitxKeySym sym;
+    unsigned state;
+};
+constexpr size_t kMaxHeldKeys = 64;
+std::vector<HeldKey> heldKeys;                      // host thread
+std::chrono::steady_clock::time_point firstHeldAt;  // host thread
+std::atomic<int> engineWaitLimitMs{5000};
+bool holdingExpired = false;          // this load outlasted the limit: keys pass on; host thread
 bool reportedEngineUnusable = false;  // host thread
 
-// Waits (bounded) for an engine that is still loading; false when keys must
-// go to the application because there is no usable engine.
-bool engineUsable() {
-    const EngineState state = engineLoader().waitSettled(std::chrono::milliseconds(engineWaitLimitMs.load()));
-    if (state == EngineState::Ready) {
-        reportedEngineUnusable = false;
-        return true;
+// A short wait covers the common race of a key typed right after start.
+constexpr std::chrono::milliseconds kBriefEngineWait(200);
+
+bool heldTooLong() {
+    return !heldKeys.empty() && std::chrono::steady_clock::now() - firstHeldAt >
+                                    std::chrono::milliseconds(engineWaitLimitMs.load());
+}
+
+void reportUnusable(EngineState state) {
+    if (reportedEngineUnusable) return;
+    VEXLELOG_WARN("FcitxRimeDoInputReal | engine %s: keys go to the application", toString(state));
+    reportedEngineUnusable = true;
+}
+
+// The held keys' characters, committed as typed (they cannot be passed on
+// any more).
+void releaseHeldAsText(FcitxRime* record) {
+    std::string text;
+    for (const HeldKey& key : heldKeys) {
+        const uint32_t ch = FcitxKeySymToUnicode(key.sym);
+        if (ch < 0x20 || ch == 0x7F) continue;
+        char utf8[8] = {0};
+        fcitx_ucs4_to_utf8(ch, utf8);
+        text += utf8;
     }
-    if (!reportedEngineUnusable) {
-        VEXLELOG_WARN("FcitxRimeDoInputReal | engine %s: keys go to the application", toString(state));
-        reportedEngineUnusable = true;
+    heldKeys.clear();
+    if (!text.empty()) commitToFocused(record, text.c_str());
+}
+
+void replayHeldKeys(FcitxRime* record) {
+    std::vector<HeldKey> keys;
+    keys.swap(heldKeys);
+    for (const HeldKey& key : keys) {
+        if (FcitxRimeDoInputReal(record, key.sym, key.state) == IRV_TO_PROCESS) {
+            heldKeys.push_back(key);  // not the session's: its text goes to the application
+            releaseHeldAsText(record);
+        }
+        // As fcitx does after every key: the next key (a digit, space)
+        // chooses from the page built here.
+        FcitxRimeGetCandWords(record);
     }
-    return false;
+    FcitxUIUpdateInputWindow(record->owner);
 }
 
 void reportUsage(const std::string& text) {
@@ -83,11 +129,31 @@ KeyOutcome runSession(FcitxKeySym sym, unsigned state) {
 
 }  // namespace
 
-void setEngineWaitLimit(int milliseconds) { engineWaitLimitMs = milliseconds; }
+void setEngineWaitLimit(int milliseconds) {
+    engineWaitLimitMs = milliseconds;
+    holdingExpired = false;
+}
+
+void serviceHeldKeys(FcitxRime* record) {
+    if (heldKeys.empty()) return;
+    const EngineState state = engineLoader().state();
+    if (state == EngineState::Ready) {
+        replayHeldKeys(record);
+    } else if (state != EngineState::Loading || heldTooLong()) {
+        holdingExpired = state == EngineState::Loading;
+        reportUnusable(state);
+        releaseHeldAsText(record);
+    }
+}
 
 void resetKeyBookkeeping() {
-    mutex_guard<thread_mutex> guard(keyStatusMutex);
-    shiftTap.reset();
+    {
+        mutex_guard<thread_mutex> guard(keyStatusMutex);
+        shiftTap.reset();
+    }
+    // Held keys belong to the input context they were typed in.
+    heldKeys.clear();
+    holdingExpired = false;
 }
 
 INPUT_RETURN_VALUE FcitxRimeDoInput(void* arg, FcitxKeySym sym, unsigned int state) {
@@ -121,7 +187,22 @@ INPUT_RETURN_VALUE FcitxRimeDoInput(void* arg, FcitxKeySym sym, unsigned int sta
 
 INPUT_RETURN_VALUE FcitxRimeDoInputReal(void* arg, FcitxKeySym sym, unsigned int state) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
-    if (!engineUsable()) return IRV_TO_PROCESS;
+    const EngineState engine =
+        engineLoader().waitSettled(heldKeys.empty() ? kBriefEngineWait : std::chrono::milliseconds(0));
+    if (engine == EngineState::Loading && heldTooLong()) holdingExpired = true;
+    if (engine == EngineState::Loading && !holdingExpired) {
+        if (heldKeys.empty()) firstHeldAt = std::chrono::steady_clock::now();
+        if (heldKeys.size() < kMaxHeldKeys) heldKeys.push_back({sym, state});
+        return IRV_DISPLAY_CANDWORDS;
+    }
+    if (engine != EngineState::Ready) {
+        reportUnusable(engine);
+        releaseHeldAsText(record);
+        return IRV_TO_PROCESS;
+    }
+    reportedEngineUnusable = false;
+    holdingExpired = false;
+    if (!heldKeys.empty()) replayHeldKeys(record);
     const KeyOutcome out = runSession(sym, state);
     if (out.result == ZorSession::ZOR_TO_PROCESS) return FcitxRimeDoInputSymbol(record, sym);
     if (!out.committed.empty()) {

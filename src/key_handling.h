@@ -14,9 +14,15 @@ INPUT_RETURN_VALUE FcitxRimeDoReleaseInput(void* arg, FcitxKeySym sym, unsigned 
 INPUT_RETURN_VALUE FcitxRimeDoInputReal(void* arg, FcitxKeySym sym, unsigned int state);
 INPUT_RETURN_VALUE FcitxRimeDoInputSymbol(FcitxRime* record, FcitxKeySym sym);
 
-// Forgets the Shift-tap bookkeeping (reset).
+// Forgets the Shift-tap bookkeeping and the keys held while the engine
+// loads (reset, Create, Destroy).
 void resetKeyBookkeeping();
 
-// How long a key waits for the engine that is still loading before it goes
-// to the application instead.
+// Keys typed while the engine loads are held and replayed once it is ready,
+// so fcitx's thread never waits for it. A key held longer than this limit
+// (milliseconds), or held when the load failed, goes to the application as
+// its text instead.
 void setEngineWaitLimit(int milliseconds);
+// fcitx's thread, on every host tick: replays or releases held keys once
+// the engine's load has ended or the limit has passed.
+void serviceHeldKeys(FcitxRime* record);

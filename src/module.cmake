@@ -4,7 +4,11 @@
 # Everything but the two exports is the static library norvish_module, so the
 # tests link the module's code against a fake fcitx host.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(FCITX4 REQUIRED IMPORTED_TARGET fcitx fcitx-utils fcitx-config)
+# fcitx's helper libraries are linked everywhere; the core library (the
+# host's instance) only into the module fcitx loads, so the tests can put a
+# fake host in its place.
+pkg_check_modules(FCITX4_HELPERS REQUIRED IMPORTED_TARGET fcitx-utils fcitx-config)
+pkg_check_modules(FCITX4 REQUIRED IMPORTED_TARGET fcitx)
 
 # fcitx 4's system folders, as fcitx itself reports them; pkg-config's view
 # when fcitx4-config is missing.
@@ -42,7 +46,7 @@ set(norvish_module_sources
     ${CMAKE_CURRENT_LIST_DIR}/panel_keeper.cpp
     ${CMAKE_CURRENT_LIST_DIR}/process_table.cpp)
 set(norvish_module_links norvish_core nubi wenlora_foundation wenlora_inifile wenlora_paths
-    PkgConfig::FCITX4 Threads::Threads)
+    PkgConfig::FCITX4_HELPERS Threads::Threads)
 
 # The companion server and the dictation worker are optional parts of the
 # tree: without them the module still types, and the seams do nothing.
@@ -74,7 +78,7 @@ set_target_properties(norvish_module PROPERTIES
 # the product's library folder: the run path finds it there (the tests point
 # LD_LIBRARY_PATH at a staged copy instead).
 add_library(fcitx-norvish MODULE ${CMAKE_CURRENT_LIST_DIR}/module_exports.cpp)
-target_link_libraries(fcitx-norvish PRIVATE norvish_module)
+target_link_libraries(fcitx-norvish PRIVATE norvish_module PkgConfig::FCITX4)
 set_target_properties(fcitx-norvish PROPERTIES
     PREFIX ""
     CXX_VISIBILITY_PRESET hidden
