@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "wenlora_paths.h"
+
 std::vector<ZorResource> StartupResources(const std::string& systemDir, const std::string& userDir) {
     struct Fixed {
         const char* name;
@@ -34,6 +36,10 @@ std::vector<ZorResource> StartupResources(const std::string& systemDir, const st
     listDir(userDir + "/celldcits", dicts);
     for (const std::string& path : dicts) list.push_back({path, path, RESID_CLASS_DICT});
     return list;
+}
+
+std::vector<ZorResource> StartupResources() {
+    return StartupResources(wenlora::paths::resourceDir() + "/ime", wenlora::paths::configDir());
 }
 
 int listDir(const std::string& base, std::vector<std::string>& files) {

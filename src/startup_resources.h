@@ -12,6 +12,9 @@
 // the user's files ("~/.config/wenlora"): userdict.bin, usercustom.bin and
 // the category dictionaries under celldcits/.
 std::vector<ZorResource> StartupResources(const std::string& systemDir, const std::string& userDir);
+// The same for this installation and user: "<prefix>/files/res/ime" and
+// "~/.config/wenlora".
+std::vector<ZorResource> StartupResources();
 
 // Appends base + "/" + name for every regular file of `base`, sorted by name;
 // -1 when the folder cannot be opened, else 0.

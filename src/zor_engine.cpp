@@ -125,11 +125,11 @@ int EngineInst::WordAssociation(const std::string& word) {
 
 Engine::Engine() : fn_(new Functions()) {}
 
-Engine::~Engine() {
-    // The module's engine lives until the process ends; an engine of a test
-    // or a tool gives everything back.
-    UnloadLibrary();
-}
+// Nothing is called into the library here: the module's engine is a global
+// destroyed at process exit, when the library may already be finalised. Its
+// owner gives everything back explicitly (UnloadResource(-1), Release,
+// UnloadLibrary), as the module's stop does.
+Engine::~Engine() {}
 
 std::string Engine::DefaultLibraryPath() { return wenlora::paths::libDir() + "/libzorath.so"; }
 

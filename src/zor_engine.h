@@ -76,6 +76,7 @@ public:
     static const int PER_COUNT = 5;  // the user dictionary is saved every fifth word
 
     Engine();
+    // Calls nothing in the library (see zor_engine.cpp): stop it first.
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;

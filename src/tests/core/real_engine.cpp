@@ -16,10 +16,11 @@ RealEngine::RealEngine() {
     userDir_ = wenlora::paths::configDir();
     wenlora::testing::makeDirs(userDir_ + "/res");
     if (engine_.LoadLibrary() != 0 || engine_.Init(userDir_ + "/res") != 0) return;
-    loadResult_ = engine_.LoadResource(StartupResources(wenlora::paths::resourceDir() + "/ime", userDir_));
+    loadResult_ = engine_.LoadResource(StartupResources());
 }
 
 RealEngine::~RealEngine() {
     engine_.UnloadResource(-1);
     engine_.Release();
+    engine_.UnloadLibrary();
 }

@@ -90,6 +90,7 @@ TEST_F(ResourcesTest, MissingOrTinySystemFileStopsTheLoadThere) {
         std::vector<std::string> names;
         for (const ZorResource& r : fresh.LoadedResources()) names.push_back(r.name);
         EXPECT_EQ((std::vector<std::string>{"SYMBOL_MAP", "SYLLABLE_TABLE", "SEQUENCE_CORRECT"}), names);
+        fresh.UnloadLibrary();
     }
 }
 

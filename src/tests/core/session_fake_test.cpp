@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fake_zorath.h"
@@ -170,6 +171,36 @@ TEST_F(SessionFakeTest, EngineReleasedUnderTheSessionEndsTheCompositionSafely) {
     EXPECT_FALSE(windowOf(sess).shown);
     sess.ProcessKey(&e, 'a');
     EXPECT_TRUE(sess.Destroy(&e));
+}
+
+}  // namespace
+
+namespace {
+
+// The fcitx thread types while a companion thread asks the engine for
+// pinyin, associations and category dictionaries: both finish, in any
+// interleaving, and the composition stays the user's.
+TEST_F(SessionFakeTest, CompanionCallsRunBesideTyping) {
+    const std::string dict = home.home() + "/cat.bin";
+    writeFile(dict, "category words");
+    std::thread companion([&] {
+        for (int i = 0; i < 200; ++i) {
+            std::string pinyin;
+            std::vector<std::string> words;
+            int count = 0;
+            e.WordToPinyin("你好", pinyin);
+            sess.WordAssociation(&e, "好", words, count);
+            e.LoadResource({{dict, dict, RESID_CLASS_DICT}});
+            e.UnloadThesaurusResource(dict);
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        typeKeys(sess, e, "ni");
+        EXPECT_EQ("ni", windowOf(sess).preedit);
+        pressKey(sess, e, ' ');
+    }
+    companion.join();
+    EXPECT_TRUE(e.LoadedResources().empty());
 }
 
 }  // namespace
