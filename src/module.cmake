@@ -54,7 +54,7 @@ if(TARGET wenlora_grpc_wapper)
     list(APPEND norvish_module_sources
          ${CMAKE_CURRENT_LIST_DIR}/companion_link_grpc.cpp
          ${CMAKE_CURRENT_LIST_DIR}/companion_host.cpp)
-    list(APPEND norvish_module_links wenlora_grpc_wapper)
+    list(APPEND norvish_module_links wenlora_grpc_wapper wenlora_usage_reporter)
 else()
     list(APPEND norvish_module_sources ${CMAKE_CURRENT_LIST_DIR}/companion_link_none.cpp)
 endif()

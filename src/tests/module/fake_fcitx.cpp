@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include <fcitx/addon.h>
 #include <fcitx/frontend.h>
 
 // The host's opaque records; only their addresses matter.
@@ -198,6 +199,12 @@ FcitxIM* FcitxInstanceGetCurrentIM(FcitxInstance*) {
     return host().wenloraCurrent ? &fake_fcitx::g_wenlora : &fake_fcitx::g_keyboard;
 }
 FcitxContextState FcitxInstanceGetCurrentStatev2(FcitxInstance*) { return IS_ACTIVE; }
+FcitxAddon* FcitxInstanceGetCurrentUI(FcitxInstance*) {
+    static FcitxAddon ui;
+    if (host().currentUI.empty()) return nullptr;
+    ui.name = const_cast<char*>(host().currentUI.c_str());
+    return &ui;
+}
 FcitxGlobalConfig* FcitxInstanceGetGlobalConfig(FcitxInstance*) {
     fake_fcitx::g_config.iSwitchKey = static_cast<FcitxSwitchKey>(host().switchKey);
     return &fake_fcitx::g_config;
@@ -248,6 +255,13 @@ void FcitxMessagesAddMessageAtLast(FcitxMessages* messages, FcitxMessageType typ
     va_end(args);
     *messages->text += buffer;
     messages->types->push_back(type);
+}
+
+void FcitxMessagesSetMessageCount(FcitxMessages* messages, int count) {
+    if (count == 0) {
+        messages->text->clear();
+        messages->types->clear();
+    }
 }
 
 // ---- candidates ----

@@ -83,6 +83,7 @@ struct Host {
     uint64_t nextTimeoutId = 1;
 
     std::vector<std::string> contexts;  // names set through FcitxInstanceSetContext
+    std::string currentUI;               // the user interface's add-on name, "" for none
 };
 
 Host& host();
