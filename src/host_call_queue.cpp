@@ -39,6 +39,8 @@ size_t HostCallQueue::pending() {
 }
 
 HostCallQueue& hostCalls() {
-    static HostCallQueue queue;
-    return queue;
+    // Never destroyed: threads that outlive the module at process exit may
+    // still post.
+    static HostCallQueue* queue = new HostCallQueue();
+    return *queue;
 }
