@@ -16,25 +16,16 @@ EngineLoader::~EngineLoader() { stop(); }
 
 bool EngineLoader::start(LoadStep load, PeriodicJob job, std::chrono::milliseconds period) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (thread_.joinable()) return false;
-    state_ = EngineState::Loading;
-    stopRequested_ = false;
-    thread_ = std::thread(&EngineLoader::run, this, std::move(load), std::move(job), period);
-    return true;
+    const bool started = worker_.start([this, load = std::move(load), job = std::move(job), period] {
+        run(load, job, period);
+    });
+    if (started) state_ = EngineState::Loading;
+    return started;
 }
 
 void EngineLoader::stop() {
-    std::thread thread;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopRequested_ = true;
-        thread.swap(thread_);
-    }
-    changed_.notify_all();
-    if (thread.joinable()) thread.join();
-    std::lock_guard<std::mutex> lock(mutex_);
-    state_ = EngineState::NotStarted;
-    changed_.notify_all();
+    worker_.stop();
+    setState(EngineState::NotStarted);
 }
 
 EngineState EngineLoader::state() const {
@@ -48,15 +39,17 @@ EngineState EngineLoader::waitSettled(std::chrono::milliseconds limit) const {
     return state_;
 }
 
-void EngineLoader::run(LoadStep load, PeriodicJob job, std::chrono::milliseconds period) {
-    const bool ready = load();
-    std::unique_lock<std::mutex> lock(mutex_);
-    state_ = ready ? EngineState::Ready : EngineState::Failed;
-    changed_.notify_all();
-    while (!stopRequested_) {
-        lock.unlock();
-        job();
-        lock.lock();
-        changed_.wait_for(lock, period, [this] { return stopRequested_; });
+void EngineLoader::setState(EngineState state) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        state_ = state;
     }
+    changed_.notify_all();
+}
+
+void EngineLoader::run(LoadStep load, PeriodicJob job, std::chrono::milliseconds period) {
+    setState(load() ? EngineState::Ready : EngineState::Failed);
+    do {
+        job();
+    } while (!worker_.pauseFor(period));
 }

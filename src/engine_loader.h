@@ -13,7 +13,8 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <thread>
+
+#include "stoppable_thread.h"
 
 enum class EngineState {
     NotStarted,  // no thread yet, or stopped
@@ -48,10 +49,11 @@ public:
 private:
     void run(LoadStep load, PeriodicJob job, std::chrono::milliseconds period);
 
+    void setState(EngineState state);
+
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     EngineState state_ = EngineState::NotStarted;  // guarded by mutex_
-    bool stopRequested_ = false;                   // guarded by mutex_
     // Declared last: started after the members it uses, joined before they go.
-    std::thread thread_;
+    StoppableThread worker_;
 };

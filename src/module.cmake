@@ -43,6 +43,7 @@ set(norvish_module_sources
     ${CMAKE_CURRENT_LIST_DIR}/engine_loader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/engine_startup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/engine_folder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/stoppable_thread.cpp
     ${CMAKE_CURRENT_LIST_DIR}/panel_keeper.cpp
     ${CMAKE_CURRENT_LIST_DIR}/process_table.cpp)
 set(norvish_module_links norvish_core nubi wenlora_foundation wenlora_inifile wenlora_paths

@@ -26,23 +26,10 @@ std::chrono::milliseconds RestartBackoff::after(std::chrono::milliseconds ranFor
 PanelKeeper::~PanelKeeper() { stop(); }
 
 bool PanelKeeper::start(Options options) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (thread_.joinable()) return false;
-    stopRequested_ = false;
-    thread_ = std::thread(&PanelKeeper::run, this, std::move(options));
-    return true;
+    return worker_.start([this, options = std::move(options)] { run(options); });
 }
 
-void PanelKeeper::stop() {
-    std::thread thread;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopRequested_ = true;
-        thread.swap(thread_);
-    }
-    wake_.notify_all();
-    if (thread.joinable()) thread.join();
-}
+void PanelKeeper::stop() { worker_.stop(); }
 
 int PanelKeeper::starts() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -54,9 +41,10 @@ pid_t PanelKeeper::child() const {
     return child_;
 }
 
-bool PanelKeeper::pauseFor(std::chrono::milliseconds pause) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return wake_.wait_for(lock, pause, [this] { return stopRequested_; });
+void PanelKeeper::setChild(pid_t pid) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    child_ = pid;
+    if (pid) ++starts_;
 }
 
 namespace {
@@ -69,9 +57,8 @@ bool hasEnded(pid_t pid) {
     return r == pid || (r < 0 && errno == ECHILD);
 }
 
-}  // namespace
-
-void PanelKeeper::endChild(pid_t pid, std::chrono::milliseconds grace) {
+// Asks our own child to end (SIGTERM), then ends it (SIGKILL), and reaps it.
+void endChild(pid_t pid, std::chrono::milliseconds grace) {
     ::kill(pid, SIGTERM);
     const auto deadline = std::chrono::steady_clock::now() + grace;
     while (!hasEnded(pid)) {
@@ -84,12 +71,14 @@ void PanelKeeper::endChild(pid_t pid, std::chrono::milliseconds grace) {
     }
 }
 
-void PanelKeeper::run(Options options) {
+}  // namespace
+
+void PanelKeeper::run(const Options& options) {
     RestartBackoff backoff(options.backoff);
     bool reportedMissing = false;
     for (;;) {
         if (!options.enabled()) {
-            if (pauseFor(options.idlePoll)) return;
+            if (worker_.pauseFor(options.idlePoll)) return;
             continue;
         }
         for (pid_t stale : process_table::find(options.program, ::getuid())) {
@@ -110,34 +99,27 @@ void PanelKeeper::run(Options options) {
                               options.program.c_str(), std::strerror(rc));
                 reportedMissing = true;
             }
-            if (pauseFor(pause)) return;
+            if (worker_.pauseFor(pause)) return;
             continue;
         }
         reportedMissing = false;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            child_ = pid;
-            ++starts_;
-        }
+        setChild(pid);
         VEXLELOG_INFO("qimStartSvc | started %s as %d", options.program.c_str(), static_cast<int>(pid));
         bool stopping = false;
         while (!hasEnded(pid)) {
-            if (pauseFor(std::chrono::milliseconds(200))) {
+            if (worker_.pauseFor(std::chrono::milliseconds(200))) {
                 stopping = true;
                 endChild(pid, options.termGrace);
                 break;
             }
         }
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            child_ = 0;
-        }
+        setChild(0);
         if (stopping) return;
         const auto ranFor =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - startedAt);
         const auto pause = backoff.after(ranFor);
         VEXLELOG_WARN("qimStartSvc | the panel ended after %lld ms; next start in %lld ms",
                       static_cast<long long>(ranFor.count()), static_cast<long long>(pause.count()));
-        if (pauseFor(pause)) return;
+        if (worker_.pauseFor(pause)) return;
     }
 }

@@ -12,11 +12,11 @@
 #include <sys/types.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
+
+#include "stoppable_thread.h"
 
 struct RestartLimits {
     std::chrono::milliseconds first{1000};
@@ -62,16 +62,12 @@ public:
     pid_t child() const;
 
 private:
-    void run(Options options);
-    // Waits up to `pause` or until stop(); true when stop() came.
-    bool pauseFor(std::chrono::milliseconds pause);
-    void endChild(pid_t pid, std::chrono::milliseconds grace);
+    void run(const Options& options);
+    void setChild(pid_t pid);
 
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    bool stopRequested_ = false;  // guarded by mutex_
-    int starts_ = 0;              // guarded by mutex_
-    pid_t child_ = 0;             // guarded by mutex_
+    int starts_ = 0;   // guarded by mutex_
+    pid_t child_ = 0;  // guarded by mutex_
     // Declared last: started after the members it uses, joined before they go.
-    std::thread thread_;
+    StoppableThread worker_;
 };

@@ -120,6 +120,19 @@ Status* findStatus(const std::string& name) {
     return nullptr;
 }
 
+int countStatuses(const std::string& name) {
+    int n = 0;
+    for (const Status& s : host().statuses) n += s.name == name;
+    return n;
+}
+
+const FcitxHotkeyHook* hotkeyFilter(const std::string& name) {
+    for (const FcitxHotkeyHook& h : host().hotkeyFilters) {
+        if (h.hotkey[0].desc && name == h.hotkey[0].desc) return &h;
+    }
+    return nullptr;
+}
+
 void setVisible(Status& status, bool visible) {
     status.visible = visible;
     refresh(status);

@@ -96,6 +96,9 @@ void reset();
 Status& addHostStatus(const std::string& name, bool complex, const std::string& onText,
                       const std::string& offText, bool on);
 Status* findStatus(const std::string& name);
+int countStatuses(const std::string& name);
+// The hotkey filter registered under `name` (its hotkey's desc), or null.
+const FcitxHotkeyHook* hotkeyFilter(const std::string& name);
 // Shows or hides a status as the host would.
 void setVisible(Status& status, bool visible);
 

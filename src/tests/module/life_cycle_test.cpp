@@ -12,21 +12,14 @@
 #include "key_handling.h"
 #include "module_fixture.h"
 
+using fake_fcitx::countStatuses;
 using fake_fcitx::press;
 using fake_fcitx::takeCommits;
 using fake_fcitx::type;
 using wenlora::testing::readFile;
 
 namespace {
-
 using LifeCycleTest = ModuleTest;
-
-int countStatuses(const std::string& name) {
-    int n = 0;
-    for (const fake_fcitx::Status& s : fake_fcitx::host().statuses) n += s.name == name;
-    return n;
-}
-
 }  // namespace
 
 TEST_F(LifeCycleTest, CreateRegistersEverythingOnce) {

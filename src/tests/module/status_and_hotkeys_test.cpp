@@ -15,16 +15,7 @@ using fake_fcitx::type;
 using wenlora::testing::readFile;
 
 namespace {
-
 using StatusTest = ModuleTest;
-
-const FcitxHotkeyHook* filterFor(const char* name) {
-    for (const FcitxHotkeyHook& h : fake_fcitx::host().hotkeyFilters) {
-        if (h.hotkey[0].desc && std::string(h.hotkey[0].desc) == name) return &h;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 TEST_F(StatusTest, ItemsShowOnlyOnceTheModuleWasUsed) {
@@ -92,13 +83,13 @@ TEST_F(StatusTest, HotkeysFollowTheSettingsWithOneFilterEach) {
     EXPECT_EQ(host().hotkeyFilters.size(), 4u);
     // Ctrl+Alt is stored back as Ctrl+Shift and registered so.
     EXPECT_NE(readFile(settingsFile()).find("input_engine_value=Ctrl+Shift+Y"), std::string::npos);
-    EXPECT_EQ(filterFor("norvish_input_engine")->hotkey[0].sym, FcitxKey_Y);
-    EXPECT_EQ(filterFor("norvish_input_engine")->hotkey[0].state,
+    EXPECT_EQ(fake_fcitx::hotkeyFilter("norvish_input_engine")->hotkey[0].sym, FcitxKey_Y);
+    EXPECT_EQ(fake_fcitx::hotkeyFilter("norvish_input_engine")->hotkey[0].state,
               static_cast<unsigned>(FcitxKeyState_Ctrl | FcitxKeyState_Shift));
     // "无", a disabled row and a text without Ctrl and Shift match nothing.
-    EXPECT_EQ(filterFor("norvish_chinese_english_punctuation")->hotkey[0].sym, FcitxKey_None);
-    EXPECT_EQ(filterFor("norvish_simplified_traditional")->hotkey[0].sym, FcitxKey_None);
-    EXPECT_EQ(filterFor("norvish_full_half")->hotkey[0].sym, FcitxKey_None);
+    EXPECT_EQ(fake_fcitx::hotkeyFilter("norvish_chinese_english_punctuation")->hotkey[0].sym, FcitxKey_None);
+    EXPECT_EQ(fake_fcitx::hotkeyFilter("norvish_simplified_traditional")->hotkey[0].sym, FcitxKey_None);
+    EXPECT_EQ(fake_fcitx::hotkeyFilter("norvish_full_half")->hotkey[0].sym, FcitxKey_None);
     // The old combination no longer triggers, the new one does.
     EXPECT_EQ(press(FcitxKey_X, FcitxKeyState_Ctrl | FcitxKeyState_Shift), IRV_TO_PROCESS);
     EXPECT_EQ(press(FcitxKey_Y, FcitxKeyState_Ctrl | FcitxKeyState_Shift), IRV_DO_NOTHING);
