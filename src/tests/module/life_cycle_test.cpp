@@ -7,9 +7,9 @@
 #include <mutex>
 #include <thread>
 
-#include "module_binding.h"
 #include "engine_startup.h"
 #include "key_handling.h"
+#include "module_binding.h"
 #include "module_fixture.h"
 
 using fake_fcitx::countStatuses;
