@@ -207,6 +207,7 @@ INPUT_RETURN_VALUE FcitxRimeDoInputReal(void* arg, FcitxKeySym sym, unsigned int
     if (out.result == ZorSession::ZOR_TO_PROCESS) return FcitxRimeDoInputSymbol(record, sym);
     if (!out.committed.empty()) {
         commitToFocused(record, out.committed.c_str());
+        VEXLELOG_DEBUG("FcitxRimeDoInputReal | committed %d characters", key_rules::countCharacters(out.committed));
         reportUsage(out.committed);
         companionLink().setGlobalIme(record, "FcitxRimeDoInputReal");
         return IRV_DISPLAY_CANDWORDS;
