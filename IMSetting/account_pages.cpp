@@ -220,40 +220,44 @@ void MainWindow::on_logout(int code) {
     setSyncControlsEnabled(false);
 }
 
+bool MainWindow::confirmSync(const std::vector<ZuAccountResourceType>& kinds, const SyncQuestion& question) {
+    SureDialog dialog(this);
+    dialog.setTitleString(tr("账户同步"));
+    if (kinds.empty()) {
+        dialog.setContentString(tr(question.nothingChosen));
+        dialog.exec();
+        return false;
+    }
+    dialog.setContentString(threeLines(question.warning[0], question.warning[1], question.warning[2]));
+    dialog.setLeftButtonString(tr(question.confirm));
+    dialog.setRightButtonString(tr(question.cancel));
+    return dialog.exec() == QDialog::Accepted;
+}
+
 void MainWindow::on_pushButton_13_clicked() {
+    static const SyncQuestion backup = {
+        "请选择您需要备份的用户数据",
+        {"您正在执行备份操作，备份后您的云", "端数据将被本地覆盖，为避免数据丢", "失，请确认是否继续？"},
+        "确认备份",
+        "取消备份",
+    };
     const std::vector<ZuAccountResourceType> kinds =
         chosenKinds(ui_->checkBox_28, ui_->checkBox_29, ui_->checkBox_30);
-    SureDialog question(this);
-    question.setTitleString(tr("账户同步"));
-    if (kinds.empty()) {
-        question.setContentString(tr("请选择您需要备份的用户数据"));
-        question.exec();
-        return;
-    }
-    question.setContentString(
-        threeLines("您正在执行备份操作，备份后您的云", "端数据将被本地覆盖，为避免数据丢", "失，请确认是否继续？"));
-    question.setLeftButtonString(tr("确认备份"));
-    question.setRightButtonString(tr("取消备份"));
-    if (question.exec() != QDialog::Accepted) return;
+    if (!confirmSync(kinds, backup)) return;
     syncDialog_.upload(kinds);
     syncDialog_.exec();
 }
 
 void MainWindow::on_pushButton_12_clicked() {
+    static const SyncQuestion restore = {
+        "请选择您需要恢复的用户数据",
+        {"您正在执行恢复操作，恢复后您的本", "地数据将被本地覆盖，为避免数据丢", "失，请确认是否继续？"},
+        "确认恢复",
+        "取消恢复",
+    };
     const std::vector<ZuAccountResourceType> kinds =
         chosenKinds(ui_->checkBox_16, ui_->checkBox_18, ui_->checkBox_21);
-    SureDialog question(this);
-    question.setTitleString(tr("账户同步"));
-    if (kinds.empty()) {
-        question.setContentString(tr("请选择您需要恢复的用户数据"));
-        question.exec();
-        return;
-    }
-    question.setContentString(
-        threeLines("您正在执行恢复操作，恢复后您的本", "地数据将被本地覆盖，为避免数据丢", "失，请确认是否继续？"));
-    question.setLeftButtonString(tr("确认恢复"));
-    question.setRightButtonString(tr("取消恢复"));
-    if (question.exec() != QDialog::Accepted) return;
+    if (!confirmSync(kinds, restore)) return;
     syncDialog_.download(kinds);
     if (syncDialog_.exec() != 1) return;
     store_.reload();

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <vector>
+
 #include "appconfiguration.h"
 #include "celldictdialog.h"
 #include "conflictdialog.h"
@@ -141,6 +143,16 @@ private:
     void showLastSyncTimes();
     void setSyncControlsEnabled(bool enabled);
     void reconcileCategoryDictionaries();
+    // The texts of the question before a backup or a restore.
+    struct SyncQuestion {
+        const char* nothingChosen;
+        const char* warning[3];
+        const char* confirm;
+        const char* cancel;
+    };
+    // Asks before a sync; with no kind ticked it only says so. True when the
+    // user confirmed.
+    bool confirmSync(const std::vector<ZuAccountResourceType>& kinds, const SyncQuestion& question);
 
     QString text(const char* key) const { return config_.value(key).toString(); }
     bool isTrue(const char* key) const { return config_.value(key).toBool(); }

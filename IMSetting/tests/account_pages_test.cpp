@@ -1,5 +1,7 @@
 // The dictionary and account pages as the main window drives them.
 #include <QApplication>
+#include <QDateTime>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -11,21 +13,6 @@
 #include "userdictdialog.h"
 
 namespace {
-
-// Runs `answer` on the modal dialog that the next action opens.
-void whenModalOpens(std::function<void(QWidget*)> answer) {
-    QTimer::singleShot(0, [answer] {
-        QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
-        answer(QApplication::activeModalWidget());
-    });
-}
-
-void pressButton(QWidget* dialog, const char* name) {
-    ASSERT_NE(dialog, nullptr);
-    auto* button = dialog->findChild<QPushButton*>(name);
-    ASSERT_NE(button, nullptr) << name;
-    QTest::mouseClick(button, Qt::LeftButton);
-}
 
 TEST_F(SettingWindowTest, LoginArgumentOpensTheLoginOnTheAccountPage) {
     MainWindow& w = window();
@@ -87,6 +74,7 @@ TEST_F(SettingWindowTest, BackupWithNothingChosenOnlySaysSo) {
         find<QAbstractButton>(box)->setChecked(false);
     QString message;
     whenModalOpens([&](QWidget* modal) {
+        ASSERT_NE(modal, nullptr);
         if (auto* label = modal->findChild<QLabel*>("label_3")) message = label->text();
         static_cast<QDialog*>(modal)->done(0);
     });

@@ -1,5 +1,6 @@
 // The window's frame: the page menu, the search, the start-up arrangement,
 // dragging and the theme.
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -52,7 +53,10 @@ TEST_F(SettingWindowTest, SearchShowsThePageOfTheFirstMatch) {
     pressMenu(MainWindow::DictionaryPage);
     ASSERT_FALSE(find<QPushButton>("pushButton_4")->isEnabled());
 
-    QTest::keyClicks(line, "特殊");
+    // Typed as an input method commits it.
+    QInputMethodEvent typed;
+    typed.setCommitString("特殊");
+    QCoreApplication::sendEvent(line, &typed);
     EXPECT_EQ(window().currentPage(), MainWindow::FiveStrokePage);
     EXPECT_FALSE(results->isHidden());
     EXPECT_EQ(results->shownRows(), (QStringList{"五笔设置-->特殊习惯", "拼音设置-->特殊习惯"}));

@@ -22,6 +22,12 @@ QProcessEnvironment programEnvironment(const TempHome& home) {
     return env;
 }
 
+void start(QProcess& program, const TempHome& home, const QStringList& arguments = {}) {
+    program.setProcessEnvironment(programEnvironment(home));
+    program.start(WENLORA_SETTING_PROGRAM, arguments);
+    ASSERT_TRUE(program.waitForStarted(10000));
+}
+
 // Waits until the program has built its window (it holds the single-instance
 // claim by then) or has ended; the window's settings store logs its file.
 bool waitForWindow(QProcess& program, QByteArray& log) {
@@ -37,15 +43,12 @@ TEST(SettingProgram, SecondCopyOfTheSameUserSaysSoAndEnds) {
     ASSERT_EQ(::mkdir((home.home() + "/run").c_str(), 0700), 0);
 
     QProcess first;
-    first.setProcessEnvironment(programEnvironment(home));
-    first.start(WENLORA_SETTING_PROGRAM, QStringList());
-    ASSERT_TRUE(first.waitForStarted(10000));
+    start(first, home);
     QByteArray firstLog;
     ASSERT_TRUE(waitForWindow(first, firstLog)) << firstLog.toStdString();
 
     QProcess second;
-    second.setProcessEnvironment(programEnvironment(home));
-    second.start(WENLORA_SETTING_PROGRAM, QStringList{"login"});
+    start(second, home, {"login"});
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
@@ -66,9 +69,7 @@ TEST(SettingProgram, ACopyOfAnotherUserDoesNotCount) {
     ASSERT_EQ(other.acquire("wenlora-setting"), wtk::SingleInstanceLock::Result::Acquired);
 
     QProcess ours;
-    ours.setProcessEnvironment(programEnvironment(home));
-    ours.start(WENLORA_SETTING_PROGRAM, QStringList());
-    ASSERT_TRUE(ours.waitForStarted(10000));
+    start(ours, home);
     QByteArray log;
     EXPECT_TRUE(waitForWindow(ours, log)) << log.toStdString();
     ours.kill();

@@ -1,12 +1,29 @@
 #include "setting_window_fixture.h"
 
+#include <QApplication>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 #include "appbuttonlabel.h"
 #include "inifile.h"
 #include "shortcutcombobox.h"
+
+void whenModalOpens(std::function<void(QWidget*)> answer) {
+    QTimer::singleShot(0, [answer] {
+        const bool opened = QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+        answer(opened ? QApplication::activeModalWidget() : nullptr);
+    });
+}
+
+void pressButton(QWidget* dialog, const char* name) {
+    ASSERT_NE(dialog, nullptr);
+    auto* button = dialog->findChild<QPushButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
 
 void SettingWindowTest::SetUp() {
     // The choosers' shared table lives as long as the program; each test is

@@ -9,11 +9,20 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "mainwindow.h"
 #include "temp_home.h"
+
+class QWidget;
+
+// Runs `answer` on the modal dialog that the next action opens (null when
+// none opened within five seconds).
+void whenModalOpens(std::function<void(QWidget*)> answer);
+// Clicks the push button `name` of `dialog`.
+void pressButton(QWidget* dialog, const char* name);
 
 class SettingWindowTest : public ::testing::Test {
 protected:

@@ -3,12 +3,15 @@
 // 默认" puts a page back to its defaults.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <functional>
 
 #include "dialog.h"
+#include "mycustomtable.h"
 #include "norvishCfg.h"
 #include "qt_message_capture.h"
 #include "setting_window_fixture.h"
@@ -137,7 +140,7 @@ TEST_F(SettingWindowTest, LoadingShowsTheStoredValues) {
         "[shortcut]\npage_turning_shortcut=1\ninput_engine_enable=false\ninput_engine_value=Ctrl+Shift+Q\n"
         "chinese_english_punctuation_value=Ctrl+C\nchinese_english_exchange=0\n"
         "[speech]\nspeech_language=x\n"
-        "[phonetic]\nphonetic_habit=2\nfuzzy_syllables=1000000001\n"
+        "[phonetic]\nphonetic_habit=2\nfuzzy_syllables=100000001\n"
         "[five_stroke]\nfive_stroke_enter_function=2\n");
     window();
     // A value outside a control's range is replaced by the control's reading.
@@ -231,6 +234,18 @@ TEST_F(SettingWindowTest, HotkeysSwappedInTheFileAreShownAsStoredAfterAReload) {
     EXPECT_EQ(find<QComboBox>("comboBox_4")->currentText(), "Z");
     EXPECT_TRUE(find<QWidget>("label_10")->isHidden());
     EXPECT_TRUE(find<QWidget>("label_11")->isHidden());
+}
+
+TEST_F(SettingWindowTest, ConflictListIsWrittenHoweverItsDialogEnds) {
+    MainWindow& w = window();
+    whenModalOpens([&w](QWidget* modal) {
+        EXPECT_EQ(modal, &w.conflictList());
+        w.conflictList().table()->item(2, 0)->setText("");
+        if (modal) static_cast<QDialog*>(modal)->done(-1);  // the close button
+    });
+    find<QPushButton>("pushButton_6")->click();
+    EXPECT_EQ(moduleText("common", "conflict_name"),
+              "\"sogou-qimpanel-watchdog;sogouImeService;sogouImeService-watchdog\"");
 }
 
 TEST_F(SettingWindowTest, ConfigurationToolStartsWithoutShellAndAMissingOneIsLogged) {
