@@ -13,6 +13,7 @@
 
 #include "appconfiguration.h"
 #include "filefoldercommon.h"
+#include "store_rows.h"
 
 class CellFolder : public FileFolderCommon {
 public:
@@ -21,7 +22,7 @@ public:
     CellFolder();
 
     void init() override;
-    QVector<UserDict>* getUserDict() override { return &rows; }
+    QVector<UserDict>* getUserDict() override { return &rows.list(); }
     int addUserDict(QString key, QString value, QString number) override;
     void deleteUserDict(QString serial) override;
     void updateUserDict(QString key, QString value, QString number, QString serial) override;
@@ -36,7 +37,6 @@ public:
 
 private:
     AppConfiguration config;
-    QVector<UserDict> rows;
+    StoreRows rows;
     QString path;
-    int counter = 0;
 };

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "filefoldercommon.h"
+#include "store_rows.h"
 
 class DictFile : public FileFolderCommon {
 public:
@@ -14,7 +15,7 @@ public:
     DictFile();
 
     void init() override;
-    QVector<UserDict>* getUserDict() override { return &rows; }
+    QVector<UserDict>* getUserDict() override { return &rows.list(); }
     int addUserDict(QString key, QString value, QString number) override;
     void deleteUserDict(QString serial) override;
     void updateUserDict(QString key, QString value, QString number, QString serial) override;
@@ -26,7 +27,6 @@ public:
     const QString& filePath() const { return path; }
 
 private:
-    QVector<UserDict> rows;
+    StoreRows rows;
     QString path;
-    int counter = 0;
 };
