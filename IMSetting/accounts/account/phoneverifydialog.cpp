@@ -12,6 +12,7 @@
 #include "accountrequestthread.h"
 #include "button_styles.h"
 #include "support/accounts_resources.h"
+#include "support/dialog_frame.h"
 #include "support/worker_lifetime.h"
 
 namespace {
@@ -29,7 +30,6 @@ PhoneVerifyDialog::PhoneVerifyDialog(QWidget* parent, AccountRequestThread* work
       requestThread(worker),
       codeThread(new verifyCodeThread()) {
     accounts_resources::initResources();
-    waitMovie.setFileName(":/res/logining.gif");
     connect(codeThread, &verifyCodeThread::on_verify_code_result, this, &PhoneVerifyDialog::on_verify_code);
     connect(requestThread, &AccountRequestThread::invoke_register, this, &PhoneVerifyDialog::on_register);
     timeoutTimer.setSingleShot(true);
@@ -48,9 +48,7 @@ PhoneVerifyDialog::~PhoneVerifyDialog() {
 
 void PhoneVerifyDialog::initForm(const Form& form) {
     f = form;
-    setWindowTitle("");
-    setContentsMargins(0, 2, 0, height() - 20);
-    setCloseButtonVisible(true);
+    dialog_frame::apply(this);
 
     f.lineEdit->setValidator(account_checks::phoneValidator(this));
     f.lineEdit_3->setValidator(account_checks::passwordValidator(this));
@@ -67,8 +65,7 @@ void PhoneVerifyDialog::initForm(const Form& form) {
     if (f.label_pri) f.label_pri->hide();
     f.widget_wait->raise();
     f.widget_main->show();
-    f.label_gif->setMovie(&waitMovie);
-    f.label_gif->setScaledContents(true);
+    dialog_frame::showSpinner(waitMovie, f.label_gif);
     countdown = kCountdownSeconds;
 }
 

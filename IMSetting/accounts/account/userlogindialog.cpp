@@ -7,7 +7,7 @@
 #include "account_checks.h"
 #include "button_styles.h"
 #include "lookforpwddialog.h"
-#include "support/accounts_resources.h"
+#include "support/dialog_frame.h"
 #include "ui_userlogindialog.h"
 #include "userregdialog.h"
 
@@ -28,12 +28,8 @@ const char* const kLinkStyle =
 
 UserLoginDialog::UserLoginDialog(QWidget* parent)
     : wtk::FramedDialog(parent), ui(new Ui::UserLoginDialog) {
-    accounts_resources::initResources();
-    movie.setFileName(":/res/logining.gif");
     ui->setupUi(this);
-    setWindowTitle("");
-    setContentsMargins(0, 2, 0, height() - 20);
-    setCloseButtonVisible(true);
+    dialog_frame::apply(this);
 
     ui->pushButton->setStyleSheet(button_styles::kFilled);
     ui->pushButton_2->setStyleSheet(kLinkStyle);
@@ -51,8 +47,7 @@ UserLoginDialog::UserLoginDialog(QWidget* parent)
     connect(&loginThread, &LoginThread::invoke_logout, this, &UserLoginDialog::logoutNotify);
     connect(&loginThread, &QThread::finished, this, &UserLoginDialog::worker_finished);
 
-    ui->label_7->setMovie(&movie);
-    ui->label_7->setScaledContents(true);
+    dialog_frame::showSpinner(movie, ui->label_7);
     timer.setSingleShot(true);
     timer.setInterval(kTimeoutMs);
     connect(&timer, &QTimer::timeout, this, &UserLoginDialog::login_timeout);
@@ -175,24 +170,22 @@ void UserLoginDialog::unregister() {
     qDebug().noquote() << "unregister, rc=" + QString::number(rc) + ", errormsg=" + QString::fromStdString(errmsg);
 }
 
-void UserLoginDialog::on_pushButton_2_clicked() {
-    UserRegDialog dialog;
+void UserLoginDialog::runSideDialog(QDialog& dialog, const char* doneLog, const char* closedLog) {
     const int result = dialog.exec();
     if (result == QDialog::Accepted) {
-        qDebug() << "register success, register dialog closed, ready login...";
+        qDebug() << doneLog;
     } else if (result == wtk::FramedDialog::ClosedByUser) {
-        qDebug() << "register dialog closed";
+        qDebug() << closedLog;
         reject();
     }
 }
 
+void UserLoginDialog::on_pushButton_2_clicked() {
+    UserRegDialog dialog;
+    runSideDialog(dialog, "register success, register dialog closed, ready login...", "register dialog closed");
+}
+
 void UserLoginDialog::on_pushButton_3_clicked() {
     LookforPwdDialog dialog;
-    const int result = dialog.exec();
-    if (result == QDialog::Accepted) {
-        qDebug() << "lookfor password success, lookfor dialog closed, ready login...";
-    } else if (result == wtk::FramedDialog::ClosedByUser) {
-        qDebug() << "lookfor dialog closed";
-        reject();
-    }
+    runSideDialog(dialog, "lookfor password success, lookfor dialog closed, ready login...", "lookfor dialog closed");
 }

@@ -4,6 +4,7 @@
 
 #include "button_styles.h"
 #include "support/accounts_resources.h"
+#include "support/dialog_frame.h"
 #include "ui_useruploaddialog.h"
 
 namespace {
@@ -16,16 +17,12 @@ const char* const kFailureMark = "QLabel{background:url(:/res/ch.png)}";
 
 UserUploadDialog::UserUploadDialog(QWidget* parent) : wtk::FramedDialog(parent), ui(new Ui::UserUploadDialog) {
     accounts_resources::initResources();
-    movie.setFileName(":/res/logining.gif");
     ui->setupUi(this);
-    setWindowTitle("");
-    setContentsMargins(0, 2, 0, height() - 20);
-    setCloseButtonVisible(true);
+    dialog_frame::apply(this);
 
     ui->pushButton->setStyleSheet(button_styles::kFilled);
     ui->pushButton->setEnabled(false);
-    ui->label_2->setMovie(&movie);
-    ui->label_2->setScaledContents(true);
+    dialog_frame::showSpinner(movie, ui->label_2);
     ui->label_5->hide();
     ui->label_6->hide();
 

@@ -7,6 +7,7 @@
 #include "celldict_files.h"
 #include "celldownload.h"
 #include "support/worker_lifetime.h"
+#include "support/dialog_frame.h"
 #include "ui_celldictdialog.h"
 
 const char* const CellDictDialog::kClientName = "wenloraSpecificThesaurus";
@@ -47,9 +48,7 @@ QStringList sorted(const QSet<QString>& ids) {
 
 CellDictDialog::CellDictDialog(QWidget* parent) : wtk::FramedDialog(parent), ui(new Ui::CellDictDialog) {
     ui->setupUi(this);
-    setWindowTitle("");
-    setContentsMargins(0, 2, 0, height() - 20);
-    setCloseButtonVisible(true);
+    dialog_frame::apply(this);
 
     CellTable* table = ui->tableWidget;
     table->setRowCount(1);

@@ -42,39 +42,23 @@ void CellFolder::init() {
     QStringList keys = settings->childKeys();
     std::sort(keys.begin(), keys.end());
 
-    rows.restartSerials();
+    restartSerials();
     for (const QString& key : keys) {
         QString text;
         if (!valueText(settings->value(key), text)) continue;
         const int comma = text.indexOf(',');
         if (comma < 0) {
-            rows.add(key, QString(), QString());
+            appendRow(key, QString(), QString());
         } else {
-            rows.add(key, text.mid(comma + 1), text.left(comma));
+            appendRow(key, text.mid(comma + 1), text.left(comma));
         }
     }
     settings->endGroup();
 }
 
-int CellFolder::addUserDict(QString key, QString value, QString number) {
-    const int serial = rows.add(key, value, number);
-    save();
-    return serial;
-}
-
-void CellFolder::deleteUserDict(QString serial) {
-    rows.remove(serial);
-    save();
-}
-
-void CellFolder::updateUserDict(QString key, QString value, QString number, QString serial) {
-    rows.update(key, value, number, serial);
-    save();
-}
-
 void CellFolder::save() {
     QMap<QString, QString> texts;
-    for (const UserDict& row : rows.list()) texts[row.key] = row.number + ',' + row.value;
+    for (const UserDict& row : rows) texts[row.key] = row.number + ',' + row.value;
 
     QSettings* settings = config.settings();
     settings->beginGroup(kGroup);
@@ -85,9 +69,4 @@ void CellFolder::save() {
     }
     settings->endGroup();
     settings->sync();
-}
-
-void CellFolder::refresh() {
-    rows.clear();
-    init();
 }

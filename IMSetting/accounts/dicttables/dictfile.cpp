@@ -17,26 +17,10 @@ void DictFile::init() {
     const QByteArray bytes = file.readAll();
     file.close();
 
-    rows.restartSerials();
+    restartSerials();
     for (const custom_phrase_format::Line& line : custom_phrase_format::parse(bytes)) {
-        rows.add(line.key, line.value, line.number);
+        appendRow(line.key, line.value, line.number);
     }
-}
-
-int DictFile::addUserDict(QString key, QString value, QString number) {
-    const int serial = rows.add(key, value, number);
-    save();
-    return serial;
-}
-
-void DictFile::deleteUserDict(QString serial) {
-    rows.remove(serial);
-    save();
-}
-
-void DictFile::updateUserDict(QString key, QString value, QString number, QString serial) {
-    rows.update(key, value, number, serial);
-    save();
 }
 
 void DictFile::save() {
@@ -45,8 +29,8 @@ void DictFile::save() {
         return;
     }
     QVector<custom_phrase_format::Line> lines;
-    lines.reserve(rows.list().size());
-    for (const UserDict& row : rows.list()) lines.append({row.key, row.number, row.value});
+    lines.reserve(rows.size());
+    for (const UserDict& row : rows) lines.append({row.key, row.number, row.value});
     const QByteArray bytes = custom_phrase_format::serialize(lines);
 
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -54,9 +38,4 @@ void DictFile::save() {
     if (sp::write_file_atomic(path.toStdString(), bytes.toStdString(), &error) != 0) {
         qWarning().noquote() << "DictFile::save | cannot write" << path << ":" << QString::fromStdString(error);
     }
-}
-
-void DictFile::refresh() {
-    rows.clear();
-    init();
 }

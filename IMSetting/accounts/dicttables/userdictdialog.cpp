@@ -4,13 +4,12 @@
 #include <QRegExpValidator>
 
 #include "button_styles.h"
+#include "support/dialog_frame.h"
 #include "ui_userdictdialog.h"
 
 UserDictDialog::UserDictDialog(QWidget* parent) : wtk::FramedDialog(parent), ui(new Ui::UserDictDialog) {
     ui->setupUi(this);
-    setWindowTitle("");
-    setContentsMargins(0, 2, 0, height() - 20);
-    setCloseButtonVisible(true);
+    dialog_frame::apply(this);
 
     ui->lineEdit->setValidator(new QRegExpValidator(QRegExp("[a-z]+"), this));
     ui->lineEdit_2->setValidator(new QRegExpValidator(QRegExp("[^\\,]+"), this));

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <memory>
+
 #include <nubi/NubiApi.h>
 
 #include "accounts_test_support.h"
@@ -146,28 +148,28 @@ TEST_F(Accounts, EveryCheckShowsItsOwnLine) {
 
 TEST_F(Accounts, CodeRequestsTheServiceRefusesAreNamed) {
     ASSERT_TRUE(accounts_test::registerAccount(service.serviceDir(), "13600136000", "abc123"));
-    {
-        UserRegDialog dialog;
-        Form form(dialog);
-        form.requestCode("13600136000");
-        ASSERT_TRUE(codeAnswered(form));
-        EXPECT_TRUE(form.shows("label_phone", "此手机号已注册过"));
-        EXPECT_TRUE(form.button("pushButton_2")->isEnabled());
+    const struct {
+        bool recovery;
+        const char* inject;
+        const char* phone;
+        const char* text;
+    } cases[] = {{false, "", "13600136000", "此手机号已注册过"},
+                 {true, "sendVerify=-2", "13600136000", "当前网络不可用"},
+                 {true, "", "13500135000", "此手机号未注册过"}};
+    for (const auto& c : cases) {
+        ScopedEnv inject("WENLORA_NUBI_INJECT", c.inject);
+        std::unique_ptr<PhoneVerifyDialog> dialog;
+        if (c.recovery) {
+            dialog = std::make_unique<LookforPwdDialog>();
+        } else {
+            dialog = std::make_unique<UserRegDialog>();
+        }
+        Form form(*dialog);
+        form.requestCode(c.phone);
+        ASSERT_TRUE(codeAnswered(form)) << c.text;
+        EXPECT_TRUE(form.shows("label_phone", c.text)) << c.text;
+        EXPECT_TRUE(form.button("pushButton_2")->isEnabled()) << "usable again at once";
     }
-    {
-        ScopedEnv inject("WENLORA_NUBI_INJECT", "sendVerify=-2");
-        LookforPwdDialog dialog;
-        Form form(dialog);
-        form.requestCode("13600136000");
-        ASSERT_TRUE(codeAnswered(form));
-        EXPECT_TRUE(form.shows("label_phone", "当前网络不可用"));
-    }
-    LookforPwdDialog dialog;
-    Form form(dialog);
-    form.requestCode("13500135000");
-    ASSERT_TRUE(codeAnswered(form));
-    EXPECT_TRUE(form.shows("label_phone", "此手机号未注册过"));
-    EXPECT_TRUE(form.button("pushButton_2")->isEnabled());
 }
 
 TEST_F(Accounts, RecoveringSetsTheNewPassword) {
