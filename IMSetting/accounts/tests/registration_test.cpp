@@ -59,6 +59,12 @@ protected:
                    form.button("pushButton_2")->text() != "获取验证码";
         });
     }
+    // Asks for a code in the form and returns it from the outbox.
+    QString requestedCode(Form& form, const char* phone) {
+        form.requestCode(phone);
+        EXPECT_TRUE(codeAnswered(form));
+        return QString::fromStdString(code(phone));
+    }
     std::string code(const char* phone) {
         std::string found;
         waitUntil([&] { return !(found = latestCode(service.serviceDir(), phone)).empty(); });
@@ -194,14 +200,12 @@ TEST_F(Accounts, RecoveringSetsTheNewPassword) {
     NubiApi::accountLogout(errmsg);
 }
 
-TEST_F(Accounts, AFailedRequestOffersAFreshFormAndALateResultIsIgnored) {
+TEST_F(Accounts, AFailedRequestOffersAFreshForm) {
     UserRegDialog dialog;
     Form form(dialog);
     dialog.show();
     child<QCheckBox>(dialog, "checkBox")->setChecked(true);
-    form.requestCode("13700137000");
-    ASSERT_TRUE(codeAnswered(form));
-    const QString sent = QString::fromStdString(code("13700137000"));
+    const QString sent = requestedCode(form, "13700137000");
     {
         ScopedEnv inject("WENLORA_NUBI_INJECT", "accountRegister=100008");
         form.fill("13700137000", sent, "abc123", "abc123");
@@ -212,7 +216,6 @@ TEST_F(Accounts, AFailedRequestOffersAFreshFormAndALateResultIsIgnored) {
     EXPECT_TRUE(form.page("widget_main")->isVisible());
     EXPECT_TRUE(form.edit("lineEdit")->text().isEmpty());
     EXPECT_TRUE(form.button("pushButton_2")->isEnabled());
-
 }
 
 TEST_F(Accounts, TheTimeOutShowsItsMessageAndALateResultChangesNothing) {
@@ -220,9 +223,7 @@ TEST_F(Accounts, TheTimeOutShowsItsMessageAndALateResultChangesNothing) {
     Form form(dialog);
     dialog.show();
     child<QCheckBox>(dialog, "checkBox")->setChecked(true);
-    form.requestCode("13700137000");
-    ASSERT_TRUE(codeAnswered(form));
-    const QString sent = QString::fromStdString(code("13700137000"));
+    const QString sent = requestedCode(form, "13700137000");
     ScopedEnv inject("WENLORA_NUBI_INJECT", "accountRegister=0@600");
     accounts_test::LogCapture log;
     form.fill("13700137000", sent, "abc123", "abc123");
