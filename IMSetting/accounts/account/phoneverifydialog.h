@@ -48,11 +48,12 @@ protected:
         QLineEdit* lineEdit_4;  // confirmation
         QPushButton* pushButton;    // submit
         QPushButton* pushButton_2;  // get code
+        QPushButton* pushButton_succ;
+        QPushButton* pushButton_fail;
         QLabel* label_phone;
         QLabel* label_verify;
         QLabel* label_pwd;
         QLabel* label_pass;
-        QLabel* label_5;  // caption of the confirmation; shows the time-out
         QLabel* label_gif;
         QCheckBox* checkBox = nullptr;
         QLabel* label_pri = nullptr;
@@ -61,10 +62,36 @@ protected:
         int flow;                // ZuAccountFlowNotype
         int refusedCode;         // the code request's answer that means "not for this number"
         QString refusedText;     // shown under the number for it
-        QString submitBusyText;  // submit button while the request runs; empty keeps the text
+        QString submitText;      // the submit button's own text
+        QString submitBusyText;  // its text while the request runs; empty keeps it
         QString timeoutText;     // "注册超时" / "操作超时"
     };
 
+    // The widgets every form has, taken from a uic form record.
+    template <class UiForm>
+    static Form commonForm(UiForm* ui) {
+        Form form;
+        form.widget_main = ui->widget_main;
+        form.widget_wait = ui->widget_wait;
+        form.widget_succ = ui->widget_succ;
+        form.widget_fail = ui->widget_fail;
+        form.lineEdit = ui->lineEdit;
+        form.lineEdit_2 = ui->lineEdit_2;
+        form.lineEdit_3 = ui->lineEdit_3;
+        form.lineEdit_4 = ui->lineEdit_4;
+        form.pushButton = ui->pushButton;
+        form.pushButton_2 = ui->pushButton_2;
+        form.pushButton_succ = ui->pushButton_succ;
+        form.pushButton_fail = ui->pushButton_fail;
+        form.label_phone = ui->label_phone;
+        form.label_verify = ui->label_verify;
+        form.label_pwd = ui->label_pwd;
+        form.label_pass = ui->label_pass;
+        form.label_gif = ui->label_gif;
+        return form;
+    }
+
+    // Takes ownership of `worker` (created without parent).
     PhoneVerifyDialog(QWidget* parent, AccountRequestThread* worker, Texts texts);
     // Called by the subclass once its form is set up.
     void initForm(const Form& form);
@@ -74,13 +101,13 @@ private slots:
     void on_pushButton_clicked();
     void on_pushButton_succ_clicked();
     void on_pushButton_fail_clicked();
-    void on_verify_code(int rc);
     void on_register(int rc);
     void register_timeout();
     void verify_display();
-    void request_finished();
 
 private:
+    // Not a slot: connected by the constructor, not by name.
+    void on_verify_code(int rc);
     bool checkPhone();
     bool checkPasswords();
     bool checkAgreement(bool phoneAndCodeOk);
@@ -98,5 +125,4 @@ private:
     QTimer countdownTimer;
     int countdown = 60;
     QString codePhone;
-    QString confirmCaption;
 };

@@ -63,6 +63,9 @@ private:
     bool validate();
     void showBusy(bool busy);
     void startWorker(const QString& phone, const QString& password, int mode);
+    // Registration or recovery, modally: back here when it succeeded, and
+    // this dialog closes too when that one was closed by its close button.
+    void runSideDialog(QDialog& dialog, const char* doneLog, const char* closedLog);
 
     Ui::UserLoginDialog* ui;
     LoginThread loginThread;

@@ -15,6 +15,7 @@
 #include <QMovie>
 #include <QTimer>
 
+#include <deque>
 #include <vector>
 
 #include "uploadthread.h"
@@ -49,6 +50,7 @@ private slots:
 
 private:
     void start(int mode, const std::vector<ZuAccountResourceType>& types);
+    void launch(int mode, const std::vector<ZuAccountResourceType>& types);
     void showRunning();
     void showOutcome(bool ok, const QString& text);
 
@@ -57,8 +59,11 @@ private:
     QMovie movie;
     QTimer timer;
     bool timedOut = false;
-    // The running worker's result belongs to a transfer already given up.
-    bool workerAbandoned = false;
+    // What to do with each worker result still to come, oldest first: show
+    // it (the transfer on screen), only report it (a transfer replaced on
+    // screen by a newer request), or drop it (a transfer that timed out).
+    enum class ResultUse { Show, ReportOnly, Drop };
+    std::deque<ResultUse> pendingResults;
     bool hasPending = false;
     int pendingMode = 0;
     std::vector<ZuAccountResourceType> pendingTypes;

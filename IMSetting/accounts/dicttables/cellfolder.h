@@ -12,31 +12,24 @@
 #pragma once
 
 #include "appconfiguration.h"
-#include "filefoldercommon.h"
+#include "dictstore.h"
 
-class CellFolder : public FileFolderCommon {
+class CellFolder final : public DictStore {
 public:
     // Opens the settings file (writing the defaults of missing keys), makes
     // sure the dictionary folder exists and loads the group.
     CellFolder();
 
+    // Reads the group from disk (other programs, a login or a restore may
+    // have replaced the file since).
     void init() override;
-    QVector<UserDict>* getUserDict() override { return &rows; }
-    int addUserDict(QString key, QString value, QString number) override;
-    void deleteUserDict(QString serial) override;
-    void updateUserDict(QString key, QString value, QString number, QString serial) override;
     // Rewrites the whole group from the rows and syncs the file.
     void save() override;
-    // Re-reads the group from disk (other programs, a login or a restore may
-    // have replaced the file meanwhile).
-    void refresh() override;
 
     // ~/.config/wenlora/celldcits
     const QString& folderPath() const { return path; }
 
 private:
     AppConfiguration config;
-    QVector<UserDict> rows;
     QString path;
-    int counter = 0;
 };

@@ -64,6 +64,7 @@ private slots:
     void eventHandle(QTableWidgetItem* item);
 
 private:
+    QTableWidgetItem* makeDataCell(int row, const QString& text);
     void showStoredRows();
     void paintRowBackgrounds();
 

@@ -6,27 +6,21 @@
 // keeps there is dropped by opening the editor. Used on the GUI thread only.
 #pragma once
 
-#include "filefoldercommon.h"
+#include "dictstore.h"
 
-class DictFile : public FileFolderCommon {
+class DictFile final : public DictStore {
 public:
     // Loads the file of the current user.
     DictFile();
 
+    // A missing or unreadable file leaves the rows and serials as they are.
     void init() override;
-    QVector<UserDict>* getUserDict() override { return &rows; }
-    int addUserDict(QString key, QString value, QString number) override;
-    void deleteUserDict(QString serial) override;
-    void updateUserDict(QString key, QString value, QString number, QString serial) override;
     // Replaces the file through a temporary file, so the module never reads
     // a half-written one; a failure keeps the old file and is logged.
     void save() override;
-    void refresh() override;
 
     const QString& filePath() const { return path; }
 
 private:
-    QVector<UserDict> rows;
     QString path;
-    int counter = 0;
 };

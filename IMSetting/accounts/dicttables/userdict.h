@@ -8,6 +8,7 @@
 //            written to any file
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 
 struct UserDict {
@@ -16,3 +17,7 @@ struct UserDict {
     QString number;
     QString serial;
 };
+
+// Records travel by pointer between the download worker, the list and the
+// browser, also across threads (queued signals).
+Q_DECLARE_METATYPE(UserDict*)
