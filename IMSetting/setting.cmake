@@ -52,14 +52,6 @@ target_include_directories(wenlora_setting_widgets PUBLIC ${setting_dir})
 target_link_libraries(wenlora_setting_widgets
     PUBLIC wenlora_shared_widgets wenlora_toolkit nubi Qt5::Widgets)
 
-if(NOT TARGET wenlora_setting_accounts)
-    message(STATUS "wenlora-setting: the accounts library is not in this tree yet; building its widgets only")
-    if(WENLORA_BUILD_TESTS AND EXISTS "${setting_dir}/tests/CMakeLists.txt")
-        add_subdirectory(${setting_dir}/tests ${CMAKE_CURRENT_BINARY_DIR}/setting_tests)
-    endif()
-    return()
-endif()
-
 # The window and its pages: everything but main(), so the tests drive the
 # real window.
 add_library(wenlora_setting_core STATIC
