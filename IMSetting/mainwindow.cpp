@@ -267,24 +267,14 @@ void MainWindow::on_pushButton_close_clicked() { QCoreApplication::quit(); }
 
 void MainWindow::on_pushButton_min_clicked() { showMinimized(); }
 
+// The title bar is hidden: the window is dragged by any free spot with the
+// left button.
 void MainWindow::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        setCursor(Qt::ClosedHandCursor);
-        dragging_ = true;
-    }
-    const QPoint at = event->screenPos().toPoint();
-    dragX_ = at.x() - x();
-    dragY_ = at.y() - y();
+    if (drag_.press(this, event)) setCursor(Qt::ClosedHandCursor);
 }
 
-void MainWindow::mouseMoveEvent(QMouseEvent* event) {
-    if (!dragging_) return;
-    const QPoint at = event->screenPos().toPoint();
-    move(at.x() - dragX_, at.y() - dragY_);
-}
+void MainWindow::mouseMoveEvent(QMouseEvent* event) { drag_.move(this, event); }
 
 void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    setCursor(Qt::ArrowCursor);
-    dragging_ = false;
+    if (drag_.release(event)) setCursor(Qt::ArrowCursor);
 }

@@ -23,6 +23,7 @@
 #include "userlogindialog.h"
 #include "useruploaddialog.h"
 #include "wtk/main_window.h"
+#include "wtk/window_drag.h"
 
 class CustomTable;
 class Dialog;
@@ -173,9 +174,7 @@ private:
     UserDictDialog* phraseEditor_ = nullptr;
     int editedRow_ = -1;
     CustomTable* cellTable_ = nullptr;
-    bool dragging_ = false;
-    int dragX_ = 0;
-    int dragY_ = 0;
+    wtk::WindowDrag drag_;
     ConflictDialog conflictList_;
     UserLoginDialog loginDialog_;
     UserUploadDialog syncDialog_;
