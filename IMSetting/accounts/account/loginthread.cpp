@@ -1,0 +1,85 @@
+#include "loginthread.h"
+
+#include <QDebug>
+
+#include <nubi/NubiApi.h>
+
+#include "user_file_swap.h"
+
+namespace {
+
+// Reported when the user's files could not be moved aside: the login is
+// undone and fails as an unexpected error ("登录异常").
+constexpr int kLocalFilesFailed = -3;
+
+QString line(const char* what, int rc, const std::string& errmsg) {
+    return QString(what) + QString::number(rc) + ", errormsg=" + QString::fromStdString(errmsg);
+}
+
+}  // namespace
+
+LoginThread::LoginThread(QThread* parent) : QThread(parent) {}
+
+void LoginThread::setValue(QString number, QString secret, int workMode) {
+    if (isRunning()) {
+        qWarning() << "LoginThread::setValue | ignored while running";
+        return;
+    }
+    phone = number;
+    password = secret;
+    mode = workMode;
+}
+
+void LoginThread::run() {
+    // Taken once, so nothing of the dialog is read while the worker runs.
+    const QString number = phone;
+    const QString secret = password;
+    password.clear();
+    if (mode == Login) {
+        login(number, secret);
+    } else {
+        logout();
+    }
+}
+
+void LoginThread::login(const QString& number, const QString& secret) {
+    std::string errmsg;
+    const int rc = NubiApi::accountLogin(number.toUtf8().toStdString(), secret.toUtf8().toStdString(), errmsg);
+    qDebug().noquote() << line("user login, rc=", rc, errmsg);
+    if (rc != 0) {
+        emit invoke_login(rc, QString::fromStdString(errmsg));
+        return;
+    }
+
+    QString error;
+    if (!user_file_swap::moveUserFilesAside(&error)) {
+        // Downloading now would overwrite the user's own files.
+        std::string logoutMsg;
+        const int undone = NubiApi::accountLogout(logoutMsg);
+        qWarning().noquote() << "user login undone, files not moved aside:" << error << line(", logout rc=", undone, logoutMsg);
+        emit invoke_login(kLocalFilesFailed, error);
+        return;
+    }
+
+    std::string downloadMsg;
+    const int downloaded = NubiApi::downloadUserdata(
+        {ZU_ACCOUNT_RES_USERDICT, ZU_ACCOUNT_RES_USERCUSTOM, ZU_ACCOUNT_RES_IMECONFIG}, downloadMsg);
+    qDebug().noquote() << line("login success, download user data, rc=", downloaded, downloadMsg);
+
+    const int counted = NubiApi::StatLog("loginSuccessCount", 1);
+    if (counted == 0) {
+        qDebug() << "report login count success";
+    } else {
+        qDebug() << "report login count fail, ret=" << counted;
+    }
+    emit invoke_login(0, QString::fromStdString(errmsg));
+}
+
+void LoginThread::logout() {
+    std::string errmsg;
+    const int rc = NubiApi::accountLogout(errmsg);
+    qDebug().noquote() << line("user logout, rc=", rc, errmsg);
+    QString error;
+    if (!user_file_swap::restoreUserFiles(&error)) qWarning().noquote() << "user logout | files not restored:" << error;
+    emit invoke_logout(0);
+}

@@ -1,0 +1,38 @@
+// The blocking part of logging in and out, off the GUI thread: the online
+// service's calls and the swap of the user's files (user_file_swap.h).
+//
+// Inputs are set with setValue() while the worker is not running and read
+// once at the start of run().
+#pragma once
+
+#include <QString>
+#include <QThread>
+
+class LoginThread : public QThread {
+    Q_OBJECT
+
+public:
+    enum Mode { Login = 0, Logout = 1 };
+
+    explicit LoginThread(QThread* parent = nullptr);
+
+    // Ignored (logged) while the worker runs.
+    void setValue(QString phone, QString password, int mode);
+
+signals:
+    // Login result: 0 or the service's code, and the service's error text.
+    void invoke_login(int val, QString err);
+    // Logout finished; always 0.
+    void invoke_logout(int val);
+
+protected:
+    void run() override;
+
+private:
+    void login(const QString& phone, const QString& password);
+    void logout();
+
+    QString phone;
+    QString password;
+    int mode = Login;
+};

@@ -1,0 +1,191 @@
+#include "userlogindialog.h"
+
+#include <QDebug>
+
+#include <nubi/NubiApi.h>
+
+#include "account_checks.h"
+#include "button_styles.h"
+#include "lookforpwddialog.h"
+#include "support/dialog_frame.h"
+#include "ui_userlogindialog.h"
+#include "userregdialog.h"
+
+namespace {
+
+const char* const kLoginText = "登       录";
+constexpr int kTimeoutMs = 60000;
+constexpr int kWrongPassword = 100001;
+constexpr int kUnusableNumber = 100006;
+constexpr int kLockedNumber = 100016;
+constexpr int kNoNetwork = -2;
+
+const char* const kLinkStyle =
+    "QPushButton{border:none; font: 8pt; color:#1987F6;}"
+    "                                QPushButton:hover{color:#2FAFFE;}";
+
+}  // namespace
+
+UserLoginDialog::UserLoginDialog(QWidget* parent)
+    : wtk::FramedDialog(parent), ui(new Ui::UserLoginDialog) {
+    ui->setupUi(this);
+    dialog_frame::apply(this);
+
+    ui->pushButton->setStyleSheet(button_styles::kFilled);
+    ui->pushButton_2->setStyleSheet(kLinkStyle);
+    ui->pushButton_3->setStyleSheet(kLinkStyle);
+    ui->label_3->hide();
+    ui->label_5->hide();
+    ui->widget->hide();
+    ui->widget->raise();
+    ui->lineEdit->setValidator(account_checks::phoneValidator(this));
+
+    // A child, so it can be found by name; still destroyed as a member.
+    loginThread.setParent(this);
+    loginThread.setObjectName("loginThread");
+    connect(&loginThread, &LoginThread::invoke_login, this, &UserLoginDialog::on_login);
+    connect(&loginThread, &LoginThread::invoke_logout, this, &UserLoginDialog::logoutNotify);
+    connect(&loginThread, &QThread::finished, this, &UserLoginDialog::worker_finished);
+
+    dialog_frame::showSpinner(movie, ui->label_7);
+    timer.setSingleShot(true);
+    timer.setInterval(kTimeoutMs);
+    connect(&timer, &QTimer::timeout, this, &UserLoginDialog::login_timeout);
+}
+
+UserLoginDialog::~UserLoginDialog() {
+    // The worker may be in the middle of swapping the user's files.
+    loginThread.wait();
+    delete ui;
+}
+
+void UserLoginDialog::clear() {
+    ui->lineEdit->clear();
+    ui->lineEdit_2->clear();
+    ui->label_3->hide();
+    ui->label_5->hide();
+    showBusy(false);
+}
+
+void UserLoginDialog::showBusy(bool busy) {
+    if (busy) {
+        ui->pushButton->setText("登录中");
+        ui->widget->show();
+        movie.start();
+    } else {
+        timer.stop();
+        movie.stop();
+        ui->widget->hide();
+        ui->pushButton->setText(kLoginText);
+    }
+}
+
+bool UserLoginDialog::validate() {
+    const QString phoneError = account_checks::phoneError(ui->lineEdit->text());
+    ui->label_3->setText(phoneError);
+    ui->label_3->setVisible(!phoneError.isEmpty());
+    const bool passwordMissing = ui->lineEdit_2->text().isEmpty();
+    if (passwordMissing) ui->label_5->setText("密码不能为空");
+    ui->label_5->setVisible(passwordMissing);
+    return phoneError.isEmpty() && !passwordMissing;
+}
+
+void UserLoginDialog::startWorker(const QString& phone, const QString& password, int mode) {
+    loginThread.setValue(phone, password, mode);
+    loginThread.start(QThread::InheritPriority);
+}
+
+void UserLoginDialog::on_pushButton_clicked() {
+    if (!validate()) return;
+    if (loginThread.isRunning()) {
+        // An earlier attempt that timed out is still running; its inputs stay.
+        ui->label_5->setText("上次登录尚未结束，请稍后再试");
+        ui->label_5->show();
+        return;
+    }
+    showBusy(true);
+    timedOut = false;
+    startWorker(ui->lineEdit->text(), ui->lineEdit_2->text(), LoginThread::Login);
+    timer.start();
+}
+
+void UserLoginDialog::on_login(int val, QString err) {
+    if (timedOut) {
+        // Already reported as "登录超时". A success is real all the same: the
+        // account is signed in and the files are swapped, so say so.
+        if (val != 0) return;
+        timedOut = false;
+        emit loginSuccess(QString::fromStdString(NubiConfig::getNickname()));
+        if (isVisible()) accept();
+        return;
+    }
+    showBusy(false);
+    if (val == 0) {
+        emit loginSuccess(QString::fromStdString(NubiConfig::getNickname()));
+        accept();
+        return;
+    }
+    QLabel* where = ui->label_5;
+    QString text;
+    if (val == kWrongPassword) {
+        text = err;
+    } else if (val == kUnusableNumber || val == kLockedNumber) {
+        where = ui->label_3;
+        text = err;
+    } else if (val == kNoNetwork) {
+        text = "当前网络不可用";
+    } else {
+        text = "登录异常";
+    }
+    where->setText(text);
+    where->show();
+}
+
+void UserLoginDialog::login_timeout() {
+    timedOut = true;
+    showBusy(false);
+    ui->label_5->setText("登录超时");
+    ui->label_5->show();
+    repaint();
+    if (!loginThread.wait(100)) qDebug() << "user login thread still running after the time-out";
+}
+
+void UserLoginDialog::logout() {
+    if (loginThread.isRunning()) {
+        logoutPending = true;
+        return;
+    }
+    startWorker(QString(), QString(), LoginThread::Logout);
+}
+
+void UserLoginDialog::worker_finished() {
+    if (!logoutPending) return;
+    logoutPending = false;
+    startWorker(QString(), QString(), LoginThread::Logout);
+}
+
+void UserLoginDialog::unregister() {
+    std::string errmsg;
+    const int rc = NubiApi::deleteAccount(errmsg);
+    qDebug().noquote() << "unregister, rc=" + QString::number(rc) + ", errormsg=" + QString::fromStdString(errmsg);
+}
+
+void UserLoginDialog::runSideDialog(QDialog& dialog, const char* doneLog, const char* closedLog) {
+    const int result = dialog.exec();
+    if (result == QDialog::Accepted) {
+        qDebug() << doneLog;
+    } else if (result == wtk::FramedDialog::ClosedByUser) {
+        qDebug() << closedLog;
+        reject();
+    }
+}
+
+void UserLoginDialog::on_pushButton_2_clicked() {
+    UserRegDialog dialog;
+    runSideDialog(dialog, "register success, register dialog closed, ready login...", "register dialog closed");
+}
+
+void UserLoginDialog::on_pushButton_3_clicked() {
+    LookforPwdDialog dialog;
+    runSideDialog(dialog, "lookfor password success, lookfor dialog closed, ready login...", "lookfor dialog closed");
+}

@@ -1,0 +1,202 @@
+#include "celldictdialog.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QMap>
+
+#include "celldict_files.h"
+#include "celldownload.h"
+#include "support/worker_lifetime.h"
+#include "support/dialog_frame.h"
+#include "ui_celldictdialog.h"
+
+const char* const CellDictDialog::kClientName = "wenloraSpecificThesaurus";
+
+namespace {
+
+constexpr int kGeographyIndex = 1;
+constexpr int kIdColumn = 3;
+
+QString statusText(int rc) {
+    switch (rc) {
+    case CellDownload::DownloadFailed: return QStringLiteral("下载失败");
+    case CellDownload::Downloaded: return QStringLiteral("下载完成");
+    case CellDownload::Installing: return QStringLiteral("正在安装");
+    case CellDownload::InstallFailed: return QStringLiteral("安装失败");
+    case CellDownload::Installed: return QStringLiteral("已安装");
+    default: return QString();
+    }
+}
+
+bool isFinalStatus(int rc) {
+    return rc == CellDownload::DownloadFailed || rc == CellDownload::InstallFailed || rc == CellDownload::Installed;
+}
+
+QSet<QString> idsOf(const QVector<UserDict>& dicts) {
+    QSet<QString> ids;
+    for (const UserDict& dict : dicts) ids.insert(dict.key);
+    return ids;
+}
+
+QStringList sorted(const QSet<QString>& ids) {
+    QStringList list = ids.values();
+    list.sort();
+    return list;
+}
+
+}  // namespace
+
+CellDictDialog::CellDictDialog(QWidget* parent) : wtk::FramedDialog(parent), ui(new Ui::CellDictDialog) {
+    ui->setupUi(this);
+    dialog_frame::apply(this);
+
+    CellTable* table = ui->tableWidget;
+    table->setRowCount(1);
+    table->setColumnCount(5);
+    const int widths[] = {210, 100, 100, 0, 0};
+    for (int i = 0; i < 5; ++i) table->setColumnWidth(i, widths[i]);
+    table->addTableTitle({"词库名称", "词条数", "操作", "0", "0"});
+    connect(table, &CellTable::downloadClicked, this, &CellDictDialog::on_download);
+
+    QMap<QString, QString> areas;
+    table->getAllProvices(areas);
+    for (auto it = areas.constBegin(); it != areas.constEnd(); ++it) ui->comboBox_2->addItem(it.value(), it.key());
+    ui->comboBox_2->hide();
+
+    link = GrpcClient::GetImeGrpcClientMgrI();
+    link->GlobalInitalizeGrpc();
+    link->NewGrpcClient(kClientName);
+    link->setNotify(this);
+
+    const QString folder = celldict::folderPath();
+    folderPath = folder.isEmpty() ? QString() : folder + "/";
+    categoryIndex = 0;
+    ready = true;
+}
+
+CellDictDialog::~CellDictDialog() {
+    link->removeNotify(this);
+    for (CellDownload* worker : workers) releaseWorker(worker, this);
+    qDeleteAll(records);
+    delete ui;
+}
+
+void CellDictDialog::setValue(const QVector<UserDict>& list) {
+    installed = list;
+    if (ui->comboBox->currentIndex() != 0) {
+        ui->comboBox->setCurrentIndex(0);  // shows the list through the slot
+    } else {
+        on_comboBox_currentIndexChanged(0);
+    }
+    ui->comboBox_2->hide();
+}
+
+void CellDictDialog::on_comboBox_currentIndexChanged(int index) {
+    categoryIndex = index;
+    if (index == kGeographyIndex) {
+        ui->comboBox_2->show();
+        showArea(0);
+        return;
+    }
+    if (ui->comboBox_2->isVisible()) {
+        const QSignalBlocker quiet(ui->comboBox_2);
+        ui->comboBox_2->setCurrentIndex(0);
+        ui->comboBox_2->hide();
+    }
+    ui->tableWidget->display(index, installed);
+}
+
+void CellDictDialog::on_comboBox_2_currentIndexChanged(int index) {
+    if (ready) showArea(index);
+}
+
+void CellDictDialog::showArea(int areaItem) {
+    if (areaItem < 0 || areaItem >= ui->comboBox_2->count()) {
+        ui->tableWidget->refresh();
+        return;
+    }
+    ui->tableWidget->display(ui->comboBox_2->itemData(areaItem).toString(), installed);
+}
+
+void CellDictDialog::on_download(UserDict* dict, QString url) {
+    if (!dict) return;
+    records.insert(dict);
+    ui->tableWidget->updateRowContent(dict->serial.toInt(), QStringLiteral("正在下载..."));
+
+    auto* worker = new CellDownload();
+    worker->setInfo(dict, url, categoryIndex);
+    connect(worker, &CellDownload::download_finished, this, &CellDictDialog::download_finished);
+    connect(worker, &QThread::finished, this, [this, worker] {
+        workers.remove(worker);
+        worker->deleteLater();
+    });
+    workers.insert(worker);
+    worker->start(QThread::InheritPriority);
+}
+
+bool CellDictDialog::rowShows(int row, const QString& id) const {
+    const QTableWidgetItem* cell = ui->tableWidget->item(row, kIdColumn);
+    return cell && cell->text() == id;
+}
+
+void CellDictDialog::download_finished(UserDict* dict, int rc, int index) {
+    if (!dict || !records.contains(dict)) return;
+    const int row = dict->serial.toInt();
+    // The list may have been rebuilt since the click (another category or
+    // another area): only the row still showing this dictionary changes.
+    if (index == categoryIndex && rowShows(row, dict->key)) ui->tableWidget->updateRowContent(row, statusText(rc));
+
+    if (rc == CellDownload::Installed) {
+        QMap<QString, QVariant> entry;
+        entry.insert(dict->key, QVariant(dict->number + ',' + dict->value));
+        config.setCellDicts(entry, false);
+        notifyServer(dict->key, "addRes", false);
+        installed.append(*dict);
+    }
+    ui->tableWidget->viewport()->update();
+    if (isFinalStatus(rc)) {
+        records.remove(dict);
+        delete dict;
+    }
+}
+
+void CellDictDialog::notifyServer(QString id, QString cmd, bool withId) {
+    const QString path = celldict::isValidId(id) && !folderPath.isEmpty() ? folderPath + id + ".bin" : QString();
+    if (path.isEmpty()) {
+        qWarning().noquote() << "CellDictDialog::notifyServer | refused dictionary id" << id << "for" << cmd;
+        return;
+    }
+    ImeGrpcParam params;
+    if (cmd != "addRes") {
+        QFile::remove(path);
+        qDebug().noquote() << "delete local file dict = " + path;
+    } else if (withId) {
+        params["id"] = id.toStdString();
+    }
+    ImeParamsBody body(kClientName, cmd.toStdString(), params, path.toUtf8().toStdString(), false, 0, std::string(),
+                       false);
+    if (link->AsyncSendData(body) != 0) qWarning().noquote() << "CellDictDialog::notifyServer | link queue full," << cmd << id << "dropped";
+    qDebug().noquote() << "notify server celldicts changed, " + cmd + ", " + id;
+}
+
+void CellDictDialog::notifyInstalledChanges(const QVector<UserDict>& before, const QVector<UserDict>& after) {
+    const QSet<QString> oldIds = idsOf(before);
+    const QSet<QString> newIds = idsOf(after);
+    for (const QString& id : sorted(newIds - oldIds)) notifyServer(id, "addRes", true);
+    for (const QString& id : sorted(oldIds - newIds)) notifyServer(id, "delRes", false);
+}
+
+void CellDictDialog::onNotify(ImeParamsBody& body) {
+    qDebug().noquote() << QString::fromStdString("CellDownload::onNotify | peername:" + body.clientname + " ,cmd: " +
+                                                 body.command);
+}
+
+void CellDictDialog::onResponse(ImeParamsBody& body) {
+    qDebug().noquote() << QString::fromStdString("CellDownload::onResponse | peername:" + body.clientname +
+                                                 " ,cmd: " + body.command + ",errorinfo,errcode=" +
+                                                 std::to_string(body.errcode) + ",errstr:" + body.errstr);
+}
+
+void CellDictDialog::onConnect(std::string) {}
+
+void CellDictDialog::onDisConnect(std::string) {}

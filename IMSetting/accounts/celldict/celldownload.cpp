@@ -1,0 +1,66 @@
+#include "celldownload.h"
+
+#include <QDebug>
+#include <QDir>
+
+#include <nubi/NubiApi.h>
+
+#include "celldict_files.h"
+#include "qcompressor.h"
+#include "utils/atomic_file.h"
+
+CellDownload::CellDownload(QThread* parent) : QThread(parent) { qRegisterMetaType<UserDict*>("UserDict*"); }
+
+void CellDownload::setInfo(UserDict* record, const QString& address, const int& categoryIndex) {
+    dict = record;
+    id = record ? record->key : QString();
+    url = address;
+    index = categoryIndex;
+}
+
+void CellDownload::setStepPause(int milliseconds) { stepPauseMs = milliseconds; }
+
+void CellDownload::pause() {
+    if (stepPauseMs > 0) msleep(static_cast<unsigned long>(stepPauseMs));
+}
+
+void CellDownload::run() {
+    std::string content;
+    const int rc = NubiApi::downloadResourceByUrl(url.toUtf8().toStdString(), content);
+    qDebug() << "downloadResourceByUrl rc = " << rc;
+    if (rc != 0) {
+        emit download_finished(dict, DownloadFailed, index);
+        return;
+    }
+    emit download_finished(dict, Downloaded, index);
+    pause();
+    emit download_finished(dict, Installing, index);
+    pause();
+    emit download_finished(dict, install(QByteArray::fromStdString(content)), index);
+}
+
+int CellDownload::install(const QByteArray& archive) {
+    const QString folder = celldict::folderPath();
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        qDebug() << "create cell file folder failed";
+        return InstallFailed;
+    }
+    QByteArray dictionary;
+    if (!QCompressor::zipDecompress(archive, dictionary)) {
+        qDebug() << "cell file gzip uncompress failed";
+        return InstallFailed;
+    }
+    const QString path = celldict::filePath(id);
+    if (path.isEmpty()) {
+        qWarning().noquote() << "CellDownload::install | refused dictionary id" << id;
+        return InstallFailed;
+    }
+    qDebug().noquote() << "create loal dict file = " + path;
+    // Replaced whole, so the module never loads a half-written dictionary.
+    std::string error;
+    if (sp::write_file_atomic(path.toStdString(), dictionary.toStdString(), &error) != 0) {
+        qWarning().noquote() << "CellDownload::install | cannot write" << path << ":" << QString::fromStdString(error);
+        return InstallFailed;
+    }
+    return Installed;
+}

@@ -1,0 +1,20 @@
+// The look shared by the dictionary tables of the settings program: cells
+// in the application's font family at 10 pt, weight 50, neither selectable
+// nor enabled (clicks still reach itemClicked, which is how the text links
+// work), and the table's own frame and behaviour.
+#pragma once
+
+#include <QString>
+
+class QTableWidget;
+class QTableWidgetItem;
+
+namespace table_cells {
+
+// A cell of the table look; the caller sets colours.
+QTableWidgetItem* makeCell(const QString& text);
+// No editing, no headers, whole-row selection, no horizontal scroll bar, no
+// grid, pointing-hand cursor, a thin #EFF2F7 frame.
+void applyTableLook(QTableWidget* table);
+
+}  // namespace table_cells

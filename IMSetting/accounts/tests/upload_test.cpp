@@ -1,0 +1,149 @@
+// Backup and restore of the signed-in user's data.
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QImage>
+#include <QLabel>
+#include <QMovie>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <nubi/NubiApi.h>
+
+#include "accounts_test_support.h"
+#include "uploadthread.h"
+#include "useruploaddialog.h"
+
+using accounts_test::child;
+using accounts_test::PrivateService;
+using accounts_test::waitUntil;
+using wenlora::testing::ScopedEnv;
+
+namespace {
+
+const char* const kPhone = "13900139000";
+const char* const kPassword = "sync2024";
+
+class Sync : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(accounts_test::registerAccount(service.serviceDir(), kPhone, kPassword));
+        std::string errmsg;
+        ASSERT_EQ(NubiApi::accountLogin(kPhone, kPassword, errmsg), 0);
+        ASSERT_TRUE(wenlora::testing::makeDirs(service.home() + "/.config/wenlora"));
+        confirm = child<QPushButton>(dialog, "pushButton");
+        mark = child<QLabel>(dialog, "label_5");
+        text = child<QLabel>(dialog, "label_6");
+        progress = child<QLabel>(dialog, "label_3");
+        worker = child<UploadThread>(dialog, "uploadThread");
+    }
+    void TearDown() override {
+        worker->wait();
+        QCoreApplication::processEvents();
+    }
+    void put(const std::string& name, const std::string& content) {
+        ASSERT_TRUE(wenlora::testing::writeFile(service.configFile(name), content));
+    }
+    // Names of the files in the account's backup on the service.
+    QStringList backedUp() {
+        QStringList names;
+        QDirIterator it(QString::fromStdString(service.serviceDir() + "/backups"), QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) names << QFileInfo(it.next()).fileName();
+        names.sort();
+        return names;
+    }
+    PrivateService service;
+    UserUploadDialog dialog;
+    QPushButton* confirm;
+    QLabel* mark;
+    QLabel* text;
+    QLabel* progress;
+    UploadThread* worker;
+};
+
+TEST_F(Sync, EveryKindIsUploadedAlsoAfterAFailure) {
+    put("userdict.bin", "words");
+    put("inputmethod.ini", "[common]\n");  // no usercustom.bin: that upload fails
+    QSignalSpy result(&dialog, &UserUploadDialog::upload_result);
+    dialog.show();
+    dialog.upload({ZU_ACCOUNT_RES_USERDICT, ZU_ACCOUNT_RES_USERCUSTOM, ZU_ACCOUNT_RES_IMECONFIG});
+    EXPECT_FALSE(confirm->isEnabled());
+    EXPECT_TRUE(progress->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return result.count() == 1; }));
+    EXPECT_EQ(result[0][0].toInt(), 1);
+    EXPECT_FALSE(result[0][1].toBool());
+    EXPECT_EQ(text->text(), "账号同步失败");
+    EXPECT_EQ(mark->styleSheet(), "QLabel{background:url(:/res/ch.png)}");
+    EXPECT_TRUE(confirm->isEnabled());
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_EQ(backedUp(), QStringList({"inputmethod.ini", "userdict.bin"}));
+}
+
+TEST_F(Sync, RestoreWritesTheAskedKindsOnly) {
+    put("usercustom.bin", "backed up phrases");
+    put("userdict.bin", "backed up words");
+    std::string errmsg;
+    ASSERT_EQ(NubiApi::uploadUserdata({ZU_ACCOUNT_RES_USERCUSTOM}, errmsg), 0);
+    ASSERT_EQ(NubiApi::uploadUserdata({ZU_ACCOUNT_RES_USERDICT}, errmsg), 0);
+    put("usercustom.bin", "changed");
+    put("userdict.bin", "changed");
+
+    QSignalSpy result(&dialog, &UserUploadDialog::upload_result);
+    dialog.download({ZU_ACCOUNT_RES_USERCUSTOM});
+    ASSERT_TRUE(waitUntil([&] { return result.count() == 1; }));
+    EXPECT_EQ(result[0][0].toInt(), 2);
+    EXPECT_TRUE(result[0][1].toBool());
+    EXPECT_EQ(text->text(), "账号同步成功");
+    EXPECT_EQ(mark->styleSheet(), "QLabel{background:url(:/res/dh.png)}");
+    EXPECT_EQ(wenlora::testing::readFile(service.configFile("usercustom.bin")), "backed up phrases");
+    EXPECT_EQ(wenlora::testing::readFile(service.configFile("userdict.bin")), "changed");
+
+    dialog.upload({});
+    ASSERT_TRUE(waitUntil([&] { return result.count() == 2; }));
+    EXPECT_TRUE(result[1][1].toBool()) << "nothing to upload is a success";
+}
+
+TEST_F(Sync, ATimedOutTransferReportsNothingAndTheNextStartsAfresh) {
+    QSignalSpy result(&dialog, &UserUploadDialog::upload_result);
+    {
+        ScopedEnv inject("WENLORA_NUBI_INJECT", "uploadUserdata@500");
+        put("userdict.bin", "words");
+        dialog.upload({ZU_ACCOUNT_RES_USERDICT});
+        QMetaObject::invokeMethod(&dialog, "upload_timeout");
+        EXPECT_EQ(text->text(), "账号同步超时");
+        EXPECT_TRUE(confirm->isEnabled());
+
+        // Asked again while the first transfer still runs: waits for it.
+        dialog.download({ZU_ACCOUNT_RES_USERDICT});
+        EXPECT_FALSE(text->isVisibleTo(&dialog));
+        EXPECT_TRUE(progress->isVisibleTo(&dialog));
+        EXPECT_FALSE(confirm->isEnabled());
+        ASSERT_TRUE(waitUntil([&] { return result.count() == 1; }));
+    }
+    EXPECT_EQ(result[0][0].toInt(), 2) << "only the second transfer is reported";
+    EXPECT_TRUE(result[0][1].toBool());
+    EXPECT_EQ(text->text(), "账号同步成功");
+    ASSERT_TRUE(worker->wait(20000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(result.count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Pictures, TheDialogsPicturesAreBuiltIn) {
+    UserUploadDialog dialog;  // registers the pictures
+    QMovie spinner(":/res/logining.gif");
+    ASSERT_TRUE(spinner.isValid());
+    EXPECT_EQ(spinner.frameCount(), 8);
+    for (int frame = 0; frame < spinner.frameCount(); ++frame) {
+        ASSERT_TRUE(spinner.jumpToFrame(frame)) << frame;
+        EXPECT_EQ(spinner.currentImage().size(), QSize(84, 84));
+    }
+    EXPECT_EQ(QImage(":/res/dh.png").size(), QSize(38, 38));
+    EXPECT_EQ(QImage(":/res/ch.png").size(), QSize(38, 38));
+}
+
+}  // namespace
