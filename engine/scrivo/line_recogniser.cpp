@@ -79,8 +79,8 @@ constexpr double kNoCandidateScore = -5.0;
 // Characters are seldom much narrower than high; a run narrower than
 // kNarrowWidth characters (the 亻 of 什, one stroke of 川) loses up to
 // kNarrowPenalty, the more the narrower.
-constexpr double kNarrowWidth = 0.5;
-constexpr double kNarrowPenalty = 1.0;
+constexpr double kNarrowWidth = 0.6;
+constexpr double kNarrowPenalty = 1.5;
 
 // How much a run of pieces is worth as one character of a reading: its best
 // candidate's score, less what speaks against it standing alone.
