@@ -144,7 +144,7 @@ bool recogniseLine(const ZinniaModel& model, const std::vector<Stroke>& strokes,
         // character ends the search.
         for (std::size_t j = k; j-- > 0 && mayBeOneCharacter(line, j, k - 1);) {
             if (!read(j, k - 1, reading)) return false;
-            const double width = double(line.boxes[k - 1].right - line.boxes[j].left) / line.characterSize;
+            const double width = double(runBox(line, j, k - 1).width()) / line.characterSize;
             const double total = best[j] + runScore(reading, width);
             if (!found || total > best[k]) {
                 best[k] = total;
