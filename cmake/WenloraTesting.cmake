@@ -22,12 +22,12 @@ function(wenlora_add_test name)
     endif()
     set(safe_home "${CMAKE_BINARY_DIR}/test-home/${name}")
     file(MAKE_DIRECTORY "${safe_home}")
-    # gtest_discover_tests flattens list-valued PROPERTIES, so an ENVIRONMENT
-    # list would keep only its first entry. Every case (and the discovery run)
-    # is started through `cmake -E env` instead.
-    set(env "HOME=${safe_home}" "XDG_CONFIG_HOME=${safe_home}/.config" "WENLORA_PREFIX=${WENLORA_BUILD_PREFIX}")
-    list(APPEND env ${T_ENV})
-    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
+    # The test environment is given through the executor (`cmake -E env`):
+    # gtest_discover_tests loses the escaping of a multi-variable ENVIRONMENT
+    # list, which would set only HOME. This way discovery and every case run
+    # with the same variables.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+        "${CMAKE_COMMAND};-E;env;HOME=${safe_home};XDG_CONFIG_HOME=${safe_home}/.config;WENLORA_PREFIX=${WENLORA_BUILD_PREFIX};${T_ENV}")
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         PROPERTIES

@@ -1,0 +1,33 @@
+#include "appbuttonlabel.h"
+
+#include <QPushButton>
+
+#include "wtk/theme.h"
+
+AppButtonLabel::AppButtonLabel(QWidget* parent)
+    : wtk::ThemedLabel(parent, Qt::WindowFlags()), iconButton_(new QPushButton(this)) {
+    setMouseTracking(true);
+    iconButton_->setGeometry(40, 16, 14, 14);
+    setContentsMargins(65, 0, 0, 0);
+}
+
+void AppButtonLabel::mouseMoveEvent(QMouseEvent*) { setCursor(Qt::PointingHandCursor); }
+
+void AppButtonLabel::setCustomStyle(const bool& plain) {
+    const int n = m_index + 1;
+    if (!plain) {
+        iconButton_->setStyleSheet(
+            QString("QPushButton{border-image:url(:/res/%1_1.svg);background:transparent;}").arg(n));
+        setStyleSheet("QLabel{font:10pt; background-color:#339dff}");
+        return;
+    }
+    if (wtk::ThemeManager::instance()->themeType() == wtk::DarkType)
+        iconButton_->setStyleSheet(
+            QString("QPushButton{border-image:url(:/res/%1.svg);background:transparent;}").arg(n));
+    else
+        iconButton_->setStyleSheet(
+            QString("QPushButton{border-image:url(:/res/%1%2.svg);background:transparent;}")
+                .arg(n)
+                .arg(n));
+    setStyleSheet("QLabel{font:10pt; }");
+}

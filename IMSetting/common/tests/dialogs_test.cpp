@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <functional>
+
+#include "dialog.h"
+#include "suredialog.h"
+#include "wtk/theme.h"
+
+namespace {
+
+template <class T>
+T* child(QObject& parent, const char* name) {
+    T* found = parent.findChild<T*>(name);
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+// Runs the dialog modally and does `act` once its loop runs.
+int runModal(QDialog& dialog, std::function<void()> act) {
+    QTimer::singleShot(0, &dialog, act);
+    return dialog.exec();
+}
+
+class PlanChooser : public ::testing::Test {
+protected:
+    void SetUp() override { wtk::ThemeManager::instance()->setThemeType(wtk::LightType); }
+    void TearDown() override { wtk::ThemeManager::instance()->setThemeType(wtk::LightType); }
+};
+
+TEST_F(PlanChooser, ShowsTheStoredPlanAndForgetsAnUnconfirmedChoice) {
+    Dialog chooser(4);
+    QSignalSpy planChanged(&chooser, &Dialog::planChanged);
+    auto* list = child<QComboBox>(chooser, "comboBox");
+    EXPECT_EQ(list->count(), 7);
+    EXPECT_EQ(list->currentText(), "小鹤双拼");
+    EXPECT_EQ(chooser.shownImagePath(), ":/images/spw4.svg");
+    EXPECT_FALSE(child<QLabel>(chooser, "label_2")->pixmap(Qt::ReturnByValue).isNull());
+    EXPECT_EQ(chooser.size(), QSize(470, 300));
+
+    EXPECT_EQ(runModal(chooser, [&] {
+                  list->setCurrentText("自然码");
+                  child<QPushButton>(chooser, "pushButton_3")->click();
+              }),
+              0);
+    EXPECT_EQ(chooser.shownImagePath(), ":/images/spw6.svg") << "choosing only changes the picture";
+    chooser.reset();
+    EXPECT_EQ(list->currentText(), "小鹤双拼");
+    EXPECT_EQ(chooser.shownImagePath(), ":/images/spw4.svg");
+    EXPECT_EQ(planChanged.count(), 0);
+}
+
+TEST_F(PlanChooser, ConfirmingReportsThePlan) {
+    Dialog chooser(1);
+    QSignalSpy planChanged(&chooser, &Dialog::planChanged);
+    EXPECT_EQ(runModal(chooser, [&] {
+                  child<QComboBox>(chooser, "comboBox")->setCurrentText("搜狗双拼");
+                  child<QPushButton>(chooser, "pushButton_2")->click();
+              }),
+              1);
+    ASSERT_EQ(planChanged.count(), 1);
+    EXPECT_EQ(planChanged.at(0).at(0).toInt(), 7);
+    EXPECT_EQ(chooser.plan(), 7);
+    EXPECT_EQ(runModal(chooser, [&] { chooser.closeButton()->click(); }), -1);
+    EXPECT_EQ(planChanged.count(), 1);
+}
+
+TEST_F(PlanChooser, RestoringTheDefaultReportsAtOnceAndSurvivesCancel) {
+    Dialog chooser(4);
+    QSignalSpy planChanged(&chooser, &Dialog::planChanged);
+    EXPECT_EQ(runModal(chooser, [&] {
+                  child<QPushButton>(chooser, "pushButton")->click();
+                  EXPECT_TRUE(chooser.isVisible()) << "the dialog stays open";
+                  child<QPushButton>(chooser, "pushButton_3")->click();
+              }),
+              0);
+    ASSERT_EQ(planChanged.count(), 1);
+    EXPECT_EQ(planChanged.at(0).at(0).toInt(), 1);
+    chooser.reset();
+    EXPECT_EQ(child<QComboBox>(chooser, "comboBox")->currentText(), "智能ABC");
+}
+
+TEST_F(PlanChooser, UnknownStoredPlanSelectsNothingAndReportsNothing) {
+    Dialog chooser(9);
+    QSignalSpy planChanged(&chooser, &Dialog::planChanged);
+    EXPECT_EQ(child<QComboBox>(chooser, "comboBox")->currentIndex(), -1);
+    EXPECT_TRUE(chooser.shownImagePath().isEmpty());
+    EXPECT_EQ(runModal(chooser, [&] { child<QPushButton>(chooser, "pushButton_2")->click(); }), 1);
+    EXPECT_EQ(planChanged.count(), 0) << "no plan 0 reaches the settings";
+}
+
+TEST_F(PlanChooser, DarkThemeTakesTheDarkPictures) {
+    wtk::ThemeManager::instance()->setThemeType(wtk::DarkType);
+    Dialog chooser(2);
+    EXPECT_EQ(chooser.shownImagePath(), ":/images/sp2.svg");
+}
+
+TEST(SureDialog, TextsAndResults) {
+    SureDialog dialog;
+    EXPECT_EQ(dialog.size(), QSize(320, 176));
+    EXPECT_TRUE(child<QLabel>(dialog, "label")->text().isEmpty());
+    EXPECT_TRUE(child<QLabel>(dialog, "label_3")->text().isEmpty());
+    EXPECT_EQ(child<QPushButton>(dialog, "pushButton_2")->text(), "确定");
+    EXPECT_EQ(child<QPushButton>(dialog, "pushButton_3")->text(), "取消");
+    EXPECT_FALSE(QPixmap(":/img/warn.png").isNull());
+
+    dialog.setTitleString("提示");
+    dialog.setContentString("确定要放弃所有修改并退出<br>设置向导吗?");
+    dialog.setLeftButtonString("清除");
+    EXPECT_EQ(child<QLabel>(dialog, "label")->text(), "提示");
+    EXPECT_EQ(child<QPushButton>(dialog, "pushButton_2")->text(), "清除");
+    EXPECT_EQ(child<QPushButton>(dialog, "pushButton_3")->text(), "取消");
+
+    EXPECT_EQ(runModal(dialog, [&] { child<QPushButton>(dialog, "pushButton_2")->click(); }), 1);
+    EXPECT_EQ(runModal(dialog, [&] { child<QPushButton>(dialog, "pushButton_3")->click(); }), 0);
+    EXPECT_EQ(runModal(dialog, [&] { dialog.closeButton()->click(); }), -1);
+}
+
+}  // namespace

@@ -1,0 +1,297 @@
+#include "crash_handler.h"
+
+#include <execinfo.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+
+namespace wenlora {
+namespace crash {
+
+namespace {
+
+const int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kMaxFrames = 64;
+constexpr size_t kAltStackSize = 64 * 1024;
+
+// Everything below is written by install() before a crash can use it, and
+// only read inside the handler. Plain zero-initialised storage: no
+// constructor runs when the library is loaded.
+char g_folder[PATH_MAX];
+char g_prefix[64];
+char g_program[128];
+long g_utc_offset;  // seconds east of UTC when install() ran
+struct sigaction g_previous[NSIG];
+bool g_installed;
+alignas(16) char g_alt_stack[kAltStackSize];
+volatile sig_atomic_t g_handling_tid;  // thread writing a dump, 0 when none
+
+// A fixed buffer that texts are appended to without allocating.
+struct Line {
+    char buf[512];
+    size_t len = 0;
+
+    Line& add(const char* s) {
+        while (s && *s && len + 1 < sizeof buf) buf[len++] = *s++;
+        buf[len] = '\0';
+        return *this;
+    }
+    Line& dec(unsigned long long v, int min_digits = 1) {
+        char tmp[24];
+        int n = 0;
+        do {
+            tmp[n++] = static_cast<char>('0' + v % 10);
+            v /= 10;
+        } while (v && n < 24);
+        while (n < min_digits && n < 24) tmp[n++] = '0';
+        while (n > 0 && len + 1 < sizeof buf) buf[len++] = tmp[--n];
+        buf[len] = '\0';
+        return *this;
+    }
+    Line& sdec(long long v) {
+        if (v < 0) {
+            add("-");
+            return dec(static_cast<unsigned long long>(-(v + 1)) + 1);
+        }
+        return dec(static_cast<unsigned long long>(v));
+    }
+    Line& hex(unsigned long long v) {
+        static const char digits[] = "0123456789abcdef";
+        char tmp[16];
+        int n = 0;
+        do {
+            tmp[n++] = digits[v & 0xf];
+            v >>= 4;
+        } while (v);
+        add("0x");
+        while (n > 0 && len + 1 < sizeof buf) buf[len++] = tmp[--n];
+        buf[len] = '\0';
+        return *this;
+    }
+};
+
+void write_all(int fd, const char* data, size_t len) {
+    while (len > 0) {
+        const ssize_t n = ::write(fd, data, len);
+        if (n <= 0) return;
+        data += n;
+        len -= static_cast<size_t>(n);
+    }
+}
+
+void write_line(int fd, const Line& line) { write_all(fd, line.buf, line.len); }
+
+const char* signal_name(int sig) {
+    switch (sig) {
+        case SIGSEGV: return "SIGSEGV";
+        case SIGBUS: return "SIGBUS";
+        case SIGFPE: return "SIGFPE";
+        case SIGILL: return "SIGILL";
+        case SIGABRT: return "SIGABRT";
+        default: return "?";
+    }
+}
+
+// Civil date of a day count since 1970-01-01 (proleptic Gregorian).
+void civil_from_days(long long z, long long* y, unsigned* m, unsigned* d) {
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    *d = doy - (153 * mp + 2) / 5 + 1;
+    *m = mp < 10 ? mp + 3 : mp - 9;
+    *y = static_cast<long long>(yoe) + era * 400 + (*m <= 2);
+}
+
+// "YYYYMMDDhhmmss" of the local time now, from the offset taken at install.
+void append_timestamp(Line& line) {
+    const long long local = static_cast<long long>(::time(nullptr)) + g_utc_offset;
+    long long days = local / 86400;
+    long long secs = local % 86400;
+    if (secs < 0) {
+        secs += 86400;
+        --days;
+    }
+    long long y;
+    unsigned m, d;
+    civil_from_days(days, &y, &m, &d);
+    line.dec(static_cast<unsigned long long>(y), 4).dec(m, 2).dec(d, 2);
+    line.dec(static_cast<unsigned long long>(secs / 3600), 2)
+        .dec(static_cast<unsigned long long>(secs / 60 % 60), 2)
+        .dec(static_cast<unsigned long long>(secs % 60), 2);
+}
+
+void write_registers(int fd, void* context) {
+    if (!context) return;
+    const ucontext_t* uc = static_cast<const ucontext_t*>(context);
+    Line line;
+    line.add("registers:\n");
+#if defined(__x86_64__)
+    static const struct {
+        const char* name;
+        int index;
+    } regs[] = {{"rip", REG_RIP}, {"rsp", REG_RSP}, {"rbp", REG_RBP}, {"rax", REG_RAX},
+                {"rbx", REG_RBX}, {"rcx", REG_RCX}, {"rdx", REG_RDX}, {"rsi", REG_RSI},
+                {"rdi", REG_RDI}, {"r8", REG_R8},   {"r9", REG_R9},   {"r10", REG_R10},
+                {"r11", REG_R11}, {"r12", REG_R12}, {"r13", REG_R13}, {"r14", REG_R14},
+                {"r15", REG_R15}, {"eflags", REG_EFL}};
+    for (const auto& r : regs) {
+        line.add("  ").add(r.name).add(" ").hex(static_cast<unsigned long long>(
+                                                uc->uc_mcontext.gregs[r.index])).add("\n");
+        write_line(fd, line);
+        line.len = 0;
+    }
+#elif defined(__aarch64__)
+    line.add("  pc ").hex(uc->uc_mcontext.pc).add("\n  sp ").hex(uc->uc_mcontext.sp).add("\n");
+    write_line(fd, line);
+    for (int i = 0; i < 31; ++i) {
+        line.len = 0;
+        line.add("  x").dec(static_cast<unsigned>(i)).add(" ").hex(uc->uc_mcontext.regs[i]).add("\n");
+        write_line(fd, line);
+    }
+#else
+    line.add("  (not available on this architecture)\n");
+    write_line(fd, line);
+#endif
+}
+
+void copy_file(int fd, const char* path) {
+    const int in = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (in < 0) return;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(in, buf, sizeof buf)) > 0) write_all(fd, buf, static_cast<size_t>(n));
+    ::close(in);
+}
+
+void write_dump(int sig, siginfo_t* info, void* context) {
+    Line path;
+    int fd = -1;
+    if (g_folder[0]) {
+        path.add(g_folder).add(g_prefix).add("_");
+        append_timestamp(path);
+        path.add(".dmp");
+        fd = ::open(path.buf, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    }
+    const int out = fd >= 0 ? fd : STDERR_FILENO;
+
+    Line line;
+    line.add("crash of ").add(g_program[0] ? g_program : "(unnamed program)").add("\n");
+    line.add("signal: ").dec(static_cast<unsigned>(sig)).add(" (").add(signal_name(sig)).add(")\n");
+    line.add("code: ").sdec(info ? info->si_code : 0).add("\n");
+    line.add("address: ").hex(info ? reinterpret_cast<unsigned long long>(info->si_addr) : 0);
+    line.add("\npid: ").dec(static_cast<unsigned>(::getpid()));
+    line.add("\nthread: ").dec(static_cast<unsigned long long>(::syscall(SYS_gettid)));
+    line.add("\ntime: ");
+    append_timestamp(line);
+    line.add("\n");
+    write_line(out, line);
+
+    write_registers(out, context);
+
+    void* frames[kMaxFrames];
+    const int count = ::backtrace(frames, kMaxFrames);
+    write_all(out, "backtrace:\n", 11);
+    ::backtrace_symbols_fd(frames, count, out);
+
+    write_all(out, "memory map:\n", 12);
+    copy_file(out, "/proc/self/maps");
+
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+        Line note;
+        note.add(g_program).add(": crashed with ").add(signal_name(sig)).add(", dump written to ");
+        note.add(path.buf).add("\n");
+        write_line(STDERR_FILENO, note);
+    }
+}
+
+// Hands the signal on: the handler installed before ours, or the default
+// action, which ends the process with this signal.
+void pass_on(int sig) {
+    struct sigaction previous = g_previous[sig];
+    if (previous.sa_handler == SIG_IGN) previous.sa_handler = SIG_DFL;
+    ::sigaction(sig, &previous, nullptr);
+    // The signal is blocked while its handler runs: it is delivered again,
+    // with the restored action, when this handler returns.
+    ::raise(sig);
+}
+
+void on_crash(int sig, siginfo_t* info, void* context) {
+    const sig_atomic_t self = static_cast<sig_atomic_t>(::syscall(SYS_gettid));
+    const sig_atomic_t busy = __sync_val_compare_and_swap(&g_handling_tid, 0, self);
+    if (busy == 0) {
+        write_dump(sig, info, context);
+    } else if (busy != self) {
+        // Another thread is writing its dump: let it finish, the process
+        // dies with that signal. Waited out after a few seconds.
+        for (int i = 0; i < 500 && g_handling_tid != 0; ++i) {
+            struct timespec ts = {0, 10 * 1000 * 1000};
+            ::nanosleep(&ts, nullptr);
+        }
+    }
+    // busy == self: the handler itself faulted; no second dump.
+    pass_on(sig);
+}
+
+void copy_text(char* dst, size_t size, const std::string& src) {
+    const size_t n = src.size() < size - 1 ? src.size() : size - 1;
+    std::memcpy(dst, src.data(), n);
+    dst[n] = '\0';
+}
+
+void ensure_alt_stack() {
+    stack_t current;
+    if (::sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
+    stack_t ours;
+    ours.ss_sp = g_alt_stack;
+    ours.ss_size = kAltStackSize;
+    ours.ss_flags = 0;
+    ::sigaltstack(&ours, nullptr);
+}
+
+}  // namespace
+
+bool install(const std::string& folder, const std::string& prefix, const std::string& program) {
+    std::string dir = folder;
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    copy_text(g_folder, sizeof g_folder, dir);
+    copy_text(g_prefix, sizeof g_prefix, prefix);
+    copy_text(g_program, sizeof g_program, program);
+
+    const time_t now = ::time(nullptr);
+    struct tm local;
+    if (::localtime_r(&now, &local)) g_utc_offset = local.tm_gmtoff;
+
+    if (g_installed) return true;
+
+    // The first backtrace() loads the unwinder, which allocates: do it now
+    // rather than in the handler.
+    void* warm_up[2];
+    ::backtrace(warm_up, 2);
+    ensure_alt_stack();
+
+    bool ok = true;
+    for (int sig : kSignals) {
+        struct sigaction action;
+        std::memset(&action, 0, sizeof action);
+        action.sa_sigaction = on_crash;
+        action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+        sigemptyset(&action.sa_mask);
+        if (::sigaction(sig, &action, &g_previous[sig]) != 0) ok = false;
+    }
+    g_installed = true;
+    return ok;
+}
+
+}  // namespace crash
+}  // namespace wenlora

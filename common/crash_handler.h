@@ -1,0 +1,26 @@
+// The process's last words: a handler for SIGSEGV, SIGBUS, SIGFPE, SIGILL
+// and SIGABRT that writes one text dump file (signal, faulting address,
+// registers, backtrace, memory map) and then lets the signal take its course,
+// so the process still dies by it (or the handler that was installed before
+// ours runs, e.g. the host program's own crash report).
+//
+// Everything the handler needs (folder, file name prefix, time-zone offset)
+// is prepared by install(); inside the handler only async-signal-safe calls
+// are made: no malloc, no stdio, no localtime, no locks, no fork or exec.
+#pragma once
+
+#include <string>
+
+namespace wenlora {
+namespace crash {
+
+// Installs the handler. Dumps are written to `folder` (created by the caller;
+// a trailing "/" is optional) as "<prefix>_<YYYYMMDDhhmmss>.dmp"; when the
+// folder is empty or not writable the dump goes to standard error instead.
+// `program` names the process in the dump. Calling it again updates the
+// folder, prefix and program and keeps the handler. Returns false when a
+// signal's handler could not be installed.
+bool install(const std::string& folder, const std::string& prefix, const std::string& program);
+
+}  // namespace crash
+}  // namespace wenlora

@@ -1,0 +1,110 @@
+#include "code_index.h"
+
+#include <algorithm>
+
+namespace zorath {
+
+void CodeIndex::add(std::string_view code, std::string_view text, uint32_t rank) {
+    if (code.empty() || text.empty() || code.size() > 0xFFFF || text.size() > 0xFFFF) return;
+    Entry e;
+    e.codeOffset = static_cast<uint32_t>(pool_.size());
+    e.codeLength = static_cast<uint16_t>(code.size());
+    e.textLength = static_cast<uint16_t>(text.size());
+    e.rank = rank;
+    pool_.append(code);
+    pool_.append(text);
+    entries_.push_back(e);
+}
+
+void CodeIndex::finish() {
+    std::stable_sort(entries_.begin(), entries_.end(), [this](const Entry& a, const Entry& b) {
+        std::string_view ca(pool_.data() + a.codeOffset, a.codeLength);
+        std::string_view cb(pool_.data() + b.codeOffset, b.codeLength);
+        int c = ca.compare(cb);
+        return c != 0 ? c < 0 : a.rank < b.rank;
+    });
+    entries_.shrink_to_fit();
+    pool_.shrink_to_fit();
+    oneKeyCache_.clear();
+}
+
+std::string_view CodeIndex::code(uint32_t i) const {
+    const Entry& e = entries_[i];
+    return {pool_.data() + e.codeOffset, e.codeLength};
+}
+
+std::string_view CodeIndex::text(uint32_t i) const {
+    const Entry& e = entries_[i];
+    return {pool_.data() + e.codeOffset + e.codeLength, e.textLength};
+}
+
+std::pair<size_t, size_t> CodeIndex::prefixRange(std::string_view prefix) const {
+    auto codeOf = [this](const Entry& e) {
+        return std::string_view(pool_.data() + e.codeOffset, e.codeLength);
+    };
+    auto lo = std::lower_bound(entries_.begin(), entries_.end(), prefix,
+                               [&](const Entry& e, std::string_view p) { return codeOf(e) < p; });
+    auto hi = std::upper_bound(lo, entries_.end(), prefix, [&](std::string_view p, const Entry& e) {
+        return p < codeOf(e).substr(0, p.size());
+    });
+    return {static_cast<size_t>(lo - entries_.begin()), static_cast<size_t>(hi - entries_.begin())};
+}
+
+bool CodeIndex::matches(std::string_view code, std::string_view pattern, char wildcard) {
+    if (code.size() < pattern.size()) return false;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != code[i] && !(wildcard && pattern[i] == wildcard)) return false;
+    }
+    return true;
+}
+
+std::vector<uint32_t> CodeIndex::query(std::string_view pattern, char wildcard, Order order) const {
+    if (pattern.size() != 1) return compute(pattern, wildcard, order);
+    auto key = std::make_pair(std::string(pattern) + wildcard, static_cast<int>(order));
+    auto it = oneKeyCache_.find(key);
+    if (it == oneKeyCache_.end()) it = oneKeyCache_.emplace(key, compute(pattern, wildcard, order)).first;
+    return it->second;
+}
+
+std::vector<uint32_t> CodeIndex::compute(std::string_view pattern, char wildcard, Order order) const {
+    std::vector<uint32_t> out;
+    if (pattern.empty()) return out;
+    size_t fixed = wildcard ? std::min(pattern.find(wildcard), pattern.size()) : pattern.size();
+    auto [lo, hi] = prefixRange(pattern.substr(0, fixed));
+    for (size_t i = lo; i < hi; ++i) {
+        if (fixed == pattern.size() || matches(code(static_cast<uint32_t>(i)), pattern, wildcard)) {
+            out.push_back(static_cast<uint32_t>(i));
+        }
+    }
+    if (order == Order::ByRank) {
+        auto exact = [&](uint32_t i) { return code(i).size() == pattern.size(); };
+        std::stable_sort(out.begin(), out.end(), [&](uint32_t a, uint32_t b) {
+            bool ea = exact(a), eb = exact(b);
+            if (ea != eb) return ea;
+            return entries_[a].rank < entries_[b].rank;
+        });
+        std::vector<bool> seen;
+        size_t kept = 0;
+        for (uint32_t i : out) {
+            uint32_t r = entries_[i].rank;
+            if (r >= seen.size()) seen.resize(r + 1);
+            if (seen[r]) continue;
+            seen[r] = true;
+            out[kept++] = i;
+        }
+        out.resize(kept);
+    }
+    return out;
+}
+
+bool CodeIndex::hasPrefix(std::string_view pattern, char wildcard) const {
+    size_t fixed = wildcard ? std::min(pattern.find(wildcard), pattern.size()) : pattern.size();
+    auto [lo, hi] = prefixRange(pattern.substr(0, fixed));
+    if (fixed == pattern.size()) return lo < hi;
+    for (size_t i = lo; i < hi; ++i) {
+        if (matches(code(static_cast<uint32_t>(i)), pattern, wildcard)) return true;
+    }
+    return false;
+}
+
+}  // namespace zorath

@@ -1,0 +1,217 @@
+#include "engine.h"
+
+#include <libime/core/historybigram.h>
+#include <libime/core/userlanguagemodel.h>
+#include <libime/pinyin/pinyindictionary.h>
+#include <libime/pinyin/pinyinencoder.h>
+
+#include <cstring>
+
+#include "category_dict.h"
+#include "intercode.h"
+#include "log.h"
+#include "stroke_table.h"
+#include "user_dict_container.h"
+#include "utf16_text.h"
+
+#include "sdk/zorath_api.h"
+
+#ifndef ZORATH_LIBIME_DATADIR
+#define ZORATH_LIBIME_DATADIR "/usr/share/libime"
+#endif
+
+namespace zorath {
+namespace {
+
+bool isCategoryType(int type) { return type >= RESID_CLASS_DICT && type <= RESID_MAX_CLASS_DICT; }
+
+std::string styleFilePath(const std::string& resourceDir) {
+    return resourceDir + "/build/default.yaml";
+}
+
+}  // namespace
+
+Engine::Engine(std::string resourceDir)
+    : resourceDir_(std::move(resourceDir)), pinyin_(std::make_unique<PinyinBackend>()) {
+    if (!resourceDir_.empty()) ensureFiveStrokeStyleFile(styleFilePath(resourceDir_));
+    // Read the five-stroke table of the chosen style now, while the host
+    // loads the engine in the background, not on the user's first key.
+    fiveStrokeTable(fiveStrokeStyle());
+}
+
+FiveStrokeStyle Engine::fiveStrokeStyle() const {
+    return resourceDir_.empty() ? FiveStrokeStyle::Pure : readFiveStrokeStyle(styleFilePath(resourceDir_));
+}
+
+const FiveStrokeTable* Engine::fiveStrokeTable(FiveStrokeStyle style) {
+    auto& table = fiveStroke_[style];
+    if (!table) {
+        const char* file = style == FiveStrokeStyle::WithPinyin ? ZORATH_LIBIME_DATADIR "/wbpy.main.dict"
+                                                                : ZORATH_LIBIME_DATADIR "/wbx.main.dict";
+        try {
+            table = loadFiveStrokeTable(file, style == FiveStrokeStyle::WithPinyin);
+        } catch (const std::exception& e) {
+            logError("five-stroke table %s cannot be read: %s", file, e.what());
+            return nullptr;
+        }
+    }
+    return table.get();
+}
+
+const WordToPinyin& Engine::readings() {
+    if (!readings_) readings_ = std::make_unique<WordToPinyin>(pinyin_->dict());
+    return *readings_;
+}
+
+bool Engine::isLoaded(int type, const std::string& name) const {
+    return loaded_.count({type, name}) != 0;
+}
+
+int Engine::loadUserDictionary(std::string_view bytes) {
+    if (bytes.empty()) {
+        pinyin_->clearUserData();
+        return kOk;
+    }
+    UserDataBlobs blobs;
+    if (!unpackUserData(bytes, blobs)) {
+        logWarning("user dictionary (%zu bytes) is damaged or foreign; starting an empty one",
+                   bytes.size());
+        pinyin_->clearUserData();
+        return kOk;
+    }
+    try {
+        pinyin_->loadUserData(blobs.dictionary, blobs.history);
+    } catch (const std::exception& e) {
+        logWarning("user dictionary cannot be read (%s); starting an empty one", e.what());
+        pinyin_->clearUserData();
+    }
+    return kOk;
+}
+
+int Engine::loadResource(int type, const std::string& name, std::string_view bytes) {
+    if (type < 0 || type >= RESID_COUNT) return kBadArgument;
+    // Loading again replaces what was loaded under the same identity.
+    if (isLoaded(type, name)) unloadResource(type, name);
+    int rc = kOk;
+    if (type == RESID_USER_DICT) {
+        rc = loadUserDictionary(bytes);
+    } else if (type == RESID_CUSTOM) {
+        size_t n = customPhrases_.loadText(bytes);
+        if (n == 0 && !bytes.empty()) logWarning("custom phrases %s hold no usable line", name.c_str());
+    } else if (type == RESID_STROKE) {
+        strokes_ = CodeIndex();
+        if (parseStrokeIndex(bytes, strokes_) == 0) {
+            logWarning("stroke index %s holds no entry; stroke input offers nothing", name.c_str());
+        }
+    } else if (isCategoryType(type)) {
+        CategoryParseResult parsed = parseCategoryDict(bytes);
+        if (parsed.skippedLines) {
+            logWarning("category dictionary %s: %zu lines skipped", name.c_str(), parsed.skippedLines);
+        }
+        if (!pinyin_->addCategory(name, parsed.words)) {
+            logError("category dictionary %s: no word could be added", name.c_str());
+            return kBadData;
+        }
+    } else if (bytes.empty()) {
+        return kBadData;
+    }
+    if (rc == kOk) loaded_.insert({type, name});
+    return rc;
+}
+
+int Engine::unloadResource(int type, const std::string& name) {
+    if (!isLoaded(type, name)) return kOk;
+    if (type == RESID_USER_DICT) {
+        pinyin_->clearUserData();
+    } else if (type == RESID_CUSTOM) {
+        customPhrases_.clear();
+    } else if (type == RESID_STROKE) {
+        strokes_ = CodeIndex();
+    } else if (isCategoryType(type)) {
+        pinyin_->removeCategory(name);
+    }
+    loaded_.erase({type, name});
+    return kOk;
+}
+
+std::string Engine::savedBlock(int type) {
+    if (type == RESID_USER_DICT) {
+        UserDataBlobs blobs{pinyin_->saveUserData(true), pinyin_->saveUserData(false)};
+        return packUserData(blobs);
+    }
+    return customPhrases_.saveText();
+}
+
+int Engine::saveResource(int type, const std::string& name, char* buffer, int32_t& size) {
+    if (type != RESID_USER_DICT && type != RESID_CUSTOM) return kNotSupported;
+    auto id = std::make_pair(type, name);
+    if (!buffer) {
+        std::string block = savedBlock(type);
+        if (block.size() > static_cast<size_t>(INT32_MAX)) return kBufferTooSmall;
+        size = static_cast<int32_t>(block.size());
+        pendingSave_[id] = std::move(block);
+        return kOk;
+    }
+    auto pending = pendingSave_.find(id);
+    std::string block = pending != pendingSave_.end() ? std::move(pending->second) : savedBlock(type);
+    if (pending != pendingSave_.end()) pendingSave_.erase(pending);
+    if (size < 0 || static_cast<size_t>(size) < block.size()) return kBufferTooSmall;
+    std::memcpy(buffer, block.data(), block.size());
+    size = static_cast<int32_t>(block.size());
+    return kOk;
+}
+
+bool Engine::wordAndReading(const std::u16string& word, bool internalCode, std::string& text,
+                            std::string& encoded) {
+    if (internalCode) {
+        DecodedIntercode decoded;
+        if (!decodeIntercode(word, decoded)) return false;
+        text = decoded.text;
+        encoded = decoded.encodedPinyin;
+    } else {
+        if (word.empty() || !isPlainBmpText(word)) return false;
+        text = utf16ToUtf8(word);
+        encoded.clear();
+    }
+    if (encoded.empty() && !readings().encoded(text, encoded)) encoded.clear();
+    return true;
+}
+
+int Engine::addUserWord(const std::u16string& word, bool internalCode) {
+    std::string text, encoded;
+    if (!wordAndReading(word, internalCode, text, encoded)) return kBadArgument;
+    pinyin_->learn(text, encoded);
+    return kOk;
+}
+
+int Engine::removeUserWord(const std::u16string& word, bool internalCode) {
+    std::string text, encoded;
+    if (!wordAndReading(word, internalCode, text, encoded)) return kBadArgument;
+    if (!encoded.empty()) {
+        pinyin_->dict().removeWord(libime::PinyinDictionary::UserDict,
+                                   libime::PinyinEncoder::decodeFullPinyin(encoded), text);
+    }
+    pinyin_->model().history().forget(text);
+    return kOk;
+}
+
+int Engine::clearUserWords() {
+    pinyin_->clearUserData();
+    return kOk;
+}
+
+int Engine::addCustomPhrase(const std::string& key, const std::u16string& phrase, int position) {
+    return customPhrases_.add(key, phrase, position) ? kOk : kBadArgument;
+}
+
+int Engine::removeCustomPhrase(const std::string& key, const std::u16string& phrase) {
+    customPhrases_.remove(key, phrase);
+    return kOk;
+}
+
+int Engine::clearCustomPhrases() {
+    customPhrases_.clear();
+    return kOk;
+}
+
+}  // namespace zorath

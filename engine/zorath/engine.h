@@ -1,0 +1,76 @@
+// The engine object behind a ZorInterface handle: the shared decoder, the
+// tables, the user's data and the list of loaded resources. Not thread-safe
+// by itself: the entry points serialise every call with one lock.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "code_index.h"
+#include "custom_phrases.h"
+#include "five_stroke_tables.h"
+#include "pinyin_backend.h"
+#include "script_converter.h"
+#include "word_to_pinyin.h"
+
+namespace zorath {
+
+// Results of engine operations (0 success).
+constexpr int kOk = 0;
+constexpr int kBadArgument = -1;
+constexpr int kNotSupported = -2;
+constexpr int kBadData = -3;
+constexpr int kBufferTooSmall = -4;
+constexpr int kBackendFailure = -5;
+constexpr int kUnknownText = -6;
+
+class Engine {
+public:
+    // Throws when the backend's data cannot be loaded.
+    explicit Engine(std::string resourceDir);
+
+    PinyinBackend& pinyin() { return *pinyin_; }
+    const CustomPhrases& customPhrases() const { return customPhrases_; }
+    const CodeIndex& strokes() const { return strokes_; }
+    // The five-stroke table of the style the style file names now.
+    const FiveStrokeTable* fiveStrokeTable(FiveStrokeStyle style);
+    FiveStrokeStyle fiveStrokeStyle() const;
+    const WordToPinyin& readings();
+    const ScriptConverter& scripts() const { return scripts_; }
+
+    int loadResource(int type, const std::string& name, std::string_view bytes);
+    int unloadResource(int type, const std::string& name);
+    // Two passes: with `buffer` null the needed size goes to `size`; then the
+    // block is copied into a buffer of at least that size.
+    int saveResource(int type, const std::string& name, char* buffer, int32_t& size);
+    int addUserWord(const std::u16string& word, bool internalCode);
+    int removeUserWord(const std::u16string& word, bool internalCode);
+    int clearUserWords();
+    int addCustomPhrase(const std::string& key, const std::u16string& phrase, int position);
+    int removeCustomPhrase(const std::string& key, const std::u16string& phrase);
+    int clearCustomPhrases();
+    bool isLoaded(int type, const std::string& name) const;
+
+private:
+    int loadUserDictionary(std::string_view bytes);
+    std::string savedBlock(int type);
+    bool wordAndReading(const std::u16string& word, bool internalCode, std::string& text,
+                        std::string& encoded);
+
+    std::string resourceDir_;
+    std::unique_ptr<PinyinBackend> pinyin_;
+    ScriptConverter scripts_;
+    CustomPhrases customPhrases_;
+    CodeIndex strokes_;
+    std::map<FiveStrokeStyle, std::unique_ptr<FiveStrokeTable>> fiveStroke_;
+    std::unique_ptr<WordToPinyin> readings_;
+    std::set<std::pair<int, std::string>> loaded_;
+    // The block whose size the first save pass reported, so the second pass
+    // delivers exactly that block even if words were learned in between.
+    std::map<std::pair<int, std::string>, std::string> pendingSave_;
+};
+
+}  // namespace zorath

@@ -1,0 +1,146 @@
+#include "pinyin_backend.h"
+
+#include <libime/core/historybigram.h>
+#include <libime/core/languagemodel.h>
+#include <libime/core/prediction.h>
+#include <libime/core/userlanguagemodel.h>
+#include <libime/pinyin/pinyindictionary.h>
+#include <libime/pinyin/pinyinencoder.h>
+#include <libime/pinyin/pinyinime.h>
+#include <libime/pinyin/shuangpinprofile.h>
+
+#include <sstream>
+#include <stdexcept>
+
+#include "shuangpin_plans.h"
+
+#ifndef ZORATH_LIBIME_DATADIR
+#define ZORATH_LIBIME_DATADIR "/usr/share/libime"
+#endif
+
+namespace zorath {
+namespace {
+constexpr size_t kFirstCategorySlot = 2;  // 0 system, 1 user
+// Decoder tuning, measured with the benchmark on everyday sentences: one best
+// sentence and 20 segments per frame keep the same top-1 accuracy as the
+// decoder's defaults at about half the time per key.
+constexpr size_t kNBest = 1;
+constexpr size_t kFrameSize = 20;
+}  // namespace
+
+PinyinBackend::PinyinBackend() {
+    auto dict = std::make_unique<libime::PinyinDictionary>();
+    dict->load(libime::PinyinDictionary::SystemDict, ZORATH_LIBIME_DATADIR "/sc.dict",
+               libime::PinyinDictFormat::Binary);
+    auto lmFile =
+        libime::DefaultLanguageModelResolver::instance().languageModelFileForLanguage("zh_CN");
+    if (!lmFile) throw std::runtime_error("no zh_CN language model");
+    auto model = std::make_unique<libime::UserLanguageModel>(lmFile);
+    ime_ = std::make_unique<libime::PinyinIME>(std::move(dict), std::move(model));
+    ime_->setNBest(kNBest);
+    ime_->setFrameSize(kFrameSize);
+    // Loading the prediction trie is the slow part of the first association;
+    // do it now rather than while the user waits.
+    lmFile->predictionTrie();
+    prediction_ = std::make_unique<libime::Prediction>();
+    prediction_->setUserLanguageModel(ime_->model());
+    apply(PinyinOptions{});
+}
+
+PinyinBackend::~PinyinBackend() = default;
+
+libime::PinyinDictionary& PinyinBackend::dict() { return *ime_->dict(); }
+libime::UserLanguageModel& PinyinBackend::model() { return *ime_->model(); }
+
+void PinyinBackend::apply(const PinyinOptions& options) {
+    if (applied_ && options == current_) return;
+    ime_->setFuzzyFlags(libime::PinyinFuzzyFlags(
+        static_cast<libime::PinyinFuzzyFlag>(decoderFuzzyFlags(options))));
+    if (options.doublePinyin && (!applied_ || !current_.doublePinyin || current_.plan != options.plan)) {
+        ime_->setShuangpinProfile(shuangpinProfile(options.plan));
+    }
+    current_ = options;
+    applied_ = true;
+}
+
+std::string PinyinBackend::saveUserData(bool dictionary) const {
+    std::ostringstream out;
+    if (dictionary) {
+        ime_->dict()->save(libime::PinyinDictionary::UserDict, out, libime::PinyinDictFormat::Binary);
+    } else {
+        ime_->model()->save(out);
+    }
+    return out.str();
+}
+
+void PinyinBackend::loadUserData(const std::string& dictBlob, const std::string& historyBlob) {
+    clearUserData();
+    if (!dictBlob.empty()) {
+        std::istringstream in(dictBlob);
+        dict().load(libime::PinyinDictionary::UserDict, in, libime::PinyinDictFormat::Binary);
+    }
+    if (!historyBlob.empty()) {
+        std::istringstream in(historyBlob);
+        model().load(in);
+    }
+}
+
+void PinyinBackend::clearUserData() {
+    dict().clear(libime::PinyinDictionary::UserDict);
+    model().history().clear();
+}
+
+void PinyinBackend::learn(const std::string& text, const std::string& encodedPinyin) {
+    if (text.empty()) return;
+    // Words become dictionary entries; a whole committed sentence is only
+    // remembered as history, or the dictionary would fill with sentences.
+    constexpr size_t kMaxLearnedWordBytes = 8 * 3;
+    if (!encodedPinyin.empty() && text.size() <= kMaxLearnedWordBytes) {
+        std::string full = libime::PinyinEncoder::decodeFullPinyin(encodedPinyin);
+        dict().addWord(libime::PinyinDictionary::UserDict, full, text);
+    }
+    // Twice: one use of a word should already lift it above the words the
+    // system ranks just ahead of it.
+    model().history().add(std::vector<std::string>{text});
+    model().history().add(std::vector<std::string>{text});
+}
+
+bool PinyinBackend::addCategory(const std::string& name, const std::vector<WordEntry>& words) {
+    size_t slot = 0;
+    for (size_t i = 0; i < categorySlots_.size(); ++i) {
+        if (categorySlots_[i].empty()) {
+            slot = i + kFirstCategorySlot;
+            break;
+        }
+    }
+    if (slot == 0) {
+        dict().addEmptyDict();
+        categorySlots_.emplace_back();
+        slot = categorySlots_.size() - 1 + kFirstCategorySlot;
+    }
+    size_t added = 0;
+    for (const WordEntry& w : words) {
+        try {
+            dict().addWord(slot, w.pinyin, w.text);
+            ++added;
+        } catch (const std::exception&) {
+            // A reading the decoder cannot encode: the word is left out.
+        }
+    }
+    if (added == 0 && !words.empty()) return false;
+    categorySlots_[slot - kFirstCategorySlot] = name;
+    return true;
+}
+
+bool PinyinBackend::removeCategory(const std::string& name) {
+    for (size_t i = 0; i < categorySlots_.size(); ++i) {
+        if (categorySlots_[i] == name) {
+            dict().clear(i + kFirstCategorySlot);
+            categorySlots_[i].clear();
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace zorath

@@ -1,0 +1,61 @@
+// The shared pinyin decoder: system and user dictionaries, category
+// dictionaries, the language model with the user's history, and the
+// follow-up word predictor. One per engine; every instance decodes through it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pinyin_options.h"
+
+namespace libime {
+class PinyinIME;
+class PinyinDictionary;
+class UserLanguageModel;
+class Prediction;
+}  // namespace libime
+
+namespace zorath {
+
+struct WordEntry {
+    std::string text;      // UTF-8
+    std::string pinyin;    // full pinyin, syllables separated by "'"
+};
+
+class PinyinBackend {
+public:
+    // Loads the system dictionary, language model and prediction data from
+    // the Debian packages. Throws std::runtime_error when they are missing.
+    PinyinBackend();
+    ~PinyinBackend();
+
+    libime::PinyinIME& ime() { return *ime_; }
+    libime::PinyinDictionary& dict();
+    libime::UserLanguageModel& model();
+    libime::Prediction& prediction() { return *prediction_; }
+
+    // Puts the decoder into these options unless it already is.
+    void apply(const PinyinOptions& options);
+
+    // User dictionary and history.
+    std::string saveUserData(bool dictionary) const;  // binary blob of one part
+    void loadUserData(const std::string& dictBlob, const std::string& historyBlob);
+    void clearUserData();
+    // Learns one word: its reading (encoded pinyin, may be empty) and text.
+    void learn(const std::string& text, const std::string& encodedPinyin);
+
+    // Category dictionaries occupy decoder slots of their own.
+    // Returns false when the words could not be added.
+    bool addCategory(const std::string& name, const std::vector<WordEntry>& words);
+    bool removeCategory(const std::string& name);  // false when not loaded
+
+private:
+    std::unique_ptr<libime::PinyinIME> ime_;
+    std::unique_ptr<libime::Prediction> prediction_;
+    bool applied_ = false;
+    PinyinOptions current_;
+    std::vector<std::string> categorySlots_;  // slot i+2 holds category name i ("" free)
+};
+
+}  // namespace zorath

@@ -1,0 +1,244 @@
+#include "pinyin_composer.h"
+
+#include <libime/core/segmentgraph.h>
+#include <libime/pinyin/pinyincontext.h>
+#include <libime/pinyin/pinyindecoder.h>
+#include <libime/pinyin/pinyinime.h>
+
+#include <set>
+
+#include "custom_phrases.h"
+#include "intercode.h"
+#include "pinyin_backend.h"
+#include "sdk/zorath_api.h"
+#include "shuangpin_plans.h"
+#include "utf16_text.h"
+
+namespace zorath {
+namespace {
+
+constexpr size_t kMaxUnits = 63;
+// With a single key the module needs three entries (the third becomes its
+// stroke-mode switch), so a lone key is offered in three spellings.
+constexpr size_t kRawVariants = 3;
+
+bool isLetter(char c) { return c >= 'a' && c <= 'z'; }
+
+}  // namespace
+
+PinyinComposer::PinyinComposer(PinyinBackend& backend, const CustomPhrases& phrases,
+                               PinyinOptions options)
+    : backend_(backend), phrases_(phrases), options_(options) {
+    backend_.apply(options_);
+    context_ = std::make_unique<libime::PinyinContext>(&backend_.ime());
+    context_->setUseShuangpin(options_.doublePinyin);
+}
+
+PinyinComposer::~PinyinComposer() = default;
+
+char PinyinComposer::decoderKey(char key) const {
+    if (key == '\'' && options_.doublePinyin) return planUsesSemicolon(options_.plan) ? ';' : 0;
+    if (isLetter(key) || key == '\'') return key;
+    return 0;
+}
+
+bool PinyinComposer::insertKey(size_t pos, char key) {
+    char k = decoderKey(key);
+    if (!k) return false;
+    size_t at = std::min(consumed_ + pos, keys_.size());
+    backend_.apply(options_);
+    context_->setCursor(at);
+    bool typed = context_->type(std::string_view(&k, 1));
+    context_->setCursor(context_->size());
+    if (!typed) return false;
+    keys_.insert(at, 1, key);
+    dirty_ = true;
+    return true;
+}
+
+bool PinyinComposer::eraseKey(size_t pos) {
+    size_t at = std::min(consumed_ + pos, keys_.size());
+    if (at <= consumed_) return false;
+    backend_.apply(options_);
+    context_->erase(at - 1, at);
+    keys_.erase(at - 1, 1);
+    // The module drops an apostrophe left at the very front; so do we, or the
+    // two key buffers would drift apart.
+    if (consumed_ == 0 && !keys_.empty() && keys_[0] == '\'') {
+        context_->erase(0, 1);
+        keys_.erase(0, 1);
+    }
+    context_->setCursor(context_->size());
+    dirty_ = true;
+    return true;
+}
+
+// A sentence the boundary can carry: at least one word the decoder read as
+// pinyin (not only keys it echoed back) and at most 63 characters. Checked
+// on the nodes, without building the sentence's text.
+bool PinyinComposer::usable(size_t index) const {
+    const auto& sentence = context_->candidates()[index];
+    size_t chars = 0;
+    bool hasPinyin = false;
+    for (const auto* node : sentence.sentence()) {
+        chars += utf8Length(node->word());
+        const auto* pinyinNode = static_cast<const libime::PinyinLatticeNode*>(node);
+        if (!pinyinNode->encodedPinyin().empty()) hasPinyin = true;
+    }
+    return hasPinyin && chars > 0 && chars <= kMaxUnits;
+}
+
+void PinyinComposer::refresh() {
+    if (!dirty_) return;
+    dirty_ = false;
+    slots_.clear();
+    if (consumed_ >= keys_.size()) return;
+    backend_.apply(options_);
+    const auto& sentences = context_->candidates();
+    slots_.reserve(sentences.size() + 4);
+    for (size_t i = 0; i < sentences.size(); ++i) {
+        if (usable(i)) slots_.push_back({CandidateSource::Decoder, i});
+    }
+    if (const auto* custom = phrases_.find(remaining())) {
+        for (size_t i = 0; i < custom->size(); ++i) {
+            size_t at = std::min<size_t>(static_cast<size_t>((*custom)[i].position - 1), slots_.size());
+            slots_.insert(slots_.begin() + static_cast<long>(at), {CandidateSource::CustomPhrase, i});
+        }
+    }
+    // Nothing readable: offer the typed keys themselves so they can still be
+    // committed; a lone key in enough spellings for the module's list.
+    size_t want = slots_.empty() ? 1 : 0;
+    if (remainingKeys() == 1) want = kRawVariants;
+    for (size_t v = 0; slots_.size() < want && v < kRawVariants; ++v) {
+        slots_.push_back({CandidateSource::Raw, v});
+    }
+}
+
+size_t PinyinComposer::candidateCount() {
+    refresh();
+    return slots_.size();
+}
+
+bool PinyinComposer::decoderCandidate(size_t index, Candidate& out) const {
+    const auto& sentences = context_->candidates();
+    if (index >= sentences.size()) return false;
+    const auto& sentence = sentences[index];
+    if (sentence.sentence().empty()) return false;
+    std::string text = sentence.toString();
+    std::u16string units;
+    if (text.empty() || !utf8ToUtf16(text, units) || units.size() > kMaxUnits ||
+        !isPlainBmpText(units)) {
+        return false;
+    }
+    // The decoder counts positions from the end of its own selection, which
+    // may stop short of ours by an apostrophe.
+    size_t base = context_->selectedLength();
+    std::set<size_t> syllableStarts;
+    std::string encoded;
+    size_t end = base;
+    bool hasPinyin = false;
+    for (const auto* node : sentence.sentence()) {
+        const auto& path = node->path();
+        for (size_t k = 0; k + 1 < path.size(); ++k) syllableStarts.insert(base + path[k]->index());
+        end = std::max(end, base + path.back()->index());
+        const auto* pinyinNode = static_cast<const libime::PinyinLatticeNode*>(node);
+        encoded += pinyinNode->encodedPinyin();
+        if (!pinyinNode->encodedPinyin().empty()) hasPinyin = true;
+    }
+    // An apostrophe right after the words belongs to them in full pinyin; in
+    // double pinyin it stands for the ";" key and is a key of its own.
+    if (!options_.doublePinyin) {
+        while (end < keys_.size() && keys_[end] == '\'') ++end;
+    }
+    if (end <= consumed_ || end > keys_.size()) return false;
+    out.reading.clear();
+    for (size_t k = consumed_; k < end; ++k) {
+        char c = keys_[k];
+        out.reading.push_back(isLetter(c) && syllableStarts.count(k) ? static_cast<char>(c - 'a' + 'A') : c);
+    }
+    out.text = units;
+    out.intercode = encodeIntercode(text, encoded);
+    out.source = CandidateSource::Decoder;
+    out.decoderIndex = index;
+    out.flags = 0;
+    if (end == keys_.size()) out.flags |= WORDFLAGS_FULLMATCH;
+    if (index == 0) out.flags |= WORDFLAGS_MAINSENTENCE;
+    return hasPinyin && !out.intercode.empty();
+}
+
+bool PinyinComposer::rawCandidate(size_t variant, Candidate& out) const {
+    std::string keys = remaining();
+    std::u16string text;
+    for (char c : keys) {
+        if (c == '\'') continue;
+        if (variant == 1) text.push_back(static_cast<char16_t>(c - 'a' + 'A'));
+        else if (variant == 2) text.push_back(static_cast<char16_t>(0xFF41 + (c - 'a')));  // full width
+        else text.push_back(static_cast<char16_t>(c));
+    }
+    if (text.empty() || text.size() > kMaxUnits) return false;
+    out.text = text;
+    out.reading = keys;
+    if (!out.reading.empty() && isLetter(out.reading[0])) out.reading[0] = static_cast<char>(out.reading[0] - 'a' + 'A');
+    out.intercode = text;
+    out.source = CandidateSource::Raw;
+    out.flags = WORDFLAGS_FULLMATCH;
+    return true;
+}
+
+bool PinyinComposer::candidate(size_t index, Candidate& out) {
+    refresh();
+    if (index >= slots_.size()) return false;
+    const Slot& slot = slots_[index];
+    switch (slot.source) {
+    case CandidateSource::Decoder:
+        if (decoderCandidate(slot.index, out)) return true;
+        // A sentence the boundary cannot carry: show the keys instead of a hole.
+        return rawCandidate(0, out);
+    case CandidateSource::CustomPhrase: {
+        const auto* custom = phrases_.find(remaining());
+        if (!custom || slot.index >= custom->size()) return false;
+        out.text = (*custom)[slot.index].phrase;
+        out.reading = remaining();
+        out.reading[0] = static_cast<char>(out.reading[0] - 'a' + 'A');
+        out.intercode = out.text.substr(0, kMaxUnits);
+        out.source = CandidateSource::CustomPhrase;
+        out.flags = WORDFLAGS_FULLMATCH;
+        return true;
+    }
+    default:
+        return rawCandidate(slot.index, out);
+    }
+}
+
+bool PinyinComposer::choose(size_t index, Candidate& chosen) {
+    if (!candidate(index, chosen)) return false;
+    const Slot slot = slots_[index];
+    bool selected = false;
+    if (slot.source == CandidateSource::Decoder && chosen.source == CandidateSource::Decoder &&
+        consumed_ + chosen.reading.size() < keys_.size()) {
+        // Only a partial choice needs the decoder's selection: it decodes the
+        // rest from there. A choice that covers everything ends the composition.
+        backend_.apply(options_);
+        context_->select(slot.index);
+        selected = true;
+    }
+    choices_.push_back({selected, consumed_});
+    consumed_ += chosen.reading.size();
+    dirty_ = true;
+    return true;
+}
+
+bool PinyinComposer::undoChoice() {
+    if (choices_.empty()) return false;
+    Choice last = choices_.back();
+    choices_.pop_back();
+    if (last.selectedInDecoder) {
+        backend_.apply(options_);
+        context_->cancel();
+    }
+    consumed_ = last.consumedBefore;
+    dirty_ = true;
+    return true;
+}
+
+}  // namespace zorath

@@ -1,0 +1,142 @@
+// The engine's own formats, parsed from bytes: custom phrases, category
+// dictionaries, the user-data container, the internal code, the stroke index.
+#include <gtest/gtest.h>
+
+#include "category_dict.h"
+#include "code_index.h"
+#include "custom_phrases.h"
+#include "intercode.h"
+#include "stroke_table.h"
+#include "user_dict_container.h"
+#include "test_bytes.h"
+#include "utf16_text.h"
+
+namespace zorath {
+namespace {
+
+using testing::utf16Le;
+
+TEST(CustomPhraseFormat, ReadsLinesAndSkipsBadOnes) {
+    CustomPhrases phrases;
+    std::u16string text =
+        u"abc=1,一二\n"
+        u"d=2,x,y\n"           // the phrase keeps its comma
+        u"\n"                  // empty line
+        u"a,b=1,z\n"           // comma inside the key
+        u"e=,nothing\n"        // no position
+        u"f=3,\n"              // no phrase
+        u"g=x,letter\n"        // position is not a number
+        u"h= 4,四=四\r\n";     // spaces before the number, "=" in the phrase, CRLF
+    EXPECT_EQ(phrases.loadText(utf16Le(text)), 3u);
+    ASSERT_NE(phrases.find("abc"), nullptr);
+    EXPECT_EQ(phrases.find("abc")->front().phrase, u"一二");
+    EXPECT_EQ(phrases.find("d")->front().phrase, u"x,y");
+    EXPECT_EQ(phrases.find("d")->front().position, 2);
+    EXPECT_EQ(phrases.find("h")->front().phrase, u"四=四");
+    EXPECT_EQ(phrases.find("g"), nullptr);
+
+    CustomPhrases again;
+    EXPECT_EQ(again.loadText(phrases.saveText()), 3u);
+    EXPECT_EQ(again.find("d")->front().phrase, u"x,y");
+}
+
+TEST(CustomPhraseFormat, RefusesUnusableEntries) {
+    CustomPhrases phrases;
+    EXPECT_FALSE(phrases.add("", u"x", 1));
+    EXPECT_FALSE(phrases.add("a1", u"x", 1));
+    EXPECT_FALSE(phrases.add("ab", u"", 1));
+    EXPECT_FALSE(phrases.add("ab", u"line\nbreak", 1));
+    EXPECT_FALSE(phrases.add("ab", std::u16string(64, u'字'), 1));
+    EXPECT_TRUE(phrases.add("AB", u"大写键", 0));
+    EXPECT_EQ(phrases.find("ab")->front().position, 1);
+}
+
+TEST(CategoryDictFormat, KeepsGoodLinesOrderedByWeight) {
+    auto parsed = parseCategoryDict(
+        "\xEF\xBB\xBF# header\n"
+        "低频 di'pin 1\n"
+        "高频\tgao'pin\t9\n"
+        "无权 wu'quan\n"
+        "坏权 huai'quan x\n"
+        "多 duo'yu\n"
+        "ASCII ascii\n"
+        "残缺 can'que");
+    ASSERT_EQ(parsed.words.size(), 3u);
+    EXPECT_EQ(parsed.words[0].text, "高频");
+    EXPECT_EQ(parsed.words[0].pinyin, "gao'pin");
+    EXPECT_EQ(parsed.words[1].text, "低频");
+    EXPECT_EQ(parsed.skippedLines, 4u);
+}
+
+TEST(UserDataContainer, RoundTripsAndRejectsDamage) {
+    UserDataBlobs blobs{std::string("dict\0bytes", 10), "history"};
+    std::string packed = packUserData(blobs);
+    UserDataBlobs back;
+    ASSERT_TRUE(unpackUserData(packed, back));
+    EXPECT_EQ(back.dictionary, blobs.dictionary);
+    EXPECT_EQ(back.history, blobs.history);
+
+    for (size_t i = 0; i < packed.size(); ++i) {
+        std::string damaged = packed;
+        damaged[i] ^= 0x01;
+        EXPECT_FALSE(unpackUserData(damaged, back)) << "byte " << i;
+    }
+    for (size_t n = 0; n < packed.size(); ++n) {
+        EXPECT_FALSE(unpackUserData(std::string_view(packed).substr(0, n), back)) << "length " << n;
+    }
+    EXPECT_EQ(crc32("123456789"), 0xCBF43926u);
+}
+
+TEST(Intercode, ConcatenatedCodesDecodeToTextAndReading) {
+    // Encoded syllables: two bytes each, as the decoder makes them.
+    std::u16string a = encodeIntercode("你好", "AAAB");
+    std::u16string b = encodeIntercode("世界", "ACAD");
+    std::u16string table = encodeIntercode("王", "");
+    DecodedIntercode d;
+    ASSERT_TRUE(decodeIntercode(a + b, d));
+    EXPECT_EQ(d.text, "你好世界");
+    EXPECT_EQ(d.encodedPinyin, "AAABACAD");
+    ASSERT_TRUE(decodeIntercode(a + table, d));
+    EXPECT_EQ(d.text, "你好王");
+    EXPECT_EQ(d.encodedPinyin, "");  // one character has no reading
+    EXPECT_FALSE(decodeIntercode(u"", d));
+
+    // A long sentence keeps within 63 units by dropping its syllables.
+    std::string longText;
+    std::string longPinyin;
+    for (int i = 0; i < 40; ++i) {
+        longText += "中";
+        longPinyin += "AA";
+    }
+    std::u16string longCode = encodeIntercode(longText, longPinyin);
+    EXPECT_LE(longCode.size(), kMaxCodeUnits);
+    ASSERT_TRUE(decodeIntercode(longCode, d));
+    EXPECT_EQ(utf8Length(d.text), 40u);
+}
+
+TEST(StrokeIndex, ParsesDigitsRanksAndWildcard) {
+    CodeIndex index;
+    size_t n = parseStrokeIndex(
+        "# header\n"
+        "12\t十\n"
+        "1\t一\n"
+        "124\t古\n"
+        "12x\t坏\n"
+        "24\t卜\n"
+        "134\t大\n"
+        "3\t\xF0\xA0\x80\x80\n"   // outside the BMP
+        "2\t丨",                 // torn last line
+        index);
+    EXPECT_EQ(n, 5u);
+    auto match = index.query("1", 0, CodeIndex::Order::ByRank);
+    ASSERT_EQ(match.size(), 4u);
+    EXPECT_EQ(index.text(match[0]), "一");  // exact code first
+    EXPECT_EQ(index.text(match[1]), "十");
+    auto wild = index.query("64", kStrokeWildcard, CodeIndex::Order::ByRank);
+    ASSERT_EQ(wild.size(), 1u);
+    EXPECT_EQ(index.text(wild[0]), "卜");
+    EXPECT_TRUE(index.query("5", 0, CodeIndex::Order::ByRank).empty());
+}
+
+}  // namespace
+}  // namespace zorath

@@ -1,0 +1,149 @@
+// Resources: custom phrases, category dictionaries, the user dictionary
+// block and what happens with damaged data.
+#include <fstream>
+#include <sstream>
+
+#include "engine_fixture.h"
+#include "test_bytes.h"
+#include "wenlora_paths.h"
+
+namespace zorath {
+namespace testing {
+namespace {
+
+using driver::Result;
+using driver::Session;
+
+std::vector<std::string> texts(Session& s, int n) {
+    std::vector<std::string> out;
+    for (const Result& r : s.page(n)) out.push_back(r.text);
+    return out;
+}
+
+TEST_F(EngineTest, CustomPhrasesAppearAtTheirPositionForTheirKey) {
+    ASSERT_EQ(engine().load(RESID_CUSTOM, "USER_CUSTOM", utf16Le(u"qvtz=1,PelloraTolvane")), 0);
+    ASSERT_EQ(engine().addCustomPhrase("nihao", u"你好呀朋友", 3), 0);
+    ASSERT_EQ(engine().addCustomPhrase("yx", u"邮箱地址", 100000), 0);  // clamped to the end of the list
+    {
+        Session s(engine(), PY_26);
+        ASSERT_EQ(s.type("qvtz"), 0);
+        Result r;
+        ASSERT_TRUE(s.result(0, r));
+        EXPECT_EQ(r.text, "PelloraTolvane");
+        EXPECT_EQ(r.pinyin.size(), 4u);
+    }
+    {
+        Session s(engine(), PY_26);
+        ASSERT_EQ(s.type("nihao"), 0);
+        auto list = texts(s, 5);
+        ASSERT_GE(list.size(), 3u);
+        EXPECT_EQ(list[2], "你好呀朋友");
+        EXPECT_EQ(list[0], "你好");
+    }
+    {
+        Session s(engine(), PY_26);
+        ASSERT_EQ(s.type("yx"), 0);
+        Result r;
+        ASSERT_TRUE(s.result(s.count() - 1, r));
+        EXPECT_EQ(r.text, "邮箱地址");
+    }
+    // The phrases save in the same text format and load back.
+    std::string saved;
+    ASSERT_EQ(engine().save(RESID_CUSTOM, "USER_CUSTOM", saved), 0);
+    ASSERT_EQ(engine().unload(RESID_CUSTOM, "USER_CUSTOM"), 0);
+    EXPECT_NE(firstCandidate(PY_26, "qvtz"), "PelloraTolvane");
+    ASSERT_EQ(engine().load(RESID_CUSTOM, "USER_CUSTOM", saved), 0);
+    EXPECT_EQ(firstCandidate(PY_26, "qvtz"), "PelloraTolvane");
+}
+
+TEST_F(EngineTest, CategoryDictionaryLoadsReplacesAndUnloads) {
+    const std::string name = "/home/user/.config/wenlora/celldcits/42.bin";
+    const std::string made = "泽洛拉 ze'luo'la 10\n";
+    EXPECT_NE(firstCandidate(PY_26, "zeluola"), "泽洛拉");
+    ASSERT_EQ(engine().load(RESID_CLASS_DICT, name, made), 0);
+    EXPECT_EQ(firstCandidate(PY_26, "zeluola"), "泽洛拉");
+    int32_t loaded = 0;
+    ASSERT_EQ(engine().lib().resQuery(engine().handle(), RESID_CLASS_DICT, name.c_str(), &loaded), 0);
+    EXPECT_EQ(loaded, 1);
+
+    // Loading the same name again replaces the words.
+    ASSERT_EQ(engine().load(RESID_CLASS_DICT, name, "择罗拉 ze'luo'la\n"), 0);
+    EXPECT_NE(firstCandidate(PY_26, "zeluola"), "泽洛拉");
+
+    ASSERT_EQ(engine().unload(RESID_CLASS_DICT, name), 0);
+    EXPECT_NE(firstCandidate(PY_26, "zeluola"), "择罗拉");
+    EXPECT_EQ(engine().unload(RESID_CLASS_DICT, name), 0);  // not loaded: still 0
+    EXPECT_EQ(engine().unload(RESID_CLASS_DICT, "never-loaded"), 0);
+}
+
+TEST_F(EngineTest, TruncatedAndBadCategoryLinesAreSkipped) {
+    const std::string bytes =
+        "# comment\n"
+        "坏行没有拼音\n"
+        "拼音不对 pin\n"
+        "\xF0\x9F\x98\x80 xiao\n"      // outside the BMP
+        "泽洛拉 ze'luo'la 5\n"
+        "洛泽塔 luo'ze'ta";            // torn: no line feed
+    ASSERT_EQ(engine().load(RESID_CLASS_DICT, "torn", bytes), 0);
+    EXPECT_EQ(firstCandidate(PY_26, "zeluola"), "泽洛拉");
+    EXPECT_NE(firstCandidate(PY_26, "luozeta"), "洛泽塔");
+}
+
+TEST_F(EngineTest, ShippedSampleDictionariesLoad) {
+    std::string dir = wenlora::paths::resourceDir() + "/celldict-samples/";
+    for (const char* file : {"computing.txt", "food.txt", "geography.txt"}) {
+        std::ifstream in(dir + file, std::ios::binary);
+        ASSERT_TRUE(in) << file;
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        EXPECT_GT(bytes.str().size(), 1000u) << file;
+        EXPECT_EQ(engine().load(RESID_CLASS_DICT, dir + file, bytes.str()), 0) << file;
+    }
+}
+
+TEST_F(EngineTest, DamagedUserDictionaryIsIgnoredNotTrusted) {
+    std::u16string code;
+    {
+        Session s(engine(), PY_26);
+        ASSERT_EQ(s.type("zeluo"), 0);
+        Result r;
+        ASSERT_TRUE(s.result(0, r));
+        code = r.code;
+    }
+    ASSERT_EQ(engine().addUserWord(code), 0);
+    std::string saved;
+    ASSERT_EQ(engine().save(RESID_USER_DICT, "USER_DICT", saved), 0);
+    ASSERT_GT(saved.size(), 16u);
+
+    std::string flipped = saved;
+    flipped[flipped.size() / 2] ^= 0x5A;
+    const std::string damaged[] = {
+        flipped,
+        saved.substr(0, saved.size() / 2),  // torn write
+        "not a dictionary at all",
+        std::string(4096, '\xFF'),
+    };
+    for (const std::string& bytes : damaged) {
+        EXPECT_EQ(engine().load(RESID_USER_DICT, "USER_DICT", bytes), 0);
+        Session s(engine(), PY_26);  // the engine keeps working on an empty dictionary
+        ASSERT_EQ(s.type("nihao"), 0);
+        EXPECT_GT(s.count(), 0);
+    }
+    EXPECT_EQ(engine().load(RESID_USER_DICT, "USER_DICT", saved), 0);
+}
+
+TEST_F(EngineTest, SaveReportsTheSizeThenFillsTheBuffer) {
+    auto& lib = engine().lib();
+    ResSaveParam p{RESID_USER_DICT, "USER_DICT", nullptr, -1};
+    ASSERT_EQ(lib.resSave(engine().handle(), &p, RES_SAVE_BIN), 0);
+    ASSERT_GT(p.memorysize, 0);
+    std::string small(static_cast<size_t>(p.memorysize - 1), '\0');
+    ResSaveParam tooSmall{RESID_USER_DICT, "USER_DICT", small.data(), p.memorysize - 1};
+    EXPECT_NE(lib.resSave(engine().handle(), &tooSmall, RES_SAVE_BIN), 0);
+    ResSaveParam unsupported{RESID_MAIN_DICT, "MAIN_DICT", nullptr, -1};
+    EXPECT_NE(lib.resSave(engine().handle(), &unsupported, RES_SAVE_BIN), 0);
+}
+
+}  // namespace
+}  // namespace testing
+}  // namespace zorath

@@ -1,0 +1,35 @@
+// The reading of a word: a reverse index over the system dictionary, built
+// on first use, read by longest match. A character with several readings
+// takes the one most words of the dictionary use.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace libime {
+class PinyinDictionary;
+}
+
+namespace zorath {
+
+class WordToPinyin {
+public:
+    // Builds the index from the dictionary's system words.
+    explicit WordToPinyin(const libime::PinyinDictionary& dict);
+
+    // Encoded pinyin (2 bytes per character) of `text`; false when some
+    // character has no known reading.
+    bool encoded(std::string_view text, std::string& encodedPinyin) const;
+    // Full pinyin, syllables separated by "'"; false as above.
+    bool spelled(std::string_view text, std::string& pinyin) const;
+
+private:
+    const std::string* find(std::string_view word) const;
+
+    // Sorted by word: "word\0encoded".
+    std::vector<std::string> entries_;
+    size_t longestWordBytes_ = 0;
+};
+
+}  // namespace zorath

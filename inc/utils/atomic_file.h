@@ -1,0 +1,18 @@
+// Replacing a file without a window in which it is empty or half written:
+// the new content goes to a temporary file in the same folder, is flushed to
+// disk and then renamed over the old file. A reader sees either the old or
+// the new content, and a failed write leaves the old file untouched.
+#pragma once
+
+#include <string>
+
+namespace sp {
+
+// Writes `data` to `path` as described above. A path that is a symbolic
+// link replaces the link's target. An existing file keeps its permission
+// bits; a new one is created 0600. Returns 0, or the errno of the failed
+// step with a readable text in `*error` (when given).
+int write_file_atomic(const std::string& path, const std::string& data,
+                      std::string* error = nullptr);
+
+}  // namespace sp

@@ -1,0 +1,283 @@
+#include "inifile.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "temp_home.h"
+
+using inifile::IniFile;
+using wenlora::testing::TempDir;
+using wenlora::testing::readFile;
+using wenlora::testing::writeFile;
+
+namespace {
+
+int parse(IniFile& ini, const std::string& text) {
+    std::istringstream in(text);
+    return ini.LoadFromStream(in);
+}
+
+std::string saved(const IniFile& ini) {
+    std::ostringstream out;
+    ini.SaveToStream(out);
+    return out.str();
+}
+
+TEST(IniFile, KeepsCommentsOrderAndBlankLines) {
+    IniFile ini;
+    ASSERT_EQ(parse(ini, "#top\n[common]\na = 1 # one\n\nb=x=y\n"), 0);
+    EXPECT_EQ(ini.GetSectionNum(), 2);
+    std::string v;
+    EXPECT_EQ(ini.GetComment("common", "", &v), 0);
+    EXPECT_EQ(v, "#top\n");
+    EXPECT_EQ(ini.GetRightComment("common", "a", &v), 0);
+    EXPECT_EQ(v, "one");
+    EXPECT_EQ(ini.GetComment("common", "b", &v), 0);
+    EXPECT_EQ(v, "\n");
+    EXPECT_EQ(saved(ini), "#top\n[common]\na=1 #one\n\nb=x=y\n");
+}
+
+TEST(IniFile, LineTable) {
+    const struct {
+        const char* line;
+        const char* value;
+        const char* rightComment;
+        const char* written;
+    } cases[] = {
+        {"k = v", "v", "", "k=v"},
+        {"k=a=b", "a=b", "", "k=a=b"},
+        {"k=v # note", "v", "note", "k=v #note"},
+        {"k=\"q\"", "\"q\"", "", "k=\"q\""},
+        {"k=a#b", "a", "b", "k=a #b"},
+        // Quoted values as the Qt programs write them keep their "#".
+        {"conflict_name=\"a,b#c\"", "\"a,b#c\"", "", "conflict_name=\"a,b#c\""},
+        {"k=\"a\\\"#b\" # c", "\"a\\\"#b\"", "c", "k=\"a\\\"#b\" #c"},
+        {"k = \"x\" #\"y#z\"", "\"x\"", "\"y#z\"", "k=\"x\" #\"y#z\""},
+        {"k=\"open#", "\"open", "", "k=\"open"},
+        {"=v", "v", "", "=v"},
+    };
+    for (const auto& c : cases) {
+        IniFile ini;
+        ASSERT_EQ(parse(ini, std::string("[s]\n") + c.line + "\n"), 0) << c.line;
+        const std::string key = std::string(c.line).substr(0, std::string(c.line).find('='));
+        std::string trimmedKey = key;
+        while (!trimmedKey.empty() && trimmedKey.back() == ' ') trimmedKey.pop_back();
+        std::string v, rc;
+        EXPECT_EQ(ini.GetStringValue("s", trimmedKey, &v), 0) << c.line;
+        EXPECT_EQ(v, c.value) << c.line;
+        ini.GetRightComment("s", trimmedKey, &rc);
+        EXPECT_EQ(rc, c.rightComment) << c.line;
+        EXPECT_EQ(saved(ini), std::string("[s]\n") + c.written + "\n") << c.line;
+    }
+}
+
+TEST(IniFile, CrLfFilesReadLikeLfAndAreWrittenWithLf) {
+    IniFile ini;
+    ASSERT_EQ(parse(ini, "[s]\r\n  k = v \r\n\r\n# c\r\nm=n\r\n"), 0);
+    std::string v;
+    ini.GetStringValue("s", "k", &v);
+    EXPECT_EQ(v, "v");
+    EXPECT_EQ(saved(ini), "[s]\nk=v\n\n# c\nm=n\n");
+}
+
+TEST(IniFile, HeaderErrors) {
+    const struct {
+        const char* text;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"[]\n", inifile::ERR_SECTION_EMPTY, "section name is empty"},
+        {"[abc\n", inifile::ERR_UNMATCHED_BRACKETS, "no matched ] found"},
+        {"[ ]\n", inifile::ERR_SECTION_ALREADY_EXISTS, "section already exist"},
+        {"[a]\n[a]\n", inifile::ERR_SECTION_ALREADY_EXISTS, "section aalready exist"},
+        {"[a]\nbroken # x\n", inifile::ERR_PARSE_KEY_VALUE_FAILED, "parse line failed:broken"},
+    };
+    for (const auto& c : cases) {
+        IniFile ini;
+        EXPECT_EQ(parse(ini, c.text), c.code) << c.text;
+        EXPECT_EQ(ini.GetErrMsg(), c.message) << c.text;
+    }
+}
+
+TEST(IniFile, TypedGetters) {
+    IniFile ini;
+    ASSERT_EQ(parse(ini, "[b]\nu=TRUE\nm=True\no=1\nf=false\nz=0\nno=no\nyes=yes\n"
+                         "[n]\ni= -12x\nbad=abc\nd=2.5\n"),
+              0);
+    const struct {
+        const char* key;
+        bool expected;
+    } bools[] = {{"u", true}, {"m", true}, {"o", true}, {"f", false}, {"z", false}};
+    for (const auto& c : bools) {
+        bool v = !c.expected;
+        EXPECT_EQ(ini.GetBoolValue("b", c.key, &v), 0);
+        EXPECT_EQ(v, c.expected) << c.key;
+    }
+    bool v = true;
+    EXPECT_EQ(ini.GetBoolValue("b", "no", &v), 0);
+    EXPECT_TRUE(v) << "other texts leave the variable alone";
+    v = false;
+    ini.GetBoolValueOrDefault("b", "yes", &v, true);
+    EXPECT_FALSE(v) << "the default is only for failed look-ups";
+    ini.GetBoolValueOrDefault("b", "missing", &v, true);
+    EXPECT_TRUE(v);
+
+    int i = 5;
+    EXPECT_EQ(ini.GetIntValue("n", "i", &i), 0);
+    EXPECT_EQ(i, -12);
+    ini.GetIntValueOrDefault("n", "bad", &i, 7);
+    EXPECT_EQ(i, 0);
+    ini.GetIntValueOrDefault("n", "missing", &i, 7);
+    EXPECT_EQ(i, 7);
+    i = 5;
+    EXPECT_EQ(ini.GetIntValue("n", "missing", &i), inifile::ERR_NOT_FOUND_KEY);
+    EXPECT_EQ(i, 0) << "a failed look-up still stores 0";
+    EXPECT_EQ(ini.GetErrMsg(), "not find the key missing");
+    EXPECT_EQ(ini.GetIntValue("nope", "i", &i), inifile::ERR_NOT_FOUND_SECTION);
+    EXPECT_EQ(ini.GetErrMsg(), "not find the section nope");
+    double d = 0;
+    EXPECT_EQ(ini.GetDoubleValue("n", "d", &d), 0);
+    EXPECT_DOUBLE_EQ(d, 2.5);
+}
+
+TEST(IniFile, DuplicateKeysAndSetters) {
+    IniFile ini;
+    ASSERT_EQ(parse(ini, "top=1\n[s]\n# about k\nk=first\nk=second\n"), 0);
+    std::string v;
+    ini.GetStringValue("s", "k", &v);
+    EXPECT_EQ(v, "first");
+    std::vector<std::string> all;
+    EXPECT_EQ(ini.GetValues("s", "k", &all), 0);
+    EXPECT_EQ(all, (std::vector<std::string>{"first", "second"}));
+    ini.GetStringValue("", "top", &v);
+    EXPECT_EQ(v, "1");
+
+    EXPECT_EQ(ini.SetStringValue("s", "k", "changed"), 0);
+    EXPECT_EQ(ini.SetIntValue("new", "n", 3), 0);
+    EXPECT_EQ(ini.SetBoolValue("new", "b", true), 0);
+    EXPECT_EQ(ini.SetDoubleValue("new", "d", 1.5), 0);
+    EXPECT_EQ(saved(ini), "top=1\n[s]\nk=changed\nk=second\n[new]\nn=3\nb=true\nd=1.500000\n")
+        << "setting drops the comment above; new keys go to the end";
+
+    ini.DeleteKey("s", "k");
+    ini.GetStringValue("s", "k", &v);
+    EXPECT_EQ(v, "second");
+    ini.DeleteSection("new");
+    EXPECT_FALSE(ini.HasSection("new"));
+    EXPECT_FALSE(ini.HasKey("new", "n"));
+    EXPECT_TRUE(ini.HasKey("s", "k"));
+    std::vector<std::string> names;
+    EXPECT_EQ(ini.GetSections(&names), 2);
+    EXPECT_EQ(names, (std::vector<std::string>{"", "s"}));
+}
+
+TEST(IniFile, CommentsThroughTheApi) {
+    IniFile ini;
+    ini.SetStringValue("s", "k", "v");
+    EXPECT_EQ(ini.SetComment("s", "k", "# about\n"), 0);
+    EXPECT_EQ(ini.SetRightComment("s", "k", "right"), 0);
+    EXPECT_EQ(ini.SetRightComment("s", "", "header"), 0);
+    EXPECT_EQ(ini.SetComment("x", "", "c"), inifile::ERR_NOT_FOUND_SECTION);
+    EXPECT_EQ(ini.GetErrMsg(), "Not find the section x");
+    EXPECT_EQ(ini.SetComment("s", "missing", "c"), inifile::ERR_NOT_FOUND_KEY);
+    EXPECT_EQ(saved(ini), "[s] #header\n# about\nk=v #right\n");
+
+    ini.SetStringValue("", "first", "1");
+    EXPECT_EQ(saved(ini), "first=1\n[s] #header\n# about\nk=v #right\n")
+        << "the unnamed section goes to the front";
+}
+
+TEST(IniFile, ValueWithTheDelimiterIsReadBackAsItsRightComment) {
+    IniFile ini;
+    ini.SetStringValue("s", "k", "a#b");
+    const std::string text = saved(ini);
+    EXPECT_EQ(text, "[s]\nk=a#b\n");
+    IniFile back;
+    ASSERT_EQ(parse(back, text), 0);
+    std::string v;
+    back.GetStringValue("s", "k", &v);
+    EXPECT_EQ(v, "a");
+}
+
+TEST(IniFile, CommentsAfterTheLastKeyAreNotKept) {
+    IniFile ini;
+    ASSERT_EQ(parse(ini, "[s]\nk=v\n# trailing\n\n"), 0);
+    EXPECT_EQ(saved(ini), "[s]\nk=v\n");
+}
+
+class IniFileOnDisk : public ::testing::Test {
+protected:
+    TempDir dir_;
+    std::string path_ = dir_.file("inputmethod.ini");
+};
+
+TEST_F(IniFileOnDisk, MissingFileIsCreatedBySave) {
+    IniFile ini;
+    EXPECT_EQ(ini.Load(path_), inifile::ERR_OPEN_FILE_FAILED);
+    EXPECT_EQ(ini.GetErrMsg(), "open" + path_ + " file failed");
+    ini.SetIntValue("common", "enzh", 1);
+    ASSERT_EQ(ini.Save(), 0);
+    EXPECT_EQ(readFile(path_), "[common]\nenzh=1\n");
+}
+
+TEST_F(IniFileOnDisk, QtQuotedValueSurvivesLoadAndSave) {
+    const std::string text = "[common]\nconflict_name=\"a.exe,b#2\"\nenzh=1\n";
+    writeFile(path_, text);
+    IniFile ini;
+    ASSERT_EQ(ini.Load(path_), 0);
+    ini.SetIntValue("common", "enzh", 2);
+    ASSERT_EQ(ini.Save(), 0);
+    EXPECT_EQ(readFile(path_), "[common]\nconflict_name=\"a.exe,b#2\"\nenzh=2\n");
+}
+
+TEST_F(IniFileOnDisk, AFileThatFailedToLoadIsNeverSavedOver) {
+    const std::string text = "[common]\nenzh=1\nthis line is broken\n[phonetic]\nplan=3\n";
+    writeFile(path_, text);
+    IniFile ini;
+    EXPECT_EQ(ini.Load(path_), inifile::ERR_PARSE_KEY_VALUE_FAILED);
+    std::string v;
+    EXPECT_EQ(ini.GetStringValue("common", "enzh", &v), 0) << "what was read stays readable";
+    ini.SetIntValue("common", "enzh", 2);
+    EXPECT_EQ(ini.Save(), inifile::ERR_INCOMPLETE_LOAD);
+    EXPECT_NE(ini.GetErrMsg().find(path_), std::string::npos);
+    EXPECT_EQ(readFile(path_), text) << "the user's settings are untouched";
+
+    // Once the file loads again, saving works again.
+    writeFile(path_, "[common]\nenzh=1\n");
+    ASSERT_EQ(ini.Load(path_), 0);
+    ini.SetIntValue("common", "enzh", 2);
+    EXPECT_EQ(ini.Save(), 0);
+    EXPECT_EQ(readFile(path_), "[common]\nenzh=2\n");
+}
+
+TEST_F(IniFileOnDisk, AnUnreadablePathIsNeverSavedOver) {
+    wenlora::testing::makeDirs(dir_.file("folder.ini"));
+    IniFile ini;
+    EXPECT_NE(ini.Load(dir_.file("folder.ini")), 0);
+    ini.SetIntValue("s", "k", 1);
+    EXPECT_EQ(ini.Save(), inifile::ERR_INCOMPLETE_LOAD);
+}
+
+TEST_F(IniFileOnDisk, SaveReplacesTheFileAtomicallyAndReportsFailures) {
+    writeFile(path_, "[s]\nk=1\n");
+    IniFile ini;
+    ASSERT_EQ(ini.Load(path_), 0);
+    ini.SetIntValue("s", "k", 2);
+    ASSERT_EQ(ini.Save(), 0);
+    EXPECT_EQ(readFile(path_), "[s]\nk=2\n");
+    int entries = 0;
+    DIR* d = ::opendir(dir_.path().c_str());
+    while (const dirent* e = ::readdir(d))
+        if (e->d_name[0] != '.') ++entries;
+    ::closedir(d);
+    EXPECT_EQ(entries, 1) << "no temporary file is left behind";
+
+    writeFile(dir_.file("plain"), "x");
+    EXPECT_EQ(ini.SaveAs(dir_.file("plain/x.ini")), inifile::ERR_WRITE_FILE_FAILED);
+    EXPECT_NE(ini.GetErrMsg().find("plain/x.ini"), std::string::npos);
+    EXPECT_EQ(ini.GetFilePath(), path_) << "SaveAs does not change the remembered path";
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+// Backup and restore of the user's files for the signed-in account. Backups
+// live in backups/<account key>/ under the same names as in the user's
+// config folder (~/.config/wenlora/): userdict.bin, usercustom.bin,
+// inputmethod.ini.
+#pragma once
+
+#include <vector>
+
+#include "nubi/ZuTypes.h"
+
+namespace nubi {
+
+// The user file of a resource type, or nullptr for an unknown type.
+const char* userFileOfType(int type);
+
+// Both are all or nothing: an unknown type, a missing local file (upload) or
+// a missing backup (restore) fails the call before anything is written.
+int uploadBackup(const std::vector<ZuAccountResourceType>& types);
+int restoreBackup(const std::vector<ZuAccountResourceType>& types);
+
+}  // namespace nubi

@@ -1,0 +1,80 @@
+#include "wtk/theme.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPalette>
+#include <QSignalSpy>
+#include <QThread>
+
+#include "temp_home.h"
+
+using wenlora::testing::ScopedEnv;
+
+namespace {
+
+TEST(Theme, SettingTextAndNames) {
+    const struct {
+        const char* ini;
+        wtk::ThemeType type;
+    } cases[] = {
+        {"[theme]\ntype=dark\n", wtk::DarkType},
+        {"[theme]\ntype = Light \n", wtk::LightType},
+        {"[theme]\ntype=2\n", wtk::DarkType},
+        {"[other]\ntype=dark\n[theme]\n", wtk::UnknownType},
+        {"[theme]\ntype=purple\n", wtk::UnknownType},
+        {"", wtk::UnknownType},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wtk::ThemeManager::parseSettingText(c.ini), c.type) << c.ini;
+}
+
+TEST(Theme, EnvironmentWinsOverTheSettingFile) {
+    wenlora::testing::writeFile(wtk::ThemeManager::settingFilePath().toStdString(),
+                                "[theme]\ntype=dark\n");
+    bool fixed = true;
+    EXPECT_EQ(wtk::ThemeManager::configuredThemeType(&fixed), wtk::DarkType);
+    EXPECT_FALSE(fixed);
+    {
+        ScopedEnv env("WENLORA_THEME", "light");
+        EXPECT_EQ(wtk::ThemeManager::configuredThemeType(&fixed), wtk::LightType);
+        EXPECT_TRUE(fixed);
+    }
+    {
+        ScopedEnv env("WENLORA_THEME", "sepia");  // not a theme: the file decides
+        EXPECT_EQ(wtk::ThemeManager::configuredThemeType(&fixed), wtk::DarkType);
+    }
+    wenlora::testing::writeFile(wtk::ThemeManager::settingFilePath().toStdString(), "");
+    EXPECT_EQ(wtk::ThemeManager::configuredThemeType(), wtk::LightType) << "the default";
+}
+
+TEST(Theme, EditingTheSettingSwitchesRunningProgramsOnTheGuiThread) {
+    wtk::ThemeManager* theme = wtk::ThemeManager::instance();
+    const std::string setting = wtk::ThemeManager::settingFilePath().toStdString();
+    theme->setThemeType(wtk::LightType);
+    QThread* seenOn = nullptr;
+    QObject::connect(theme, &wtk::ThemeManager::themeTypeChanged, theme,
+                     [&seenOn] { seenOn = QThread::currentThread(); });
+    QSignalSpy spy(theme, &wtk::ThemeManager::themeTypeChanged);
+
+    ASSERT_TRUE(wenlora::testing::writeFile(setting, "[theme]\ntype=dark\n"));
+    ASSERT_TRUE(spy.wait(5000));
+    EXPECT_EQ(spy.last().at(0).value<wtk::ThemeType>(), wtk::DarkType);
+    EXPECT_EQ(theme->themeType(), wtk::DarkType);
+    EXPECT_EQ(seenOn, qApp->thread());
+    EXPECT_EQ(qApp->palette().color(QPalette::Window).lightness() < 128, true)
+        << "the dark palette is applied";
+
+    // A change asked for on another thread still arrives on the GUI thread.
+    seenOn = nullptr;
+    QThread* worker = QThread::create([theme] { theme->setThemeType(wtk::LightType); });
+    worker->start();
+    ASSERT_TRUE(spy.wait(5000));
+    worker->wait();
+    delete worker;
+    EXPECT_EQ(theme->themeType(), wtk::LightType);
+    EXPECT_EQ(seenOn, qApp->thread());
+    EXPECT_GT(qApp->palette().color(QPalette::Window).lightness(), 128);
+}
+
+}  // namespace

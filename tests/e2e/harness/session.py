@@ -1,0 +1,191 @@
+"""One run's private desktop: Xvfb, a session bus, fcitx 4 and the text box.
+
+The X server and the bus live for the whole run; fcitx can be reloaded or
+restarted between steps while the private HOME (and so everything fcitx and
+the add-on saved there) stays.
+"""
+import os
+import shutil
+import time
+
+from .errors import FcitxExitError, InfraError, UsageError
+from .fcitx import STATE_NO_FOCUS, Fcitx
+from .fcitx_home import PrivateHome
+from .procs import Child, first_line_reader, run_tool, wait_for
+from .textbox_client import SYSTEM_PYTHON, TextBoxClient
+
+REQUIRED_PROGRAMS = {"Xvfb": "xvfb", "dbus-daemon": "dbus-daemon", "dbus-send": "dbus-bin",
+                     "fcitx": "fcitx-bin", "fcitx-remote": "fcitx-bin", "xdotool": "xdotool"}
+STARTUP_TIMEOUT = 20.0  # each start-up wait; generous for a loaded 2-core machine or valgrind
+
+
+def check_prerequisites():
+    missing = ["%s (%s)" % (prog, pkg) for prog, pkg in REQUIRED_PROGRAMS.items() if shutil.which(prog) is None]
+    if run_tool([SYSTEM_PYTHON, "-c", "import gi; gi.require_version('Gtk', '3.0')"], os.environ)[0] != 0:
+        missing.append("GTK3 for %s (python3-gi, gir1.2-gtk-3.0)" % SYSTEM_PYTHON)
+    if missing:
+        raise UsageError("missing: %s; install them with: bash scripts/install-deps.sh" % ", ".join(missing))
+
+
+class Session:
+    def __init__(self, workdir, options):
+        self.workdir = workdir
+        self.options = options
+        self.home = PrivateHome(os.path.join(workdir, "home"))
+        self.runtime = os.path.join(workdir, "run")
+        os.makedirs(self.runtime, mode=0o700, exist_ok=True)
+        self.xvfb = self.bus = self.fcitx = self.textbox = None
+        self.env = self._base_env()
+        self.timings = {}
+
+    def _base_env(self):
+        # Built from nothing: no variable of the caller's desktop may lead a
+        # child to a real X server, bus or home.
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "USER": os.environ.get("USER", "root"),
+               "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "TMPDIR": "/tmp", "XDG_RUNTIME_DIR": self.runtime,
+               # fcitx-dbus would start a bus and a watcher of its own
+               "FCITX_NO_PRIVATE_DBUS": "1",
+               # no accessibility bus, no dconf service activated by GTK
+               "NO_AT_BRIDGE": "1", "GTK_A11Y": "none", "GSETTINGS_BACKEND": "memory"}
+        env.update(self.home.env())
+        return env
+
+    # -- start -----------------------------------------------------------
+
+    def prepare_home(self):
+        opts = self.options
+        for src in opts.addon_dirs:
+            self.home.install_addons(os.path.abspath(src))
+        missing = self.home.missing_libraries()
+        if missing:
+            raise UsageError("add-on libraries not found: %s" % "; ".join(missing))
+        addons = self.home.addons_for(opts.im, self.home.addon_confs(user_only=True).keys() | set(opts.enable))
+        self.home.write_config()
+        self.home.write_profile(opts.im)
+        if opts.fcitx_config:
+            self.home.overlay(opts.fcitx_config)
+        return addons
+
+    def start(self):
+        addons = self.prepare_home()
+        self._timed("xvfb", self._start_xvfb)
+        self._timed("bus", self._start_bus)
+        self.fcitx = Fcitx(self.env, self.display_no, addons, os.path.join(self.workdir, "fcitx.log"),
+                           self.home.crash_log, self.options.fcitx_wrapper, self.options.fcitx_env)
+        self._timed("fcitx", self._start_fcitx)
+        self.fcitx.require_input_method(self.options.im)
+        self.textbox = TextBoxClient(self.env, self.options.frontend, self._dir("textbox"),
+                                     os.path.join(self.workdir, "textbox.log"))
+        self._timed("textbox", self._start_textbox)
+        self._timed("activate", self.activate)
+
+    def _start_xvfb(self):
+        # -displayfd: Xvfb picks a free display and tells us which. -r: no
+        # autorepeat, or a key held a little long under load types twice.
+        read_fd, write_fd = os.pipe()
+        self.xvfb = Child("Xvfb", ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24",
+                                   "-nolisten", "tcp", "-noreset", "-r"],
+                          self.env, os.path.join(self.workdir, "xvfb.log"), pass_fds=(write_fd,))
+        os.close(write_fd)
+        try:
+            number = wait_for(first_line_reader(read_fd), STARTUP_TIMEOUT, "Xvfb's display number", [self.xvfb])
+        finally:
+            os.close(read_fd)
+        self.display_no = int(number)
+        self.env["DISPLAY"] = ":%d" % self.display_no
+
+    def _start_bus(self):
+        socket = os.path.join(self.runtime, "bus")
+        address = "unix:path=" + socket if len(socket) < 100 else "unix:tmpdir=/tmp"
+        read_fd, write_fd = os.pipe()
+        self.bus = Child("dbus-daemon", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                         "--address=" + address, "--print-address=%d" % write_fd],
+                         self.env, os.path.join(self.workdir, "dbus.log"), pass_fds=(write_fd,))
+        os.close(write_fd)
+        try:
+            self.env["DBUS_SESSION_BUS_ADDRESS"] = wait_for(first_line_reader(read_fd), STARTUP_TIMEOUT,
+                                                            "the session bus address", [self.bus])
+        finally:
+            os.close(read_fd)
+
+    def _start_fcitx(self):
+        self.fcitx.start(STARTUP_TIMEOUT)
+        if self.options.frontend == "xim":
+            wait_for(lambda: "@server=fcitx" in run_tool(["xprop", "-root", "XIM_SERVERS"], self.env)[1],
+                     STARTUP_TIMEOUT, "fcitx's XIM server", [self.fcitx.child])
+
+    def _start_textbox(self):
+        self.textbox.start(STARTUP_TIMEOUT, self.daemons())
+        self.wait_focused()
+
+    def wait_focused(self):
+        """Keys sent before fcitx has a focused input context reach the box as plain Latin."""
+        wait_for(lambda: (self.fcitx.state() or STATE_NO_FOCUS) != STATE_NO_FOCUS, STARTUP_TIMEOUT,
+                 "the text box's input context to be focused in fcitx", self.daemons())
+
+    def activate(self):
+        self.fcitx.activate(self.options.im, STARTUP_TIMEOUT)
+
+    # -- steps -----------------------------------------------------------
+
+    def type_keys(self, keys):
+        argv = ["xdotool", "key", "--delay", str(self.options.key_delay)] + keys
+        status, _, err = run_tool(argv, self.env, timeout=10 + len(keys) * self.options.key_delay / 250.0)
+        self.check_alive("while typing")
+        if status != 0:
+            raise InfraError("xdotool key %s failed: %s" % (" ".join(keys), err.strip()))
+
+    def reload_fcitx(self):
+        self.fcitx.reload(STARTUP_TIMEOUT)
+        self.check_alive("after fcitx-remote -r")
+        self.activate()
+
+    def restart_fcitx(self):
+        """Stops fcitx cleanly and starts it again on the same HOME; the text box stays and reconnects."""
+        status = self.fcitx.stop()
+        if status != 0:
+            raise FcitxExitError("fcitx exited with status %s when asked to exit for a restart%s"
+                             % (status, self.fcitx.crash_report()))
+        self.fcitx.start(STARTUP_TIMEOUT)
+        self.wait_focused()
+        self.activate()
+
+    def check_alive(self, doing):
+        for child in (self.xvfb, self.bus):
+            if child is not None and child.exited():
+                raise InfraError("%s exited (status %s) %s" % (child.name, child.returncode(), doing))
+        if self.fcitx is not None:
+            self.fcitx.check_alive(doing)
+        if self.textbox is not None and self.textbox.child is not None and self.textbox.child.exited():
+            raise InfraError("the text box exited (status %s) %s; see %s"
+                             % (self.textbox.child.returncode(), doing, self.textbox.log_path))
+
+    # -- stop ------------------------------------------------------------
+
+    def stop(self):
+        """Stops everything, newest first; returns fcitx's exit statuses (one per start)."""
+        started = time.monotonic()
+        if self.textbox is not None:
+            self.textbox.stop()
+        if self.fcitx is not None:
+            self.fcitx.stop()
+        for child in (self.bus, self.xvfb):
+            if child is not None:
+                child.stop(grace=2.0)
+        self.timings["stop"] = time.monotonic() - started
+        return self.fcitx.exit_statuses if self.fcitx is not None else []
+
+    # -- helpers ---------------------------------------------------------
+
+    def daemons(self):
+        return [c for c in (self.xvfb, self.bus, self.fcitx and self.fcitx.child) if c is not None]
+
+    def _dir(self, name):
+        path = os.path.join(self.workdir, name)
+        os.makedirs(path, exist_ok=True)
+        return path
+
+    def _timed(self, name, step):
+        started = time.monotonic()
+        step()
+        self.timings[name] = time.monotonic() - started
