@@ -76,12 +76,9 @@ TEST_F(RealRecogniserTest, AssociationAnswersTheWordsThatFollowTheSimplifiedText
     EXPECT_FALSE(WordsOf(answers[0]).empty()) << "words follow 中国";
 }
 
-// Disabled: libzorath's instances share one decoder, and the association's
-// temporary instance runs with other options (no typo correction) than the
-// typing session's; switching the decoder's options clears every open
-// composition. Passes once the engine keeps a composition across that, or
-// with "disable_correct=true" in the settings.
-TEST_F(RealRecogniserTest, DISABLED_AssociationLeavesTheUsersCompositionAlone) {
+// The association runs on a temporary engine instance with other options
+// than the typing session's; the user's composition must survive it.
+TEST_F(RealRecogniserTest, AssociationLeavesTheUsersCompositionAlone) {
     for (char key : std::string("ni")) {
         pressKey(*session, engine(), static_cast<unsigned char>(key));
         windowOf(*session);  // the module redraws after every key
