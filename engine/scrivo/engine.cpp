@@ -14,19 +14,13 @@ constexpr int kModeBits =
 }  // namespace
 
 int Engine::init(const void* modelData, std::uint64_t modelSize) {
-    // Whatever was open refers to the previous model block, which the caller
-    // may be about to free: drop it before anything can fail.
+    // The open model reads the previous block, which a caller loading again
+    // frees once this returns: drop it, and any recognition, before anything
+    // can fail.
     session_.reset();
     model_.close();
     if (modelData == nullptr || modelSize == 0) return Inkra_ERR_INVALID_ARGUMENT;
-    switch (model_.open(modelData, static_cast<std::size_t>(modelSize))) {
-    case ZinniaModel::OpenError::None:
-        return Inkra_OK;
-    case ZinniaModel::OpenError::TooSmall:
-    case ZinniaModel::OpenError::Rejected:
-        break;
-    }
-    return Inkra_ERR_BAD_MODEL;
+    return model_.open(modelData, static_cast<std::size_t>(modelSize)) ? Inkra_OK : Inkra_ERR_BAD_MODEL;
 }
 
 int Engine::loadBlocks(const INKRA_FST_PARAM* blocks) {

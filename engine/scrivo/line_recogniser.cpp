@@ -79,8 +79,8 @@ constexpr double kNoCandidateScore = -5.0;
 // Characters are seldom much narrower than high; a run narrower than
 // kNarrowWidth characters (the 亻 of 什, one stroke of 川) loses up to
 // kNarrowPenalty, the more the narrower.
-constexpr double kNarrowWidth = 0.5;
-constexpr double kNarrowPenalty = 1.0;
+constexpr double kNarrowWidth = 0.6;
+constexpr double kNarrowPenalty = 1.5;
 
 // How much a run of pieces is worth as one character of a reading: its best
 // candidate's score, less what speaks against it standing alone.
@@ -144,7 +144,7 @@ bool recogniseLine(const ZinniaModel& model, const std::vector<Stroke>& strokes,
         // character ends the search.
         for (std::size_t j = k; j-- > 0 && mayBeOneCharacter(line, j, k - 1);) {
             if (!read(j, k - 1, reading)) return false;
-            const double width = double(line.boxes[k - 1].right - line.boxes[j].left) / line.characterSize;
+            const double width = double(runBox(line, j, k - 1).width()) / line.characterSize;
             const double total = best[j] + runScore(reading, width);
             if (!found || total > best[k]) {
                 best[k] = total;

@@ -98,6 +98,12 @@ LinePieces splitIntoPieces(const std::vector<Stroke>& strokes) {
     return line;
 }
 
+Box runBox(const LinePieces& line, std::size_t first, std::size_t last) {
+    Box box = line.boxes[first];
+    for (std::size_t p = first + 1; p <= last; ++p) box.include(line.boxes[p]);
+    return box;
+}
+
 bool mayBeOneCharacter(const LinePieces& line, std::size_t first, std::size_t last) {
     if (first == last) return true;
     if (last - first + 1 > kMaxPiecesPerCharacter) return false;

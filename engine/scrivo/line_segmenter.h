@@ -27,6 +27,9 @@ struct LinePieces {
 // strokes must be non-empty strokes.
 LinePieces splitIntoPieces(const std::vector<Stroke>& strokes);
 
+// The box of pieces first..last (inclusive, last >= first).
+Box runBox(const LinePieces& line, std::size_t first, std::size_t last);
+
 // Whether pieces first..last (inclusive, last >= first) are narrow and close
 // enough to be one character. A single piece always can be.
 bool mayBeOneCharacter(const LinePieces& line, std::size_t first, std::size_t last);

@@ -15,15 +15,13 @@ constexpr std::size_t kModelHeaderSize = 32;
 ZinniaModel::ZinniaModel() = default;
 ZinniaModel::~ZinniaModel() = default;
 
-ZinniaModel::OpenError ZinniaModel::open(const void* data, std::size_t size) {
+bool ZinniaModel::open(const void* data, std::size_t size) {
     close();
-    if (data == nullptr || size < kModelHeaderSize) return OpenError::TooSmall;
+    if (data == nullptr || size < kModelHeaderSize) return false;
     std::unique_ptr<zinnia::Recognizer> recognizer(zinnia::Recognizer::create());
-    if (!recognizer || !recognizer->open(static_cast<const char*>(data), size)) {
-        return OpenError::Rejected;
-    }
+    if (!recognizer || !recognizer->open(static_cast<const char*>(data), size)) return false;
     recognizer_ = std::move(recognizer);
-    return OpenError::None;
+    return true;
 }
 
 void ZinniaModel::close() { recognizer_.reset(); }

@@ -26,11 +26,10 @@ public:
     ZinniaModel(const ZinniaModel&) = delete;
     ZinniaModel& operator=(const ZinniaModel&) = delete;
 
-    enum class OpenError { None, TooSmall, Rejected };
-
     // Opens the model held in data, which is used in place: it must outlive
-    // the model or the next open(). A failed open leaves no model.
-    OpenError open(const void* data, std::size_t size);
+    // the model or the next open(). False when the block is not a model; a
+    // failed open leaves no model.
+    bool open(const void* data, std::size_t size);
     void close();
     bool isOpen() const { return recognizer_ != nullptr; }
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -333,15 +333,16 @@ TEST_F(InkraTest, ScribblesAndScatteredDotsAreReadInBoundedWork) {
     }
 }
 
-TEST_F(InkraTest, InitAgainReleasesTheOldModelBlock) {
-    // The module re-reads the model when a load is retried; the old block is
-    // freed after the new Init. Overwriting it must not matter.
-    std::optional<std::string> first(model());
+TEST_F(InkraTest, InitAgainNeverReadsTheOldModelBlock) {
+    // A load retried after a partial failure: the module re-reads the model
+    // into the same buffer (freeing the old one) and calls Init again.
+    auto first = std::make_unique<std::string>(model());
     ASSERT_EQ(Inkra_Init(first->data(), first->size()), Inkra_OK);
-    std::string second(model());
-    ASSERT_EQ(Inkra_Init(second.data(), second.size()), Inkra_OK);
+    ASSERT_EQ(Inkra_InitRealTimeRecog(), Inkra_OK);
     std::memset(&(*first)[0], 0x5A, first->size());
     first.reset();
+    std::string second(model());
+    ASSERT_EQ(Inkra_Init(second.data(), second.size()), Inkra_OK);
     ASSERT_EQ(Inkra_SetParam(Inkra_PARAM_MAXCANDNUM, 10), Inkra_OK);
     EXPECT_EQ(recognise(Inkra_MANNER_SINGLE_CHAR, strokesOf(kWang, {0, 0, 1})).front(), "王");
     ASSERT_EQ(Inkra_Exit(), Inkra_OK);

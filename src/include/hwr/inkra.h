@@ -18,13 +18,16 @@
  *   Inkra_UnLoadFSTMem()
  *   Inkra_Exit()
  *
+ * Every call but Inkra_Init, Inkra_ExitRealTimeRecog, Inkra_UnLoadFSTMem and
+ * Inkra_Exit needs a model, and answers Inkra_ERR_NOT_INITIALISED without one.
  * Every call is serialised inside the library; calls from several threads are
  * safe but see one shared state (one model, one open recognition).
  *
- * Memory: the model block given to Inkra_Init is used in place and must stay
- * alive and unchanged until Inkra_Exit or the next Inkra_Init, whichever comes
- * first. A caller that re-reads the model must therefore call Inkra_Init with
- * the new block (or Inkra_Exit) before it frees the old one. The dictionary
+ * Memory: the model block given to Inkra_Init is used in place. It must stay
+ * alive and unchanged as long as any call other than Inkra_Init or Inkra_Exit
+ * may come; those two drop the old model without reading it. So a caller
+ * retrying a load may free or replace its copy of the model and then call
+ * Inkra_Init again, but must make no other call in between. The dictionary
  * blocks of Inkra_LoadFSTMem are not kept: they may be freed when the call
  * returns.
  *
