@@ -1,0 +1,54 @@
+// The module's view of its companion server: start and stop it, name it,
+// address answers and notices to logged-in client names, and receive every
+// request through one observer.
+#pragma once
+
+#include <string>
+
+#include "ImeParamsBody.h"
+
+namespace GrpcServer {
+
+// Results of AsyncSendData besides 0 (queued) and -1 (failure).
+enum GrpcServerError {
+    GrpcServerError_clientNotLogin = 1,  // no stream is logged in under the name
+};
+
+// Receives the requests of every client, one call at a time per client and in
+// the order that client sent them. Calls arrive on the server's process
+// threads; requests of different clients may be handled at the same time.
+class GrpcServerNotify {
+public:
+    virtual void onNotify(ImeParamsBody& body) = 0;    // a request (response false)
+    virtual bool onResponse(ImeParamsBody& body) = 0;  // an answer of a client (response true)
+
+protected:
+    ~GrpcServerNotify() = default;
+};
+
+class ImeGrpcServerMgrI {
+public:
+    // Picks a free loopback port, starts serving, then publishes port and
+    // token in the port file. 0 on success, negative on failure (logged);
+    // nothing is published then.
+    virtual int initalize() = 0;
+    // Stops serving and joins every thread of the server; removes the port
+    // file's entries. Idempotent. 0.
+    virtual int destroy() = 0;
+    // The client name written on everything the server sends.
+    virtual void setServerFlag(const std::string& flag) = 0;
+    // Queues `body` for the stream logged in under body.clientname: 0 queued,
+    // 1 (GrpcServerError_clientNotLogin) no such client, -1 the client's
+    // queue is full or the body could not be queued.
+    virtual int AsyncSendData(ImeParamsBody& body) = 0;
+    // The observer of requests; null stops delivery (requests are dropped).
+    virtual void setNotify(GrpcServerNotify* notify) = 0;
+
+protected:
+    ~ImeGrpcServerMgrI() = default;
+};
+
+// The module's one server, created on first use.
+ImeGrpcServerMgrI* GetImeGrpcServerMgrI();
+
+}  // namespace GrpcServer

@@ -1,0 +1,49 @@
+// A server observer that records every request it is given, for tests.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "ImeGrpcServerMgrI.h"
+
+class RecordingNotify : public GrpcServer::GrpcServerNotify {
+public:
+    // Runs for each request after it was recorded (on the process thread).
+    std::function<void(ImeParamsBody&)> onEach;
+
+    void onNotify(ImeParamsBody& body) override { record(body); }
+    bool onResponse(ImeParamsBody& body) override {
+        record(body);
+        return true;
+    }
+
+    // Waits until at least `n` requests were recorded.
+    bool waitFor(size_t n, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return cv_.wait_for(lock, timeout, [&] { return bodies_.size() >= n; });
+    }
+    std::vector<ImeParamsBody> bodies() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return bodies_;
+    }
+    size_t count() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return bodies_.size();
+    }
+
+private:
+    void record(ImeParamsBody& body) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            bodies_.push_back(body);
+        }
+        cv_.notify_all();
+        if (onEach) onEach(body);
+    }
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::vector<ImeParamsBody> bodies_;
+};

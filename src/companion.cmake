@@ -1,0 +1,39 @@
+# The module's side of the companion programs: synthetic key input and the
+# command handler with its commit queue. Both go into the fcitx module (a
+# shared library), so they are built position-independent.
+find_package(X11 REQUIRED)
+
+add_library(wenlora_x11_fakeinput STATIC X11Fakeinput.cpp)
+target_include_directories(wenlora_x11_fakeinput PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(wenlora_x11_fakeinput
+    PUBLIC wenlora_link_common
+    PRIVATE X11::X11 X11::Xtst)
+
+# GrpcWapper. grpcWapperHwr.cpp and grpcWapperThesaurus.cpp are the
+# handwriting and category-dictionary handlers; whoever fills them adds what
+# they need to this target.
+add_library(wenlora_grpc_wapper STATIC
+    grpcWapper.cpp
+    grpcWapperHwr.cpp
+    grpcWapperThesaurus.cpp)
+target_include_directories(wenlora_grpc_wapper PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(wenlora_grpc_wapper
+    PUBLIC wenlora_link_server wenlora_x11_fakeinput wenlora_foundation)
+
+# Usage reports of the companion programs to the online-service library; the
+# module links it and hands a NubiUsageReporter to GrpcWapper.
+if(TARGET nubi)
+    add_library(wenlora_usage_reporter STATIC nubiUsageReporter.cpp)
+    target_include_directories(wenlora_usage_reporter PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(wenlora_usage_reporter PUBLIC nubi)
+endif()
+
+foreach(target wenlora_x11_fakeinput wenlora_grpc_wapper wenlora_usage_reporter)
+    if(TARGET ${target})
+        set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    endif()
+endforeach()
+
+if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/tests/companion/CMakeLists.txt")
+    add_subdirectory(tests/companion)
+endif()

@@ -1,0 +1,46 @@
+# Cloud dictation (audio capture, the signed WebSocket session to the
+# dictation service, start/stop, quota and result assembly) and the add-on
+# manager. Both are static PIC libraries linked into the fcitx module.
+find_package(PkgConfig REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(Boost REQUIRED COMPONENTS system thread)
+pkg_check_modules(PORTAUDIO REQUIRED IMPORTED_TARGET portaudio-2.0)
+pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
+
+add_library(wenlora_dictation STATIC
+    ${CMAKE_CURRENT_SOURCE_DIR}/record.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/hmacSha256.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/root_certificates.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/iatFrames.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/iatResult.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/iatWBSess.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/dictationSettings.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/dictationQuota.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/dictationNubi.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/speechParam.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/voiceCommitMgr.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/IatWBWapper.cpp)
+# Linked into the fcitx module: position independent, and nothing of ours
+# (Boost.Asio, Beast, JsonCpp instances) visible to the host process.
+set_target_properties(wenlora_dictation PROPERTIES
+    POSITION_INDEPENDENT_CODE ON CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+target_include_directories(wenlora_dictation PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(wenlora_dictation
+    PUBLIC wenlora_foundation wenlora_inifile wenlora_paths Boost::system Boost::thread
+           OpenSSL::SSL OpenSSL::Crypto PkgConfig::JSONCPP
+    PRIVATE PkgConfig::PORTAUDIO nubi)
+
+add_library(wenlora_addon STATIC
+    ${CMAKE_CURRENT_SOURCE_DIR}/addon/addon_cfg.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/addon/addon_loader.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/addon/addon_trust.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/addon/addon_mgr.cpp)
+set_target_properties(wenlora_addon PROPERTIES
+    POSITION_INDEPENDENT_CODE ON CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+target_include_directories(wenlora_addon PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/addon)
+target_link_libraries(wenlora_addon PUBLIC wenlora_foundation wenlora_inifile Boost::system Boost::thread ${CMAKE_DL_LIBS})
+
+if(WENLORA_BUILD_TESTS)
+    add_subdirectory(${CMAKE_CURRENT_SOURCE_DIR}/tests/dictation ${CMAKE_CURRENT_BINARY_DIR}/tests/dictation)
+    add_subdirectory(${CMAKE_CURRENT_SOURCE_DIR}/addon/tests ${CMAKE_CURRENT_BINARY_DIR}/addon/tests)
+endif()

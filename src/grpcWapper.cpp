@@ -1,0 +1,395 @@
+#include "grpcWapper.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "LinkLog.h"
+#include "X11Fakeinput.h"
+#include "link_protocol.h"
+
+namespace {
+
+const char kServerFlag[] = "wenlora";
+const char kCmdCommit[] = "commit";
+const char kCmdUiToggle[] = "uiToggle";
+const char kCmdFakeKey[] = "fakekey";
+const char kCmdImeSelect[] = "imeSelect";
+const char kPunctuationToggle[] = "/Fcitx/punc";
+
+// Keys the handwriting pad may ask for: its "commit" names and its "fakekey"
+// names, with the X keysym each presses.
+struct NamedKey {
+    const char* commitName;
+    const char* fakeKeyName;  // null: not offered by "fakekey"
+    int keysym;
+};
+const NamedKey kNamedKeys[] = {
+    {"fake_left", "left", X11Fakeinput::LeftKey},
+    {"fake_right", "right", X11Fakeinput::RightKey},
+    {"fake_up", "up", X11Fakeinput::UpKey},
+    {"fake_down", "down", X11Fakeinput::DownKey},
+    {"fake_backspace", "backspace", X11Fakeinput::BackSpaceKey},
+    {"fake_space", "space", X11Fakeinput::SpaceKey},
+    {"fake_enter", nullptr, X11Fakeinput::ReturnKey},
+};
+
+// A leading decimal integer with an optional sign; 0 when the text does not
+// start with one; clamped to the range of int.
+int leadingInt(const std::string& text) {
+    errno = 0;
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+std::string paramOrEmpty(const ImeParamsBody& body, const char* key) {
+    const std::string* value = body.param(key);
+    return value ? *value : std::string();
+}
+
+}  // namespace
+
+GrpcWapper* GrpcWapper::instance() {
+    // The server and the injector are created first, so they outlive the
+    // handler when static objects are destroyed at exit.
+    static GrpcWapper wapper(GrpcServer::GetImeGrpcServerMgrI(), X11Fakeinput::shared());
+    return &wapper;
+}
+
+GrpcWapper::GrpcWapper(GrpcServer::ImeGrpcServerMgrI* server, KeyInjector* keys, Timings timings)
+    : server_(server), keys_(keys), timings_(timings) {
+    startServiceThread();
+}
+
+GrpcWapper::~GrpcWapper() {
+    Shutdown();
+    releaseHwrEngine();
+}
+
+int GrpcWapper::StartServer() {
+    std::lock_guard<std::mutex> life(lifeMutex_);
+    startServiceThread();
+    if (serverStarted_) return 0;
+    server_->setServerFlag(kServerFlag);
+    server_->setNotify(this);
+    const int rc = server_->initalize();
+    if (rc != 0) {
+        LINK_LOG_ERROR("GrpcWapper::StartServer | the companion server did not start: %d", rc);
+        server_->setNotify(nullptr);
+        return rc;
+    }
+    serverStarted_ = true;
+    return 0;
+}
+
+void GrpcWapper::Shutdown() {
+    {
+        std::lock_guard<std::mutex> life(lifeMutex_);
+        if (serverStarted_) {
+            server_->destroy();  // joins the process threads: no request runs after this
+            server_->setNotify(nullptr);
+            serverStarted_ = false;
+        }
+    }
+    stopServiceThread();
+}
+
+void GrpcWapper::startServiceThread() {
+    if (pThread_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(stopMutex_);
+        stopService_ = false;
+    }
+    pThread_ = std::thread(&GrpcWapper::svcImpl, this);
+}
+
+void GrpcWapper::stopServiceThread() {
+    {
+        std::lock_guard<std::mutex> lock(stopMutex_);
+        stopService_ = true;
+    }
+    stopCv_.notify_all();
+    if (pThread_.joinable()) pThread_.join();
+}
+
+bool GrpcWapper::waitForStop(std::chrono::milliseconds period) {
+    std::unique_lock<std::mutex> lock(stopMutex_);
+    return stopCv_.wait_for(lock, period, [this] { return stopService_; });
+}
+
+void GrpcWapper::setHost(CompanionHost* host) {
+    mutex_guard<thread_mutex> guard(gnorvishMutex_);
+    host_ = host;
+}
+
+void GrpcWapper::setUsageReporter(UsageReporter* reporter) {
+    mutex_guard<thread_mutex> guard(reporterMutex_);
+    reporter_ = reporter;
+}
+
+void GrpcWapper::setZorEngineInst(Engine* engine) {
+    mutex_guard<thread_mutex> guard(gnorvishMutex_);
+    pZorEngine_ = engine;
+}
+
+void GrpcWapper::setZorSession(ZorSession* session) {
+    mutex_guard<thread_mutex> guard(gnorvishMutex_);
+    sess_ = session;
+}
+
+void GrpcWapper::setGlobalIme(_FcitxRime* record, const char* label) {
+    bool send = false;
+    {
+        mutex_guard<thread_mutex> guard(gnorvishMutex_);
+        LINK_LOG_INFO("GrpcWapper::setGlobalIme | record:%p, from:%s", static_cast<void*>(record), label ? label : "");
+        gnorvish_ = record;
+        imeCurrent_ = record != nullptr;
+        // Text queued while another input method was current goes out now.
+        mutex_guard<thread_mutex> queue(commitArrMutex_);
+        send = pauseForNewEntryLocked();
+    }
+    if (send) sendPause();
+}
+
+_FcitxRime* GrpcWapper::getGlobalIme() {
+    mutex_guard<thread_mutex> guard(gnorvishMutex_);
+    return gnorvish_;
+}
+
+// ---- Commit queue ----
+
+bool GrpcWapper::pauseForNewEntryLocked() {
+    if (!imeCurrent_ || commitArr_.empty() || pauseInFlight_) return false;
+    pauseInFlight_ = true;
+    pauseSentAt_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+bool GrpcWapper::pauseAfterTakeLocked() {
+    pauseInFlight_ = false;
+    return pauseForNewEntryLocked();
+}
+
+bool GrpcWapper::pauseForServicePassLocked() {
+    if (!imeCurrent_ || commitArr_.empty()) return false;
+    // A Pause not taken within one period was lost (focus change, key grab).
+    if (pauseInFlight_ && std::chrono::steady_clock::now() - pauseSentAt_ < timings_.servicePeriod) return false;
+    pauseInFlight_ = false;
+    return pauseForNewEntryLocked();
+}
+
+void GrpcWapper::sendPause() { keys_->sendKey(X11Fakeinput::PauseKey); }
+
+void GrpcWapper::setCommit(const std::string& text) {
+    _GrpcCommitContext context;
+    context.str = text;
+    context.type = GrpcCommitType_commit;
+    setCommit(context);
+}
+
+void GrpcWapper::setCommit(const _GrpcCommitContext& context) {
+    bool send = false;
+    {
+        mutex_guard<thread_mutex> guard(commitArrMutex_);
+        commitArr_.push_back(context);
+        send = pauseForNewEntryLocked();
+    }
+    if (send) sendPause();
+}
+
+bool GrpcWapper::getCommit(_GrpcCommitContext& context) {
+    bool taken = false;
+    bool send = false;
+    {
+        mutex_guard<thread_mutex> guard(commitArrMutex_);
+        if (!commitArr_.empty()) {
+            context = commitArr_.front();
+            commitArr_.pop_front();
+            taken = true;
+        }
+        send = pauseAfterTakeLocked();
+    }
+    if (send) sendPause();
+    return taken;
+}
+
+void GrpcWapper::wakeCommitQueue() {
+    {
+        mutex_guard<thread_mutex> guard(commitArrMutex_);
+        if (commitArr_.empty()) return;
+        pauseInFlight_ = true;
+        pauseSentAt_ = std::chrono::steady_clock::now();
+    }
+    sendPause();
+}
+
+// ---- Service thread ----
+
+int GrpcWapper::sendFocuxNotify() {
+    ImeParamsBody notice(companion::kClientQimpanel, kCmdImeSelect, ImeGrpcParam{{"select", "true"}}, std::string(),
+                         false, 0, std::string(), false);
+    const int rc = server_->AsyncSendData(notice);
+    if (rc == GrpcServer::GrpcServerError_clientNotLogin) {
+        LINK_LOG_INFO("GrpcWapper::sendFocuxNotify | the panel is not logged in");
+    } else {
+        LINK_LOG_DEBUG("GrpcWapper::sendFocuxNotify | ret:%d", rc);
+    }
+    return rc;
+}
+
+void GrpcWapper::svcImpl() {
+    bool panelToldTrue = false;
+    // While the panel is not logged in, the notice is tried once per retry
+    // wait instead of holding up this loop (and the Pause resends) meanwhile.
+    auto nextNoticeAt = std::chrono::steady_clock::now();
+    do {
+        bool send = false;
+        {
+            mutex_guard<thread_mutex> guard(commitArrMutex_);
+            send = pauseForServicePassLocked();
+        }
+        if (send) sendPause();
+
+        bool current = false;
+        bool classic = false;
+        {
+            mutex_guard<thread_mutex> guard(gnorvishMutex_);
+            current = gnorvish_ != nullptr;
+            if (current && host_) classic = host_->isClassicUiCurrent();
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (current) {
+            if (classic) {
+                if (now >= nextNoticeAt) {
+                    LINK_LOG_DEBUG("GrpcWapper::svcImpl | telling the panel the input method is in use");
+                    const int rc = sendFocuxNotify();
+                    nextNoticeAt = rc == GrpcServer::GrpcServerError_clientNotLogin ? now + timings_.noticeRetryWait : now;
+                }
+                panelToldTrue = true;
+                mutex_guard<thread_mutex> guard(gnorvishMutex_);
+                if (host_) host_->setStatusItemsVisible(true);
+            }
+        } else if (panelToldTrue) {
+            {
+                mutex_guard<thread_mutex> guard(gnorvishMutex_);
+                if (host_) host_->setStatusItemsVisible(false);
+            }
+            ImeParamsBody notice(companion::kClientQimpanel, kCmdImeSelect, ImeGrpcParam{{"select", "false"}},
+                                 std::string(), false, 0, std::string(), false);
+            const int rc = server_->AsyncSendData(notice);
+            LINK_LOG_INFO("GrpcWapper::svcImpl | told the panel the input method is no longer in use, ret:%d", rc);
+            panelToldTrue = false;
+            nextNoticeAt = now;
+        }
+        ++servicePasses_;
+    } while (!waitForStop(timings_.servicePeriod));
+}
+
+// ---- Requests ----
+
+const std::string* GrpcWapper::requireParam(const ImeParamsBody& body, const char* key) {
+    const std::string* value = body.param(key);
+    if (!value) {
+        LINK_LOG_WARN("GrpcWapper::onNotify | clientname:%s, cmd:%s, missing param \"%s\", dropped",
+                      body.clientname.c_str(), body.command.c_str(), key);
+    }
+    return value;
+}
+
+void GrpcWapper::onNotify(ImeParamsBody& body) {
+    LINK_LOG_INFO("GrpcWapper::onNotify | clientname:%s, cmd:%s", body.clientname.c_str(), body.command.c_str());
+    if (body.clientname == companion::kClientSymbol) {
+        onNotifySymbol(body);
+    } else if (body.clientname == companion::kClientHwr) {
+        bool ready = false;
+        {
+            mutex_guard<thread_mutex> guard(hwrProcessMutex_);
+            ready = hwrReady_;
+        }
+        if (!ready) InitHwrEngine();
+        onNotifyHwr(body);
+    } else if (body.clientname == companion::kClientThesaurus) {
+        onNotifyThesaurus(body);
+    } else if (body.clientname == companion::kClientQimpanel) {
+        onNotifyQimpanel(body);
+    }
+    onUsageReport(body);
+}
+
+bool GrpcWapper::onResponse(ImeParamsBody& body) {
+    LINK_LOG_INFO("GrpcWapper::onResponse | clientname:%s, cmd:%s", body.clientname.c_str(), body.command.c_str());
+    return body.clientname == companion::kClientQimpanel && body.command == kCmdImeSelect;
+}
+
+void GrpcWapper::onNotifySymbol(ImeParamsBody& body) {
+    if (body.command != kCmdCommit) return;
+    const std::string* text = requireParam(body, "str");
+    if (!text) return;
+    LINK_LOG_INFO("GrpcWapper::onNotifySymbol | action:commit, clientname:%s, cmd:%s, length:%zu",
+                  body.clientname.c_str(), body.command.c_str(), text->size());
+    LINK_LOG_DEBUG("GrpcWapper::onNotifySymbol | text:%s", text->c_str());
+    if (text->empty()) return;  // nothing to type; a Pause for it would only reach the application
+    setCommit(*text);
+}
+
+void GrpcWapper::onNotifyQimpanel(ImeParamsBody& body) {
+    if (body.command != kCmdUiToggle) return;
+    const std::string* what = requireParam(body, "str");
+    if (!what) return;
+    LINK_LOG_INFO("GrpcWapper::onNotifyQimpanel | uiToggle:%s", what->c_str());
+    if (*what != kPunctuationToggle) return;
+    mutex_guard<thread_mutex> guard(gnorvishMutex_);
+    if (gnorvish_ && host_) host_->togglePunctuation(gnorvish_);
+}
+
+void GrpcWapper::onUsageReport(ImeParamsBody& body) {
+    const std::string& cmd = body.command;
+    if (cmd != "logStat" && cmd != "logOp" && cmd != "logMonitor" && cmd != "logMonitors") return;
+    const std::string name = paramOrEmpty(body, "name");
+    mutex_guard<thread_mutex> guard(reporterMutex_);
+    if (!reporter_) {
+        LINK_LOG_DEBUG("GrpcWapper::onUsageReport | no reporter, %s dropped", cmd.c_str());
+        return;
+    }
+    if (cmd == "logStat") {
+        reporter_->statLog(name, leadingInt(paramOrEmpty(body, "count")));
+    } else if (cmd == "logOp") {
+        reporter_->opLog(name, paramOrEmpty(body, "kvjson"));
+    } else if (cmd == "logMonitor") {
+        reporter_->monitorLog(name, paramOrEmpty(body, "kvjson"));
+    } else {
+        reporter_->monitorLogs(name, paramOrEmpty(body, "kvjsonarr"));
+    }
+}
+
+bool GrpcWapper::pressNamedKey(const std::string& name, bool commitNames) {
+    for (const NamedKey& key : kNamedKeys) {
+        const char* keyName = commitNames ? key.commitName : key.fakeKeyName;
+        if (keyName && name == keyName) {
+            keys_->sendKey(key.keysym);
+            return true;
+        }
+    }
+    return false;
+}
+
+void GrpcWapper::onHwrCommit(ImeParamsBody& body) {
+    mutex_guard<thread_mutex> guard(gnorvishMutex_);
+    const std::string* text = requireParam(body, "str");
+    if (!text) return;
+    if (pressNamedKey(*text, true)) return;
+    LINK_LOG_DEBUG("GrpcWapper::onHwrCommit | text:%s", text->c_str());
+    if (!text->empty()) setCommit(*text);
+}
+
+void GrpcWapper::onHwrFakeKey(ImeParamsBody& body) {
+    mutex_guard<thread_mutex> guard(gnorvishMutex_);
+    const std::string* name = requireParam(body, "str");
+    if (!name) return;
+    if (pressNamedKey(*name, false)) return;
+    LINK_LOG_WARN("GrpcWapper::onHwrFakeKey | clientname:%s, cmd:%s, unknown key name (%zu bytes)",
+                  body.clientname.c_str(), kCmdFakeKey, name->size());
+    LINK_LOG_DEBUG("GrpcWapper::onHwrFakeKey | key name:%s", name->c_str());
+}

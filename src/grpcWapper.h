@@ -1,0 +1,181 @@
+// The module's one handler of everything the companion programs send, and
+// the owner of the commit queue.
+//
+// Commit queue: text produced on other threads (symbol pad, handwriting pad,
+// dictation) is queued with setCommit(); a synthetic Pause key wakes the
+// module's key handler on the fcitx thread, which takes one entry per Pause
+// with getCommit(). Pause keys are sent only while the module's input method
+// is current and something waits, one at a time: the next one when the
+// previous was taken, again after a service period when it seems lost.
+//
+// Threads: the fcitx thread (setters, getCommit, wakeCommitQueue, StartServer,
+// Shutdown); the server's process threads (onNotify, onResponse; one request
+// of a client at a time, in order); the service thread (svcImpl: lost Pause
+// keys, the panel's "imeSelect" notice, status visibility); the dictation
+// worker (setCommit). Shutdown() (also run by the destructor) stops the server
+// and joins the service thread.
+//
+// Locks, outermost first: thesaurusMutex_, hwrAssociationMutex_,
+// hwrProcessMutex_, then gnorvishMutex_ (record, host, engine, session), then
+// commitArrMutex_ and reporterMutex_ (leaves). All recursive.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "ImeGrpcServerMgrI.h"
+#include "companionHost.h"
+#include "keyInjector.h"
+#include "mutex.h"
+#include "usageReporter.h"
+
+struct _FcitxRime;
+class Engine;
+class ZorSession;
+
+// Every timing of the command handler; the module uses the defaults, tests
+// shorten them.
+struct GrpcWapperTimings {
+    std::chrono::milliseconds servicePeriod{100};     // service loop; a Pause not taken by then is sent again
+    std::chrono::milliseconds noticeRetryWait{1000};  // panel not logged in: next "imeSelect" try
+};
+
+class GrpcWapper : public GrpcServer::GrpcServerNotify {
+public:
+    enum _GrpcCommitType {
+        GrpcCommitType_none = 0,
+        GrpcCommitType_predict = 1,
+        GrpcCommitType_commit = 2,
+    };
+    struct _GrpcCommitContext {
+        std::string str;  // UTF-8
+        _GrpcCommitType type = GrpcCommitType_none;
+    };
+    typedef std::deque<_GrpcCommitContext> DEQ_COMMITCONTEXT;
+
+    typedef GrpcWapperTimings Timings;
+
+    // The module's handler, over the module's server and the X11 key injector.
+    static GrpcWapper* instance();
+
+    // Starts the service thread. `server` and `keys` must outlive the handler.
+    GrpcWapper(GrpcServer::ImeGrpcServerMgrI* server, KeyInjector* keys, Timings timings = Timings());
+    ~GrpcWapper();
+    GrpcWapper(const GrpcWapper&) = delete;
+    GrpcWapper& operator=(const GrpcWapper&) = delete;
+
+    // Starts the companion server with this handler and the server flag
+    // "wenlora" (and the service thread again after a Shutdown). 0 on
+    // success; the server's negative result otherwise (already logged).
+    int StartServer();
+    // Stops the server (its port file entries go) and the service thread.
+    // Idempotent. The module calls it at unload, after clearing its pointers.
+    void Shutdown();
+
+    // The module's host calls; null while there is no module (at stop).
+    void setHost(CompanionHost* host);
+    // Receiver of usage reports; null drops them.
+    void setUsageReporter(UsageReporter* reporter);
+    void setZorEngineInst(Engine* engine);
+    void setZorSession(ZorSession* session);
+    // The module's record while its input method is current, null while
+    // another one is; `label` only names the caller in the log.
+    void setGlobalIme(_FcitxRime* record, const char* label = "");
+    _FcitxRime* getGlobalIme();
+
+    void setCommit(const std::string& text);
+    void setCommit(const _GrpcCommitContext& context);
+    // Takes the oldest entry (the module's key handler, on a Pause key).
+    // False on an empty queue, `context` left alone.
+    bool getCommit(_GrpcCommitContext& context);
+    // The module's reset: sends one Pause when an entry waits (a Pause in
+    // flight may have been lost with the focus change).
+    void wakeCommitQueue();
+
+    // GrpcServer::GrpcServerNotify
+    void onNotify(ImeParamsBody& body) override;
+    bool onResponse(ImeParamsBody& body) override;
+
+    // One "imeSelect" notice with "select" = "true" to the panel; the
+    // server's result (1: the panel is not logged in).
+    int sendFocuxNotify();
+
+    // The handwriting pad's "commit" and "fakekey": named editing keys are
+    // pressed, any other "commit" text is queued; "fakekey" never types its
+    // name as text. Called by onNotifyHwr once the recogniser is ready.
+    void onHwrCommit(ImeParamsBody& body);
+    void onHwrFakeKey(ImeParamsBody& body);
+
+    // Passes the service loop has made (lets a caller wait for a pass).
+    uint64_t servicePasses() const { return servicePasses_.load(); }
+
+private:
+    void startServiceThread();
+    void stopServiceThread();
+    void svcImpl();
+    bool waitForStop(std::chrono::milliseconds period);
+
+    void onNotifySymbol(ImeParamsBody& body);
+    void onNotifyQimpanel(ImeParamsBody& body);
+    void onUsageReport(ImeParamsBody& body);
+    // Presses the key named by `name` (see onHwrCommit); false when `name`
+    // names none. `table` picks "fake_…" (commit) or plain (fakekey) names.
+    bool pressNamedKey(const std::string& name, bool commitNames);
+    // Logs and tells whether a request carries `key`.
+    const std::string* requireParam(const ImeParamsBody& body, const char* key);
+
+    // Pause-key bookkeeping, all under commitArrMutex_; each returns whether
+    // one Pause is to be sent (after the lock is released).
+    bool pauseForNewEntryLocked();
+    bool pauseAfterTakeLocked();
+    bool pauseForServicePassLocked();
+    void sendPause();
+
+    // --- Seams filled by the handwriting and category-dictionary handlers
+    // (grpcWapperHwr.cpp, grpcWapperThesaurus.cpp). ---
+    void onNotifyHwr(ImeParamsBody& body);
+    void onNotifyThesaurus(ImeParamsBody& body);
+    int InitHwrEngine();
+    int releaseHwrEngine();
+
+    GrpcServer::ImeGrpcServerMgrI* const server_;
+    KeyInjector* const keys_;
+    const Timings timings_;
+
+    thread_mutex gnorvishMutex_;
+    thread_mutex hwrProcessMutex_;
+    thread_mutex hwrAssociationMutex_;
+    thread_mutex thesaurusMutex_;
+    _FcitxRime* gnorvish_ = nullptr;    // guarded by gnorvishMutex_
+    CompanionHost* host_ = nullptr;     // guarded by gnorvishMutex_
+    Engine* pZorEngine_ = nullptr;      // guarded by gnorvishMutex_
+    ZorSession* sess_ = nullptr;        // guarded by gnorvishMutex_
+    bool hwrReady_ = false;             // guarded by hwrProcessMutex_
+    bool isStart_ = false;              // guarded by hwrProcessMutex_
+    std::atomic<bool> imeCurrent_{false};  // gnorvish_ != null, readable without the lock
+
+    thread_mutex reporterMutex_;
+    UsageReporter* reporter_ = nullptr;  // guarded by reporterMutex_
+
+    thread_mutex commitArrMutex_;
+    DEQ_COMMITCONTEXT commitArr_;                         // guarded by commitArrMutex_
+    bool pauseInFlight_ = false;                          // guarded by commitArrMutex_
+    std::chrono::steady_clock::time_point pauseSentAt_;   // guarded by commitArrMutex_
+
+    std::mutex lifeMutex_;  // StartServer / Shutdown
+    bool serverStarted_ = false;
+
+    std::atomic<uint64_t> servicePasses_{0};
+    std::mutex stopMutex_;
+    std::condition_variable stopCv_;
+    bool stopService_ = false;  // guarded by stopMutex_
+    // Declared last: started by the constructor, joined before the members
+    // it uses go away.
+    std::thread pThread_;
+};

@@ -1,0 +1,332 @@
+#include "norvishCfg.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+
+#include "sutils.h"
+#include "vexlelog.h"
+#include "wenlora_paths.h"
+
+typedef mutex_guard<thread_mutex> Guard;
+
+struct NorvishCfg::IntKey {
+    const char* group;
+    const char* key;
+    int NorvishCfg::*field;
+    int def;
+};
+struct NorvishCfg::BoolKey {
+    const char* group;
+    const char* key;
+    bool NorvishCfg::*field;
+    bool def;
+};
+struct NorvishCfg::StringKey {
+    const char* group;
+    const char* key;
+    std::string NorvishCfg::*field;
+    const char* def;
+};
+
+// Every key the module reads, with the module's default.
+const NorvishCfg::IntKey NorvishCfg::kIntKeys[] = {
+    {"common", "enzh", &NorvishCfg::enzh_, 1},
+    {"common", "input_mode", &NorvishCfg::input_mode_, 1},
+    {"common", "status_bar_display", &NorvishCfg::status_bar_display_, 1},
+    {"common", "preliminary_word_num", &NorvishCfg::preliminary_word_num_, 5},
+    {"common", "oneself_mode", &NorvishCfg::oneself_mode_, 0},
+    {"common", "candidate_column_style", &NorvishCfg::candidate_column_style_, 0},
+    {"phonetic", "phonetic_habit", &NorvishCfg::phonetic_habit_, 1},
+    {"phonetic", "double_phonetic_plan", &NorvishCfg::double_phonetic_plan_, 1},
+    {"shortcut", "exchange_handle", &NorvishCfg::exchange_handle_, 1},
+    {"speech", "speech_language", &NorvishCfg::speech_language_, 1},
+    {"five_stroke", "five_stroke_habit_decklink", &NorvishCfg::five_stroke_habit_decklink_, 1},
+    {"five_stroke", "five_stroke_enter_function", &NorvishCfg::five_stroke_enter_function_, 1},
+    {"five_stroke", "input_style", &NorvishCfg::input_style_, 2},
+    {nullptr, nullptr, nullptr, 0},
+};
+
+const NorvishCfg::BoolKey NorvishCfg::kBoolKeys[] = {
+    {"common", "print_decoding_log", &NorvishCfg::print_decoding_log_, false},
+    {"common", "disable_correct", &NorvishCfg::disable_correct_, false},
+    {"common", "disable_content", &NorvishCfg::disable_content_, false},
+    {"common", "start_norvish_qimpanel", &NorvishCfg::start_norvish_qimpanel_, true},
+    {"user_info", "auto_sync_imconfig_enable", &NorvishCfg::auto_sync_imconfig_enable_, false},
+    {"user_info", "auto_sync_userdict_enable", &NorvishCfg::auto_sync_userdict_enable_, false},
+    {"shortcut", "speech_shortcut_enable", &NorvishCfg::speech_shortcut_enable_, true},
+    {"shortcut", "input_engine_enable", &NorvishCfg::input_engine_enable_, true},
+    {"shortcut", "chinese_english_punctuation_enable", &NorvishCfg::chinese_english_punctuation_enable_, true},
+    {"shortcut", "simplified_traditional_enable", &NorvishCfg::simplified_traditional_enable_, true},
+    {"shortcut", "full_half_angle_enable", &NorvishCfg::full_half_angle_enable_, true},
+    {nullptr, nullptr, nullptr, false},
+};
+
+const NorvishCfg::StringKey NorvishCfg::kStringKeys[] = {
+    {"common", "conflict_name", &NorvishCfg::conflict_name_,
+     "sogou-qimpanel-watchdog;sogou-qimpanel;sogouImeService;sogouImeService-watchdog"},
+    {"phonetic", "fuzzy_syllables", &NorvishCfg::fuzzy_syllables_, "0"},
+    {"shortcut", "page_turning_shortcut", &NorvishCfg::page_turning_shortcut_, "111"},
+    {"shortcut", "speech_shortcut_value", &NorvishCfg::speech_shortcut_value_, "Ctrl+Shift+Z"},
+    {"shortcut", "input_engine_value", &NorvishCfg::input_engine_value_, "Ctrl+Shift+X"},
+    {"shortcut", "chinese_english_punctuation_value", &NorvishCfg::chinese_english_punctuation_value_,
+     "Ctrl+Shift+C"},
+    {"shortcut", "simplified_traditional_value", &NorvishCfg::simplified_traditional_value_,
+     "Ctrl+Shift+M"},
+    {"shortcut", "full_half_angle_value", &NorvishCfg::full_half_angle_value_, "Ctrl+Shift+N"},
+    {nullptr, nullptr, nullptr, nullptr},
+};
+
+namespace {
+
+// The leading decimal number of a value (blanks and a sign allowed before
+// it, anything after it ignored); false when the value does not start with
+// one or does not fit an int.
+bool leadingInt(const std::string& text, int* out) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(begin, &end, 10);
+    if (end == begin || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
+    *out = static_cast<int>(v);
+    return true;
+}
+
+template <class Table>
+const Table* findKey(const Table* table, decltype(Table::field) field) {
+    for (const Table* k = table; k->key; ++k) {
+        if (k->field == field) return k;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+NorvishCfg* NorvishCfg::instance() {
+    static NorvishCfg* cfg = new NorvishCfg();  // lives until the process ends
+    return cfg;
+}
+
+NorvishCfg::NorvishCfg() {}
+
+std::string NorvishCfg::settingsPath() {
+    std::string dir = wenlora::paths::configDir();
+    if (dir.empty()) return std::string();
+    int rc = sp::create_directory(dir.c_str(), false, true);
+    if (rc != 0) VEXLELOG_ERROR("NorvishCfg::settingsPath | create %s failed: %d", dir.c_str(), rc);
+    return wenlora::paths::settingsFile();
+}
+
+int NorvishCfg::loadCfg(const std::string& path) {
+    Guard guard(lock_);
+    cfgFile_ = path;
+    cfgStamp_ = FileStamp::of(path);
+    int rc = inifile::ERR_OPEN_FILE_FAILED;
+    if (path.empty()) {
+        std::istringstream nothing;
+        int_.LoadFromStream(nothing);
+    } else {
+        rc = int_.Load(path);
+    }
+    readFields();
+    VEXLELOG_INFO(
+        "enzh_:%d, input_mode_:%d, status_bar_display_:%d, preliminary_word_num_:%d, oneself_mode_:%d, "
+        "conflict_name_:%s, phonetic_habit_:%d, double_phonetic_plan_:%d,fuzzy_syllables_:%s, "
+        "page_turning_shortcut_:%s, exchange_handle_:%d, speech_language_:%d, "
+        "five_stroke_habit_decklink_:%d, five_stroke_enter_function_:%d",
+        enzh_, input_mode_, status_bar_display_, preliminary_word_num_, oneself_mode_,
+        conflict_name_.c_str(), phonetic_habit_, double_phonetic_plan_, fuzzy_syllables_.c_str(),
+        page_turning_shortcut_.c_str(), exchange_handle_, speech_language_,
+        five_stroke_habit_decklink_, five_stroke_enter_function_);
+    return rc;
+}
+
+void NorvishCfg::readFields() {
+    for (const IntKey* k = kIntKeys; k->key; ++k) {
+        std::string text;
+        int v = k->def;
+        if (int_.GetStringValue(k->group, k->key, &text) == 0 && !leadingInt(text, &v)) v = k->def;
+        this->*(k->field) = v;
+    }
+    for (const BoolKey* k = kBoolKeys; k->key; ++k) {
+        bool v = k->def;
+        int_.GetBoolValue(k->group, k->key, &v);  // other texts leave the default
+        this->*(k->field) = v;
+    }
+    for (const StringKey* k = kStringKeys; k->key; ++k) {
+        std::string v;
+        if (int_.GetStringValue(k->group, k->key, &v) != 0) v = k->def;
+        this->*(k->field) = v;
+    }
+}
+
+int NorvishCfg::reloadCfg() {
+    Guard guard(lock_);
+    return loadCfg(cfgFile_);
+}
+
+int NorvishCfg::saveCfg(const char* path) {
+    Guard guard(lock_);
+    std::string target = path ? std::string(path) : cfgFile_;
+    if (target.empty()) return inifile::ERR_OPEN_FILE_FAILED;
+    int rc = int_.SaveAs(target);
+    if (rc == 0 && target == cfgFile_) cfgStamp_ = FileStamp::of(target);
+    return rc;
+}
+
+bool NorvishCfg::checkCfgUpdated() {
+    Guard guard(lock_);
+    return FileStamp::of(cfgFile_) != cfgStamp_;
+}
+
+time_t NorvishCfg::get_file_mtime(const std::string& path) {
+    return sp::get_file_mtime(path);
+}
+
+std::string NorvishCfg::cfgFile() {
+    Guard guard(lock_);
+    return cfgFile_;
+}
+
+int NorvishCfg::persistText(const char* group, const char* key, const std::string& text) {
+    if (cfgFile_.empty()) return inifile::ERR_OPEN_FILE_FAILED;
+    // What the other programs wrote since our last load must survive: work
+    // on the file as it is now, not on our copy of it.
+    const FileStamp before = FileStamp::of(cfgFile_);
+    const bool othersWrote = before != cfgStamp_;
+    inifile::IniFile current;
+    int rc = current.Load(cfgFile_);
+    if (rc != 0 && (before.exists || rc != inifile::ERR_OPEN_FILE_FAILED)) {
+        VEXLELOG_ERROR("NorvishCfg::persistText | %s/%s not saved, load %s ret:%d", group, key,
+                       cfgFile_.c_str(), rc);
+        return rc;
+    }
+    current.SetStringValue(group, key, text);
+    rc = current.SaveAs(cfgFile_);
+    if (rc != 0) {
+        VEXLELOG_ERROR("NorvishCfg::persistText | %s/%s not saved, save %s ret:%d", group, key,
+                       cfgFile_.c_str(), rc);
+        return rc;
+    }
+    // Keep the copy in step with the file; the fields keep their values
+    // until the next load, which still sees a change made by others.
+    int_.Load(cfgFile_);
+    if (!othersWrote) cfgStamp_ = FileStamp::of(cfgFile_);
+    return 0;
+}
+
+// ---- getters and setters ----
+
+int NorvishCfg::getInt(int NorvishCfg::*field) {
+    Guard guard(lock_);
+    return this->*field;
+}
+
+bool NorvishCfg::getBool(bool NorvishCfg::*field) {
+    Guard guard(lock_);
+    return this->*field;
+}
+
+std::string NorvishCfg::getString(std::string NorvishCfg::*field) {
+    Guard guard(lock_);
+    return this->*field;
+}
+
+int NorvishCfg::persistInt(int NorvishCfg::*field, int v) {
+    Guard guard(lock_);
+    this->*field = v;
+    const IntKey* k = findKey(kIntKeys, field);
+    return persistText(k->group, k->key, std::to_string(v));
+}
+
+int NorvishCfg::persistString(std::string NorvishCfg::*field, const std::string& v) {
+    Guard guard(lock_);
+    this->*field = v;
+    const StringKey* k = findKey(kStringKeys, field);
+    return persistText(k->group, k->key, v);
+}
+
+int NorvishCfg::enzh() { return getInt(&NorvishCfg::enzh_); }
+int NorvishCfg::input_mode() { return getInt(&NorvishCfg::input_mode_); }
+int NorvishCfg::status_bar_display() { return getInt(&NorvishCfg::status_bar_display_); }
+int NorvishCfg::preliminary_word_num() { return getInt(&NorvishCfg::preliminary_word_num_); }
+int NorvishCfg::oneself_mode() { return getInt(&NorvishCfg::oneself_mode_); }
+std::string NorvishCfg::conflict_name() { return getString(&NorvishCfg::conflict_name_); }
+bool NorvishCfg::print_decoding_log() { return getBool(&NorvishCfg::print_decoding_log_); }
+bool NorvishCfg::disable_correct() { return getBool(&NorvishCfg::disable_correct_); }
+bool NorvishCfg::disable_content() { return getBool(&NorvishCfg::disable_content_); }
+int NorvishCfg::candidate_column_style() { return getInt(&NorvishCfg::candidate_column_style_); }
+bool NorvishCfg::start_norvish_qimpanel() { return getBool(&NorvishCfg::start_norvish_qimpanel_); }
+int NorvishCfg::phonetic_habit() { return getInt(&NorvishCfg::phonetic_habit_); }
+int NorvishCfg::double_phonetic_plan() { return getInt(&NorvishCfg::double_phonetic_plan_); }
+std::string NorvishCfg::fuzzy_syllables() { return getString(&NorvishCfg::fuzzy_syllables_); }
+std::string NorvishCfg::page_turning_shortcut() { return getString(&NorvishCfg::page_turning_shortcut_); }
+int NorvishCfg::exchange_handle() { return getInt(&NorvishCfg::exchange_handle_); }
+int NorvishCfg::speech_language() { return getInt(&NorvishCfg::speech_language_); }
+int NorvishCfg::five_stroke_habit_decklink() { return getInt(&NorvishCfg::five_stroke_habit_decklink_); }
+int NorvishCfg::five_stroke_enter_function() { return getInt(&NorvishCfg::five_stroke_enter_function_); }
+int NorvishCfg::input_style() { return getInt(&NorvishCfg::input_style_); }
+bool NorvishCfg::auto_sync_imconfig_enable() { return getBool(&NorvishCfg::auto_sync_imconfig_enable_); }
+bool NorvishCfg::auto_sync_userdict_enable() { return getBool(&NorvishCfg::auto_sync_userdict_enable_); }
+bool NorvishCfg::speech_shortcut_enable() { return getBool(&NorvishCfg::speech_shortcut_enable_); }
+std::string NorvishCfg::speech_shortcut_value() { return getString(&NorvishCfg::speech_shortcut_value_); }
+bool NorvishCfg::input_engine_enable() { return getBool(&NorvishCfg::input_engine_enable_); }
+std::string NorvishCfg::input_engine_value() { return getString(&NorvishCfg::input_engine_value_); }
+bool NorvishCfg::chinese_english_punctuation_enable() {
+    return getBool(&NorvishCfg::chinese_english_punctuation_enable_);
+}
+std::string NorvishCfg::chinese_english_punctuation_value() {
+    return getString(&NorvishCfg::chinese_english_punctuation_value_);
+}
+bool NorvishCfg::simplified_traditional_enable() {
+    return getBool(&NorvishCfg::simplified_traditional_enable_);
+}
+std::string NorvishCfg::simplified_traditional_value() {
+    return getString(&NorvishCfg::simplified_traditional_value_);
+}
+bool NorvishCfg::full_half_angle_enable() { return getBool(&NorvishCfg::full_half_angle_enable_); }
+std::string NorvishCfg::full_half_angle_value() { return getString(&NorvishCfg::full_half_angle_value_); }
+
+int NorvishCfg::enzh(int v) { return persistInt(&NorvishCfg::enzh_, v); }
+int NorvishCfg::input_mode(int v) { return persistInt(&NorvishCfg::input_mode_, v); }
+int NorvishCfg::phonetic_habit(int v) { return persistInt(&NorvishCfg::phonetic_habit_, v); }
+int NorvishCfg::status_bar_display(int v) { return persistInt(&NorvishCfg::status_bar_display_, v); }
+int NorvishCfg::speech_language(int v) { return persistInt(&NorvishCfg::speech_language_, v); }
+int NorvishCfg::speech_shortcut_value(const std::string& v) {
+    return persistString(&NorvishCfg::speech_shortcut_value_, v);
+}
+int NorvishCfg::input_engine_value(const std::string& v) {
+    return persistString(&NorvishCfg::input_engine_value_, v);
+}
+int NorvishCfg::chinese_english_punctuation_value(const std::string& v) {
+    return persistString(&NorvishCfg::chinese_english_punctuation_value_, v);
+}
+int NorvishCfg::simplified_traditional_value(const std::string& v) {
+    return persistString(&NorvishCfg::simplified_traditional_value_, v);
+}
+int NorvishCfg::full_half_angle_value(const std::string& v) {
+    return persistString(&NorvishCfg::full_half_angle_value_, v);
+}
+
+template <class T>
+static void setInMemory(thread_mutex& lock, T& field, const T& v) {
+    Guard guard(lock);
+    field = v;
+}
+
+void NorvishCfg::preliminary_word_num(int v) { setInMemory(lock_, preliminary_word_num_, v); }
+void NorvishCfg::double_phonetic_plan(int v) { setInMemory(lock_, double_phonetic_plan_, v); }
+void NorvishCfg::fuzzy_syllables(const std::string& v) { setInMemory(lock_, fuzzy_syllables_, v); }
+void NorvishCfg::page_turning_shortcut(const std::string& v) {
+    setInMemory(lock_, page_turning_shortcut_, v);
+}
+void NorvishCfg::exchange_handle(int v) { setInMemory(lock_, exchange_handle_, v); }
+void NorvishCfg::five_stroke_habit_decklink(int v) { setInMemory(lock_, five_stroke_habit_decklink_, v); }
+void NorvishCfg::five_stroke_enter_function(int v) { setInMemory(lock_, five_stroke_enter_function_, v); }
+void NorvishCfg::input_style(int v) { setInMemory(lock_, input_style_, v); }
+void NorvishCfg::candidate_column_style(int v) { setInMemory(lock_, candidate_column_style_, v); }
+void NorvishCfg::print_decoding_log(bool v) { setInMemory(lock_, print_decoding_log_, v); }
+void NorvishCfg::disable_correct(bool v) { setInMemory(lock_, disable_correct_, v); }
+void NorvishCfg::disable_content(bool v) { setInMemory(lock_, disable_content_, v); }
+void NorvishCfg::start_norvish_qimpanel(bool v) { setInMemory(lock_, start_norvish_qimpanel_, v); }

@@ -1,0 +1,54 @@
+#include "setting_switches.h"
+
+#include "sdk/zorath_api.h"
+
+namespace setting_switches {
+namespace {
+
+std::string trimmed(const std::string& text) {
+    const char* blanks = " \t\r\n\"";
+    size_t b = text.find_first_not_of(blanks);
+    if (b == std::string::npos) return std::string();
+    size_t e = text.find_last_not_of(blanks);
+    return text.substr(b, e - b + 1);
+}
+
+bool isSwitchString(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("01") == std::string::npos;
+}
+
+// Defaults of the module, used when a stored text is not a switch string.
+const char kFuzzyDefault[] = "0";
+const char kPageDefault[] = "111";
+
+}  // namespace
+
+bool isOn(const std::string& text, size_t index, const std::string& fallback) {
+    std::string t = trimmed(text);
+    if (!isSwitchString(t)) t = fallback;
+    return index < t.size() && t[index] == '1';
+}
+
+uint32_t FuzzyEngineBits(const std::string& fuzzySyllables) {
+    static const uint32_t kPairs[] = {
+        FUZZY_ZH_Z | FUZZY_Z_ZH,      FUZZY_CH_C | FUZZY_C_CH,     FUZZY_SH_S | FUZZY_S_SH,
+        FUZZY_L_R | FUZZY_R_L,        FUZZY_L_N | FUZZY_N_L,       FUZZY_F_H | FUZZY_H_F,
+        FUZZY_ANG_AN | FUZZY_AN_ANG,  FUZZY_ENG_EN | FUZZY_EN_ENG, FUZZY_ING_IN | FUZZY_IN_ING,
+    };
+    uint32_t bits = 0;
+    for (size_t i = 0; i < sizeof kPairs / sizeof kPairs[0]; ++i) {
+        if (isOn(fuzzySyllables, i, kFuzzyDefault)) bits |= kPairs[i];
+    }
+    return bits;
+}
+
+int PageKeys(const std::string& pageTurningShortcut) {
+    static const int kPairs[] = {PAGE_KEYS_COMMA_PERIOD, PAGE_KEYS_MINUS_EQUALS, PAGE_KEYS_BRACKETS};
+    int bits = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        if (isOn(pageTurningShortcut, i, kPageDefault)) bits |= kPairs[i];
+    }
+    return bits;
+}
+
+}  // namespace setting_switches

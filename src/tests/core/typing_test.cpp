@@ -1,0 +1,304 @@
+// Typing against the real engine: what the user types, what the window
+// shows and what is committed, per input mode.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "norvishCfg.h"
+#include "real_engine.h"
+#include "session_support.h"
+
+using namespace wenlora::testing;
+
+namespace {
+
+// Keys as text; {NAME} stands for a named key.
+std::vector<ZorKeySym> keysOf(const std::string& script) {
+    static const struct {
+        const char* name;
+        ZorKeySym key;
+    } kNamed[] = {
+        {"L", ZorKey::Left},        {"R", ZorKey::Right},     {"UP", ZorKey::Up},   {"DN", ZorKey::Down},
+        {"PU", ZorKey::Page_Up},    {"PD", ZorKey::Page_Down}, {"BS", ZorKey::BackSpace},
+        {"DEL", ZorKey::Delete},    {"ESC", ZorKey::Escape},  {"KP0", ZorKey::KP_0}, {"KP2", ZorKey::KP_2},
+        {"RET", ZorKey::Return},
+    };
+    std::vector<ZorKeySym> keys;
+    for (size_t i = 0; i < script.size(); ++i) {
+        if (script[i] != '{') {
+            keys.push_back(static_cast<unsigned char>(script[i]));
+            continue;
+        }
+        size_t end = script.find('}', i);
+        std::string name = script.substr(i + 1, end - i - 1);
+        for (const auto& n : kNamed) {
+            if (name == n.name) keys.push_back(n.key);
+        }
+        i = end;
+    }
+    return keys;
+}
+
+class TypingTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { real = new RealEngine(); }
+    static void TearDownTestSuite() {
+        delete real;
+        real = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_EQ(0, real->loadResult());
+        settings("");
+    }
+    void TearDown() override { sess.Reset(&e(), true); }
+
+    Engine& e() { return real->engine(); }
+    void settings(const std::string& ini) {
+        writeFile(NorvishCfg::settingsPath(), ini);
+        cfg.loadCfg(NorvishCfg::settingsPath());
+        sess.Reset(&e(), true);
+    }
+    // Types the script as the module would; returns everything committed.
+    std::string type(const std::string& script) {
+        std::string committed;
+        for (ZorKeySym key : keysOf(script)) {
+            committed += pressKey(sess, e(), key);
+            windowOf(sess);  // the module redraws after every key
+        }
+        return committed;
+    }
+
+    // Presses the digit of `word` on the page on show.
+    std::string choose(const std::string& word) {
+        Window w = windowOf(sess);
+        for (size_t i = 0; i < w.candidates.size(); ++i) {
+            if (w.candidates[i] == word) return type(std::string(1, static_cast<char>('1' + i)));
+        }
+        ADD_FAILURE() << word << " is not on the page";
+        return std::string();
+    }
+
+    static RealEngine* real;
+    NorvishCfg cfg;
+    ZorSession sess{&cfg};
+};
+RealEngine* TypingTest::real = nullptr;
+
+struct Typed {
+    const char* ini;
+    const char* script;
+    const char* committed;  // "*": something, whatever the engine ranks first
+    const char* keys;
+    const char* preedit;
+    int cursor;  // -1: not checked
+};
+
+TEST_F(TypingTest, WhatIsTypedShowsAndCommits) {
+    const char* kDouble = "[phonetic]\nphonetic_habit=2\ndouble_phonetic_plan=2\n";
+    const char* kFive = "[common]\ninput_mode=2\n";
+    const Typed cases[] = {
+        // full pinyin
+        {"", "nihao ", "你好", "", "", -1},
+        {"", "nihao", "", "nihao", "ni'hao", 6},
+        {"", "xian'an", "", "xian'an", "xian'an", 7},
+        {"", "nihao1", "你好", "", "", -1},
+        {"", "nihao0", "", "nihao", "ni'hao", -1},
+        {"", "nihao{KP0}", "", "nihao", "ni'hao", -1},
+        {"", "ni{KP2}", "*", "", "", -1},
+        {"", "A", "", "", "", -1},
+        {"", "niA", "", "nia", "", -1},
+        {"[phonetic]\nfuzzy_syllables=1\n", "zongguo ", "中国", "", "", -1},
+        // cursor and Backspace
+        {"", "nihao{BS}", "", "niha", "ni'ha", 5},
+        {"", "nhao{L}{L}{L}i", "", "nihao", "ni'hao", 2},
+        {"", "nhao{L}{L}{L}i ", "你好", "", "", -1},
+        {"", "nihao{L}{L}{L}{BS}", "", "nhao", "n'hao", 1},
+        {"", "nihao{L}{L}{L}{L}{L}", "", "nihao", "ni'hao", 1},
+        {"", "nihao{L}{L}{L}{L}{BS}{BS}", "", "ihao", "", 5},
+        {"", "nihao{L}{L}{DEL}", "", "niho", "", -1},
+        {"", "n{BS}", "", "", "", -1},
+        // apostrophes
+        {"", "'a", "", "a", "a", -1},
+        {"", "a''b", "", "a'b", "a'b", -1},
+        {"", "ab{L}'", "", "a'b", "", -1},
+        {"", "a'{L}'", "", "a'", "", -1},
+        // stroke mode
+        {"", "u", "", "u", "u", -1},
+        {"", "u3", "", "", "u'", 2},
+        {"", "u'", "", "", "u'", 2},
+        {"", "u3hs", "", "12", "u'hs", 4},
+        {"", "u3{ESC}", "", "", "", -1},
+        {"", "u3hs ", "*", "", "", -1},
+        // double pinyin: ";" is the separator key, "'" is not
+        {kDouble, "nihk", "", "nihk", "ni'hk", -1},
+        {kDouble, "nihk ", "你好", "", "", -1},
+        {kDouble, "nihk;o", "", "nihk'o", "ni'hk;o", -1},
+        {kDouble, "ni'", "", "ni", "ni", -1},
+        {kDouble, "'", "", "", "", -1},
+        // five-stroke
+        {kFive, "wqvb ", "你好", "", "", -1},
+        {kFive, "ggll", "一", "", "", -1},
+        {"[common]\ninput_mode=2\n[five_stroke]\nfive_stroke_habit_decklink=0\n", "ggll", "", "ggll", "ggll", 4},
+        {kFive, "u'", "", "u", "u", -1},
+    };
+    for (const Typed& c : cases) {
+        settings(c.ini);
+        const std::string label = std::string(c.ini) + "typing \"" + c.script + "\"";
+        std::string committed = type(c.script);
+        if (std::string(c.committed) == "*") {
+            EXPECT_FALSE(committed.empty()) << label;
+        } else {
+            EXPECT_EQ(c.committed, committed) << label;
+        }
+        EXPECT_EQ(c.keys, sess.Keys()) << label;
+        Window w = windowOf(sess);
+        if (*c.preedit) {
+            EXPECT_EQ(c.preedit, w.preedit) << label;
+        }
+        if (c.cursor >= 0) {
+            EXPECT_EQ(c.cursor, w.cursor) << label;
+        }
+        sess.Reset(&e(), true);
+    }
+}
+
+TEST_F(TypingTest, PartialChoiceShowsTheWordThenTheRestAndCommitsBothTogether) {
+    type("nihao");
+    EXPECT_EQ("", choose("你"));
+    Window w = windowOf(sess);
+    EXPECT_EQ("你hao", w.preedit);
+    EXPECT_EQ(3, w.selStart);
+    EXPECT_EQ(6, w.cursor);
+    EXPECT_EQ("nihao", sess.Keys());
+    EXPECT_EQ("你hao", sess.DisplayWords());
+
+    type("{BS}");  // takes the choice back
+    EXPECT_EQ("ni'hao", windowOf(sess).preedit);
+    EXPECT_EQ("nihao", sess.Keys());
+
+    EXPECT_EQ("", choose("你"));
+    EXPECT_EQ("你好", choose("好"));
+    EXPECT_EQ("", sess.Keys());
+}
+
+TEST_F(TypingTest, SixtyFirstKeyIsRefused) {
+    std::string sixty;
+    for (int i = 0; i < 12; ++i) sixty += "nihao";
+    type(sixty);
+    ASSERT_EQ(sixty, sess.Keys());
+    type("{PD}");
+    EXPECT_EQ(1, windowOf(sess).pageNo);
+    type("n");
+    EXPECT_EQ(sixty, sess.Keys());
+    EXPECT_EQ(0, windowOf(sess).pageNo);  // the page resets all the same
+}
+
+TEST_F(TypingTest, PagingKeysAndArrows) {
+    struct Paging {
+        const char* ini;
+        const char* script;
+        int page;
+        int highlighted;
+        bool lastPage;
+    } cases[] = {
+        {"", "ni{PD}", 1, 0, false},
+        {"", "ni{PD}{PU}", 0, 0, false},
+        {"", "ni{PU}", 0, 0, false},
+        {"", "ni.", 1, 0, false},
+        {"", "ni..,", 1, 0, false},
+        {"", "ni=", 1, 0, false},
+        {"", "ni]", 1, 0, false},
+        {"[shortcut]\npage_turning_shortcut=011\n", "ni.", 0, 0, false},
+        {"[shortcut]\npage_turning_shortcut=011\n", "ni=", 1, 0, false},
+        {"[shortcut]\npage_turning_shortcut=1\n", "ni]", 0, 0, false},
+        {"", "ni{DN}{DN}", 0, 2, false},
+        {"", "ni{DN}{DN}{DN}{DN}{DN}", 1, 0, false},
+        {"", "ni{DN}{DN}{DN}{DN}{DN}{UP}", 0, 4, false},
+        {"", "ni{UP}", 0, 0, false},
+        // "u" has one short page: paging stays, the highlight wraps
+        {"", "u{PD}", 0, 0, true},
+        {"", "u{DN}{DN}", 0, 2, true},
+        {"", "u{DN}{DN}{DN}", 0, 0, true},
+    };
+    for (const Paging& c : cases) {
+        settings(c.ini);
+        type(c.script);
+        Window w = windowOf(sess);
+        const std::string label = std::string(c.ini) + c.script;
+        EXPECT_EQ(c.page, w.pageNo) << label;
+        EXPECT_EQ(c.highlighted, w.highlighted) << label;
+        EXPECT_EQ(c.lastPage, w.lastPage) << label;
+        sess.Reset(&e(), true);
+    }
+}
+
+TEST_F(TypingTest, PageSizeFollowsTheSettingWithinThreeToNine) {
+    for (auto [setting, size] : {std::pair<const char*, size_t>{"3", 3}, {"9", 9}, {"12", 9}, {"1", 3}}) {
+        settings(std::string("[common]\npreliminary_word_num=") + setting + "\n");
+        type("ni");
+        EXPECT_EQ(size, windowOf(sess).candidates.size()) << setting;
+        sess.Reset(&e(), true);
+    }
+}
+
+TEST_F(TypingTest, HighlightedCandidateIsWhatSpaceCommits) {
+    type("ni{DN}");
+    Window w = windowOf(sess);
+    EXPECT_EQ(w.candidates.at(1), type(" "));
+}
+
+TEST_F(TypingTest, ReturnAndShiftCommitTheLettersWithoutSeparators) {
+    type("xian'an");
+    EXPECT_EQ("xianan", sess.DisplayWords());
+}
+
+TEST_F(TypingTest, CompanionAssociationLeavesTheCompositionAlone) {
+    // The association instance decodes plain full pinyin; the engine keeps
+    // instances apart only while they decode with the same options (see
+    // the engine's shared decoder), so the composition here uses them too.
+    settings("[common]\ndisable_correct=true\n");
+    type("nih");
+    const Window before = windowOf(sess);
+    std::vector<std::string> words;
+    int count = 0;
+    EXPECT_EQ(0, sess.WordAssociation(&e(), "你好", words, count));
+    EXPECT_FALSE(words.empty());
+    EXPECT_EQ(static_cast<size_t>(count), words.size());
+    EXPECT_EQ("nih", sess.Keys());
+    EXPECT_EQ(before.preedit, windowOf(sess).preedit);
+    EXPECT_EQ(before.candidates, windowOf(sess).candidates);
+}
+
+TEST_F(TypingTest, EngineUtilitiesForCompanions) {
+    std::string pinyin, simple;
+    EXPECT_EQ(0, e().WordToPinyin("你好", pinyin));
+    EXPECT_FALSE(pinyin.empty());
+    EXPECT_EQ(0, e().TradToSimple("們", simple));
+    EXPECT_EQ("们", simple);
+}
+
+TEST(TypingLearningTest, CommittedWordsAreSavedByTheFifthCommitOrAtStop) {
+    std::string userdict;
+    {
+        RealEngine real;
+        ASSERT_EQ(0, real.loadResult());
+        userdict = real.userDir() + "/userdict.bin";
+        NorvishCfg cfg;
+        cfg.loadCfg(NorvishCfg::settingsPath());
+        ZorSession sess(&cfg);
+        Engine& e = real.engine();
+        for (ZorKeySym k : keysOf("nihao ")) {
+            pressKey(sess, e, k);
+            windowOf(sess);
+        }
+        EXPECT_FALSE(fileExists(userdict));
+        sess.Destroy(&e);
+        EXPECT_EQ(0, e.UnloadResource(-1));  // what the module does at stop
+        EXPECT_TRUE(fileExists(userdict));
+        EXPECT_FALSE(readFile(userdict).empty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+// Text as the engine takes it: UTF-16 units of the Basic Multilingual Plane.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace zor_text {
+
+// Units of every text the binding hands the engine, terminator included.
+constexpr int kEngineTextUnits = 64;
+
+// Converts UTF-8 into `out` (capacity units, terminator included), stopping
+// at the end of the text, at the first CR or LF, or when capacity - 1 units
+// are written; writes a zero unit after the last. A byte that starts no
+// valid sequence becomes one unit of its own value. Returns the units.
+int Utf8ToLine(const std::string& utf8, uint16_t* out, int capacity);
+
+// The units up to the first zero unit (at most `maxUnits`) as UTF-8.
+std::string UnitsToUtf8(const uint16_t* units, size_t maxUnits);
+std::string ToUtf8(const std::u16string& text);
+// The whole text, line breaks included.
+std::u16string FromUtf8(const std::string& utf8);
+
+}  // namespace zor_text
