@@ -1,5 +1,6 @@
-// A category label of the symbol pad's left column: it remembers the
-// category it selects and draws itself plain or selected.
+// A tab label of the pads' left columns (the symbol pad's categories, the
+// handwriting pad's two pages): it remembers the tab it selects and draws
+// itself plain or selected.
 #pragma once
 
 #include "wtk/themed_label.h"
@@ -10,7 +11,7 @@ class TableStyleLabel : public wtk::ThemedLabel {
 public:
     explicit TableStyleLabel(QWidget* parent = nullptr);
 
-    // true: the plain look; false: the look of the selected category.
+    // true: the plain look; false: the look of the selected tab.
     void setCustomStyle(const bool& plain);
 
     int tabIndex = 0;

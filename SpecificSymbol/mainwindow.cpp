@@ -228,22 +228,6 @@ void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void MainWindow::ClearLayout() {
-    // The pages go with the layout that holds them; taking them out first
-    // deletes them here, before the form, whose widgets they may refer to.
-    while (QLayoutItem* item = ui->verticalLayout->takeAt(0)) {
-        if (QLayout* nested = item->layout()) {
-            while (QLayoutItem* inner = nested->takeAt(0)) {
-                if (QWidget* widget = inner->widget()) {
-                    widget->setParent(nullptr);
-                    delete widget;
-                }
-                delete inner;
-            }
-            pageStack = nullptr;
-        } else if (QWidget* widget = item->widget()) {
-            widget->setParent(nullptr);
-            delete widget;
-        }
-        delete item;  // a nested layout is its own item
-    }
+    // The pages go before the form; each leaves the page stack as it goes.
+    for (int i = 0; i < symbolCategories().size(); ++i) delete categoryPage(i);
 }
