@@ -2,14 +2,8 @@
 
 #include <QtGlobal>
 
-// Q_INIT_RESOURCE names a function of the global namespace.
+// Q_INIT_RESOURCE names a function of the global namespace. Registering the
+// same data again is a no-op, so every widget may call it.
 static void registerSharedWidgetResources() { Q_INIT_RESOURCE(shared_widgets); }
 
-namespace shared_widgets {
-
-void initResources() {
-    static const bool registered = (registerSharedWidgetResources(), true);
-    (void)registered;
-}
-
-}  // namespace shared_widgets
+void shared_widgets::initResources() { registerSharedWidgetResources(); }

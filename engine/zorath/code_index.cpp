@@ -1,6 +1,7 @@
 #include "code_index.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace zorath {
 
@@ -16,6 +17,11 @@ void CodeIndex::add(std::string_view code, std::string_view text, uint32_t rank)
     entries_.push_back(e);
 }
 
+uint64_t CodeIndex::nextRevision() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
 void CodeIndex::finish() {
     std::stable_sort(entries_.begin(), entries_.end(), [this](const Entry& a, const Entry& b) {
         std::string_view ca(pool_.data() + a.codeOffset, a.codeLength);
@@ -26,6 +32,7 @@ void CodeIndex::finish() {
     entries_.shrink_to_fit();
     pool_.shrink_to_fit();
     oneKeyCache_.clear();
+    revision_ = nextRevision();
 }
 
 std::string_view CodeIndex::code(uint32_t i) const {

@@ -21,6 +21,9 @@ public:
     void finish();
 
     size_t size() const { return entries_.size(); }
+    // Unique to this content: entry numbers from a query are valid only while
+    // it stays the same (another thread may reload the table meanwhile).
+    uint64_t revision() const { return revision_; }
     bool empty() const { return entries_.empty(); }
 
     enum class Order {
@@ -52,8 +55,11 @@ private:
 
     std::vector<uint32_t> compute(std::string_view pattern, char wildcard, Order order) const;
 
+    static uint64_t nextRevision();
+
     std::string pool_;
     std::vector<Entry> entries_;
+    uint64_t revision_ = nextRevision();
     // One-key queries match a large share of the table and are asked again
     // and again (every composition starts with one): their answers are kept.
     mutable std::map<std::pair<std::string, int>, std::vector<uint32_t>> oneKeyCache_;

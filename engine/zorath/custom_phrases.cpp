@@ -47,7 +47,7 @@ bool parseLine(std::u16string_view line, std::string& key, int& pos, std::u16str
 }  // namespace
 
 size_t CustomPhrases::loadText(std::string_view bytes) {
-    phrases_.clear();
+    clear();
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
         static_cast<unsigned char>(bytes[1]) == 0xFE) {
         bytes.remove_prefix(2);
@@ -103,6 +103,7 @@ bool CustomPhrases::add(const std::string& rawKey, const std::u16string& phrase,
                               [&](const CustomPhrase& p) { return p.phrase == phrase; }),
                list.end());
     list.push_back({phrase, std::max(1, position)});
+    ++revision_;
     std::stable_sort(list.begin(), list.end(), [](const CustomPhrase& a, const CustomPhrase& b) {
         return a.position < b.position;
     });
@@ -119,6 +120,7 @@ bool CustomPhrases::remove(const std::string& key, const std::u16string& phrase)
                list.end());
     bool removed = list.size() != old;
     if (list.empty()) phrases_.erase(it);
+    if (removed) ++revision_;
     return removed;
 }
 

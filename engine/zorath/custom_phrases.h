@@ -4,6 +4,7 @@
 // lines "key=pos,phrase" separated by LF.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -26,14 +27,20 @@ public:
     // False when the key or phrase is unusable (empty, not a-z, line breaks).
     bool add(const std::string& key, const std::u16string& phrase, int position);
     bool remove(const std::string& key, const std::u16string& phrase);
-    void clear() { phrases_.clear(); }
+    void clear() {
+        phrases_.clear();
+        ++revision_;
+    }
 
     // Phrases for exactly these keys, ordered by position.
     const std::vector<CustomPhrase>* find(const std::string& keys) const;
     size_t size() const;
+    // Changes with every edit, so a composition knows its list is stale.
+    uint64_t revision() const { return revision_; }
 
 private:
     std::map<std::string, std::vector<CustomPhrase>> phrases_;
+    uint64_t revision_ = 0;
 };
 
 }  // namespace zorath

@@ -61,6 +61,7 @@ void PinyinBackend::apply(const PinyinOptions& options) {
     }
     current_ = options;
     applied_ = true;
+    ++revision_;
 }
 
 std::string PinyinBackend::saveUserData(bool dictionary) const {

@@ -3,6 +3,7 @@
 // follow-up word predictor. One per engine; every instance decodes through it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,8 +36,12 @@ public:
     libime::UserLanguageModel& model();
     libime::Prediction& prediction() { return *prediction_; }
 
-    // Puts the decoder into these options unless it already is.
+    // Puts the decoder into these options unless it already is. A switch
+    // empties the decoding context of every instance (the decoder resets them
+    // all), so each composer compares revision() with the revision it last
+    // typed under and types its keys again when they differ.
     void apply(const PinyinOptions& options);
+    uint64_t revision() const { return revision_; }
 
     // User dictionary and history.
     std::string saveUserData(bool dictionary) const;  // binary blob of one part
@@ -55,6 +60,7 @@ private:
     std::unique_ptr<libime::Prediction> prediction_;
     bool applied_ = false;
     PinyinOptions current_;
+    uint64_t revision_ = 0;  // option switches so far
     std::vector<std::string> categorySlots_;  // slot i+2 holds category name i ("" free)
 };
 

@@ -5,10 +5,12 @@
 #include <libime/pinyin/pinyindecoder.h>
 #include <libime/pinyin/pinyinime.h>
 
+#include <algorithm>
 #include <set>
 
 #include "custom_phrases.h"
 #include "intercode.h"
+#include "log.h"
 #include "pinyin_backend.h"
 #include "sdk/zorath_api.h"
 #include "shuangpin_plans.h"
@@ -24,12 +26,28 @@ constexpr size_t kRawVariants = 3;
 
 bool isLetter(char c) { return c >= 'a' && c <= 'z'; }
 
+// A ";" the decoder could not read as part of a syllable comes back as a
+// word of its own, with no pinyin.
+bool isDanglingSemicolon(const libime::LatticeNode* node) {
+    const auto* pinyinNode = static_cast<const libime::PinyinLatticeNode*>(node);
+    const std::string& word = node->word();
+    return pinyinNode->encodedPinyin().empty() && !word.empty() &&
+           word.find_first_not_of(';') == std::string::npos;
+}
+
+// Keys the sentence covers, counted from the end of the decoder's selection.
+size_t sentenceEnd(const libime::SentenceResult& sentence) {
+    return sentence.sentence().back()->path().back()->index();
+}
+
 }  // namespace
 
 PinyinComposer::PinyinComposer(PinyinBackend& backend, const CustomPhrases& phrases,
                                PinyinOptions options)
     : backend_(backend), phrases_(phrases), options_(options) {
-    backend_.apply(options_);
+    // The decoder's options are put in place only when this composition
+    // decodes: an instance that never does (an association) must not reset
+    // the compositions of the others.
     context_ = std::make_unique<libime::PinyinContext>(&backend_.ime());
     context_->setUseShuangpin(options_.doublePinyin);
 }
@@ -42,12 +60,62 @@ char PinyinComposer::decoderKey(char key) const {
     return 0;
 }
 
+void PinyinComposer::sync() {
+    backend_.apply(options_);
+    if (syncedRevision_ == backend_.revision()) return;
+    syncedRevision_ = backend_.revision();
+    dirty_ = true;
+    if (keys_.empty()) return;
+    retype(base_);
+    if (!replayChoices()) {
+        // A dictionary changed meanwhile and a chosen word is no longer
+        // offered: the decoder goes on from the end of the choices instead.
+        for (Choice& c : choices_) c.selectedInDecoder = false;
+        retype(consumed_);
+    }
+}
+
+void PinyinComposer::retype(size_t from) {
+    context_->clear();
+    base_ = from;
+    std::string keys;
+    for (size_t i = from; i < keys_.size(); ++i) keys.push_back(decoderKey(keys_[i]));
+    // One call: the decoder then decodes once, not once per key.
+    if (!keys.empty() && !context_->type(keys)) {
+        logWarning("the decoder refused the keys it had taken before (%zu)", keys.size());
+    }
+    dirty_ = true;
+}
+
+bool PinyinComposer::replayChoices() {
+    for (Choice& c : choices_) {
+        if (!c.selectedInDecoder) continue;
+        const auto& sentences = context_->candidates();
+        auto same = [&](size_t i) {
+            return i < sentences.size() && !sentences[i].sentence().empty() &&
+                   context_->selectedLength() + sentenceEnd(sentences[i]) == c.decoderEnd &&
+                   sentences[i].toString() == c.decoderText;
+        };
+        size_t pick = c.decoderIndex;
+        if (!same(pick)) {
+            pick = sentences.size();
+            for (size_t i = 0; i < sentences.size() && pick == sentences.size(); ++i) {
+                if (same(i)) pick = i;
+            }
+        }
+        if (pick >= sentences.size()) return false;
+        context_->select(pick);
+        c.decoderIndex = pick;
+    }
+    return true;
+}
+
 bool PinyinComposer::insertKey(size_t pos, char key) {
     char k = decoderKey(key);
     if (!k) return false;
+    sync();
     size_t at = std::min(consumed_ + pos, keys_.size());
-    backend_.apply(options_);
-    context_->setCursor(at);
+    context_->setCursor(at - base_);
     bool typed = context_->type(std::string_view(&k, 1));
     context_->setCursor(context_->size());
     if (!typed) return false;
@@ -59,8 +127,8 @@ bool PinyinComposer::insertKey(size_t pos, char key) {
 bool PinyinComposer::eraseKey(size_t pos) {
     size_t at = std::min(consumed_ + pos, keys_.size());
     if (at <= consumed_) return false;
-    backend_.apply(options_);
-    context_->erase(at - 1, at);
+    sync();
+    context_->erase(at - 1 - base_, at - base_);
     keys_.erase(at - 1, 1);
     // The module drops an apostrophe left at the very front; so do we, or the
     // two key buffers would drift apart.
@@ -88,16 +156,49 @@ bool PinyinComposer::usable(size_t index) const {
     return hasPinyin && chars > 0 && chars <= kMaxUnits;
 }
 
+std::string PinyinComposer::sentenceText(size_t index) const {
+    std::string text;
+    for (const auto* node : context_->candidates()[index].sentence()) {
+        if (!(options_.doublePinyin && isDanglingSemicolon(node))) text += node->word();
+    }
+    return text;
+}
+
+void PinyinComposer::findDanglingSemicolons() {
+    dangling_.assign(keys_.size(), false);
+    if (!options_.doublePinyin || keys_.find('\'', consumed_) == std::string::npos) return;
+    const auto& sentences = context_->candidates();
+    if (sentences.empty()) return;
+    // The first sentence reads every key, so it shows which ";" keys belong
+    // to no syllable.
+    size_t base = base_ + context_->selectedLength();
+    for (const auto* node : sentences[0].sentence()) {
+        if (!isDanglingSemicolon(node)) continue;
+        const auto& path = node->path();
+        for (size_t k = base + path.front()->index(); k < base + path.back()->index() && k < keys_.size(); ++k) {
+            dangling_[k] = true;
+        }
+    }
+}
+
 void PinyinComposer::refresh() {
-    if (!dirty_) return;
+    sync();
+    if (!dirty_ && phrasesRevision_ == phrases_.revision()) return;
     dirty_ = false;
+    phrasesRevision_ = phrases_.revision();
     slots_.clear();
     if (consumed_ >= keys_.size()) return;
-    backend_.apply(options_);
+    findDanglingSemicolons();
     const auto& sentences = context_->candidates();
     slots_.reserve(sentences.size() + 4);
+    // Without its dangling ";" a sentence may read like a word listed after
+    // it: the one listed first (it covers more keys) is kept.
+    bool dedupe = std::find(dangling_.begin(), dangling_.end(), true) != dangling_.end();
+    std::set<std::string> texts;
     for (size_t i = 0; i < sentences.size(); ++i) {
-        if (usable(i)) slots_.push_back({CandidateSource::Decoder, i});
+        if (usable(i) && (!dedupe || texts.insert(sentenceText(i)).second)) {
+            slots_.push_back({CandidateSource::Decoder, i});
+        }
     }
     if (const auto* custom = phrases_.find(remaining())) {
         for (size_t i = 0; i < custom->size(); ++i) {
@@ -107,6 +208,9 @@ void PinyinComposer::refresh() {
     }
     // Nothing readable: offer the typed keys themselves so they can still be
     // committed; a lone key in enough spellings for the module's list.
+    // Separators alone give nothing to commit.
+    std::string rest = remaining();
+    if (std::none_of(rest.begin(), rest.end(), isLetter)) return;
     size_t want = slots_.empty() ? 1 : 0;
     if (remainingKeys() == 1) want = kRawVariants;
     for (size_t v = 0; slots_.size() < want && v < kRawVariants; ++v) {
@@ -124,7 +228,7 @@ bool PinyinComposer::decoderCandidate(size_t index, Candidate& out) const {
     if (index >= sentences.size()) return false;
     const auto& sentence = sentences[index];
     if (sentence.sentence().empty()) return false;
-    std::string text = sentence.toString();
+    std::string text = sentenceText(index);
     std::u16string units;
     if (text.empty() || !utf8ToUtf16(text, units) || units.size() > kMaxUnits ||
         !isPlainBmpText(units)) {
@@ -132,7 +236,7 @@ bool PinyinComposer::decoderCandidate(size_t index, Candidate& out) const {
     }
     // The decoder counts positions from the end of its own selection, which
     // may stop short of ours by an apostrophe.
-    size_t base = context_->selectedLength();
+    size_t base = base_ + context_->selectedLength();
     std::set<size_t> syllableStarts;
     std::string encoded;
     size_t end = base;
@@ -146,9 +250,12 @@ bool PinyinComposer::decoderCandidate(size_t index, Candidate& out) const {
         if (!pinyinNode->encodedPinyin().empty()) hasPinyin = true;
     }
     // An apostrophe right after the words belongs to them in full pinyin; in
-    // double pinyin it stands for the ";" key and is a key of its own.
+    // double pinyin it stands for the ";" key, which the words take along
+    // only where it starts no syllable.
     if (!options_.doublePinyin) {
         while (end < keys_.size() && keys_[end] == '\'') ++end;
+    } else {
+        while (end < dangling_.size() && dangling_[end]) ++end;
     }
     if (end <= consumed_ || end > keys_.size()) return false;
     out.reading.clear();
@@ -213,16 +320,19 @@ bool PinyinComposer::candidate(size_t index, Candidate& out) {
 bool PinyinComposer::choose(size_t index, Candidate& chosen) {
     if (!candidate(index, chosen)) return false;
     const Slot slot = slots_[index];
-    bool selected = false;
+    Choice choice;
+    choice.consumedBefore = consumed_;
     if (slot.source == CandidateSource::Decoder && chosen.source == CandidateSource::Decoder &&
         consumed_ + chosen.reading.size() < keys_.size()) {
         // Only a partial choice needs the decoder's selection: it decodes the
         // rest from there. A choice that covers everything ends the composition.
-        backend_.apply(options_);
+        choice.decoderIndex = slot.index;
+        choice.decoderText = context_->candidates()[slot.index].toString();
         context_->select(slot.index);
-        selected = true;
+        choice.selectedInDecoder = true;
+        choice.decoderEnd = context_->selectedLength();
     }
-    choices_.push_back({selected, consumed_});
+    choices_.push_back(std::move(choice));
     consumed_ += chosen.reading.size();
     dirty_ = true;
     return true;
@@ -230,11 +340,13 @@ bool PinyinComposer::choose(size_t index, Candidate& chosen) {
 
 bool PinyinComposer::undoChoice() {
     if (choices_.empty()) return false;
+    sync();
     Choice last = choices_.back();
     choices_.pop_back();
     if (last.selectedInDecoder) {
-        backend_.apply(options_);
         context_->cancel();
+    } else if (last.consumedBefore < base_) {
+        retype(last.consumedBefore);  // the decoder no longer holds that choice
     }
     consumed_ = last.consumedBefore;
     dirty_ = true;

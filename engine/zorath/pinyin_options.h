@@ -1,7 +1,7 @@
 // What an instance asks of the pinyin decoder: fuzzy syllables, error
 // correction and, for double pinyin, the plan. The decoder holds one set of
 // options at a time, so each instance carries its own and the decoder is
-// switched over when another instance's options differ.
+// switched over, right before it decodes, when another instance's differ.
 #pragma once
 
 #include <cstdint>

@@ -22,8 +22,12 @@ bool TableComposer::eraseKey(size_t pos) {
 }
 
 void TableComposer::refresh() {
-    if (!dirty_) return;
+    uint64_t codes = layout_.codes ? layout_.codes->revision() : 0;
+    uint64_t pinyin = layout_.pinyin ? layout_.pinyin->revision() : 0;
+    if (!dirty_ && codes == codesRevision_ && pinyin == pinyinRevision_) return;
     dirty_ = false;
+    codesRevision_ = codes;
+    pinyinRevision_ = pinyin;
     tableMatches_.clear();
     pinyinMatches_.clear();
     if (keys_.empty() || chosen_) return;

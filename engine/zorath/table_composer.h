@@ -42,6 +42,8 @@ private:
     bool dirty_ = true;
     std::vector<uint32_t> tableMatches_;
     std::vector<uint32_t> pinyinMatches_;
+    uint64_t codesRevision_ = 0;   // of the tables the matches were taken from
+    uint64_t pinyinRevision_ = 0;
 };
 
 }  // namespace zorath

@@ -5,7 +5,8 @@
 //   zorath_bench [--smoke]
 //
 // Reports, per input method, the median and 99th percentile of the CPU time
-// per key; the load time of the engine and its resources; the resident
+// per key (for full pinyin also with another instance decoding with other
+// options before every key, the worst case of sharing the decoder); the load time of the engine and its resources; the resident
 // memory; and the top-1 sentence accuracy on bench/sentences.tsv, for the
 // engine and for libime used directly with the same data.
 #include <libime/core/languagemodel.h>
@@ -183,7 +184,7 @@ int main(int argc, char** argv) {
                 rssStart / 1024.0);
 
     // ---- Per-key time -------------------------------------------------------
-    Stats full, dp, wubi, stroke;
+    Stats full, fullShared, dp, wubi, stroke;
     auto sp = shuangpinKeys(libime::ShuangpinBuiltinProfile::MS);
     auto strokes = strokeCodes();
     libime::TableBasedDictionary wbx;
@@ -196,6 +197,17 @@ int main(int argc, char** argv) {
             {
                 Session session(engine, PY_26 | CORRECT);
                 for (char k : keys) keyStep(session, k, full);
+            }
+            {
+                // Each key finds the decoder switched to the other
+                // instance's options and its own decoding reset.
+                Session session(engine, PY_26 | CORRECT);
+                Session other(engine, PY_26, 0, FUZZY_L_N | FUZZY_N_L);
+                for (char k : keys) {
+                    other.control(CTRL_START_PROCESSING, 0);
+                    other.type("a");
+                    keyStep(session, k, fullShared);
+                }
             }
             {
                 Session session(engine, DP_26 | CORRECT, 2);
@@ -221,6 +233,7 @@ int main(int argc, char** argv) {
     }
     std::printf("\nCPU time per key (key + count + first 9 candidates):\n");
     report("full pinyin", full);
+    report("  shared", fullShared);
     report("double pinyin", dp);
     report("five-stroke", wubi);
     report("stroke", stroke);

@@ -81,15 +81,46 @@ TEST_F(EngineTest, ReadingHasOneCharacterPerKeyConsumed) {
     }
 }
 
-TEST_F(EngineTest, SemicolonKeyOnlyWherePlanUsesIt) {
-    Session ms(engine(), DP_26, 2);
-    EXPECT_EQ(ms.type("x'"), 0);
-    Session abc(engine(), DP_26, 1);  // no ";" in this plan: the key is refused, not miscounted
-    ASSERT_EQ(abc.type("ni"), 0);
-    EXPECT_NE(abc.type("'"), 0);
-    Result r;
-    ASSERT_TRUE(abc.result(0, r));
-    EXPECT_EQ(r.pinyin, "Ni");
+// ";" reaches the engine as "'". Where the plan's layout has it ("ing" in
+// plans 2, 5 and 7) it is that final; where it starts no syllable it goes
+// with the word before it, a separator that never shows in the text; plans
+// without it refuse the key.
+TEST_F(EngineTest, SemicolonFollowsEachPlansLayout) {
+    struct Case {
+        int plan;
+        const char* keys;
+        bool accepted;
+        const char* text;     // first candidate
+        const char* reading;  // its reading
+    };
+    const Case cases[] = {
+        {1, "nihk'", false, "你好", "NiHk"},
+        {3, "nihd'", false, "你好", "NiHd"},
+        {4, "nihc'", false, "你好", "NiHc"},
+        {6, "nihk'", false, "你好", "NiHk"},
+        {2, "nihk'", true, "你好", "NiHk'"},
+        {5, "nihq'", true, "你好", "NiHq'"},
+        {7, "nihk'", true, "你好", "NiHk'"},
+        {2, "x'", true, "型", "X'"},
+        {5, "n'", true, "宁", "N'"},
+        {7, "y'", true, "应", "Y'"},
+        {2, "nihk'n'", true, "你好宁", "NiHk'N'"},
+        {7, "ni'y'", true, "你应", "Ni'Y'"},
+    };
+    for (const Case& c : cases) {
+        std::string where = std::string(c.keys) + " plan " + std::to_string(c.plan);
+        Session s(engine(), DP_26 | CORRECT, c.plan);
+        ASSERT_TRUE(s.ok()) << where;
+        EXPECT_EQ(s.type(c.keys) == 0, c.accepted) << where;
+        auto page = s.page(9);
+        ASSERT_FALSE(page.empty()) << where;
+        EXPECT_EQ(page[0].text, c.text) << where;
+        EXPECT_EQ(page[0].pinyin, c.reading) << where;
+        for (const Result& r : page) {
+            EXPECT_EQ(r.text.find(';'), std::string::npos) << where << " " << r.text;
+            expectReadingMatchesKeys(r, c.keys, where);
+        }
+    }
 }
 
 TEST_F(EngineTest, PartialSelectionLeavesTheRestAndUndoRestoresIt) {
@@ -99,29 +130,38 @@ TEST_F(EngineTest, PartialSelectionLeavesTheRestAndUndoRestoresIt) {
     int hello = indexOf(page, "你好");
     ASSERT_GE(hello, 0);
     ASSERT_EQ(s.choose(hello), 0);
-    Result rest;
-    ASSERT_TRUE(s.result(0, rest));
-    EXPECT_EQ(rest.text, "世界");
-    EXPECT_EQ(rest.pinyin, "ShiJie");
-
+    EXPECT_EQ(first(s), "世界|ShiJie");
     ASSERT_EQ(s.undo(), 0);
-    Result whole;
-    ASSERT_TRUE(s.result(0, whole));
-    EXPECT_EQ(whole.text, "你好世界");
-    EXPECT_EQ(whole.pinyin, "NiHaoShiJie");
+    EXPECT_EQ(first(s), "你好世界|NiHaoShiJie");
 }
 
-TEST_F(EngineTest, ApostropheAfterAChosenWordBelongsToIt) {
-    Session s(engine(), PY_26);
-    ASSERT_EQ(s.type("xi'an"), 0);
-    auto page = s.page(9);
-    int west = indexOf(page, "西");
-    ASSERT_GE(west, 0);
-    EXPECT_EQ(page[west].pinyin, "Xi'");
-    ASSERT_EQ(s.choose(west), 0);
-    Result rest;
-    ASSERT_TRUE(s.result(0, rest));
-    EXPECT_EQ(rest.pinyin, "An");
+// A separator right after a chosen word goes with it: the apostrophe in full
+// pinyin, in double pinyin a ";" that starts no syllable.
+TEST_F(EngineTest, SeparatorAfterAChosenWordBelongsToIt) {
+    struct Case {
+        int method;
+        int plan;
+        const char* keys;
+        const char* word;
+        const char* wordReading;
+        const char* restReading;  // of the first candidate afterwards
+    };
+    const Case cases[] = {
+        {PY_26, 0, "xi'an", "西", "Xi'", "An"},
+        {DP_26, 2, "nihk'n'", "你好", "NiHk'", "N'"},
+    };
+    for (const Case& c : cases) {
+        Session s(engine(), c.method, c.plan);
+        ASSERT_EQ(s.type(c.keys), 0) << c.keys;
+        auto page = s.page(9);
+        int word = indexOf(page, c.word);
+        ASSERT_GE(word, 0) << c.keys;
+        EXPECT_EQ(page[word].pinyin, c.wordReading) << c.keys;
+        ASSERT_EQ(s.choose(word), 0) << c.keys;
+        Result rest;
+        ASSERT_TRUE(s.result(0, rest)) << c.keys;
+        EXPECT_EQ(rest.pinyin, c.restReading) << c.keys;
+    }
 }
 
 TEST_F(EngineTest, EditsCountChosenCodesThenRemainingKeys) {

@@ -40,6 +40,12 @@ protected:
         return s.result(0, r) ? r.text : "<none>";
     }
 
+    // The first candidate as "text|reading", "<none>" when there is none.
+    static std::string first(driver::Session& s) {
+        driver::Result r;
+        return s.result(0, r) ? r.text + "|" + r.pinyin : "<none>";
+    }
+
 private:
     wenlora::testing::TempDir resDir_{"zorath-res"};
     std::unique_ptr<driver::EngineLibrary> lib_;

@@ -255,10 +255,8 @@ TEST_F(TypingTest, ReturnAndShiftCommitTheLettersWithoutSeparators) {
 }
 
 TEST_F(TypingTest, CompanionAssociationLeavesTheCompositionAlone) {
-    // The association instance decodes plain full pinyin; the engine keeps
-    // instances apart only while they decode with the same options (see
-    // the engine's shared decoder), so the composition here uses them too.
-    settings("[common]\ndisable_correct=true\n");
+    // The composition decodes with correction on (the default) while the
+    // association instance decodes plain full pinyin.
     type("nih");
     const Window before = windowOf(sess);
     std::vector<std::string> words;

@@ -1,0 +1,348 @@
+#include "widget.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDebug>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QStackedLayout>
+
+#include "button_styles.h"
+#include "check_flags.h"
+#include "dialog.h"
+#include "suredialog.h"
+#include "ui_widget.h"
+#include "wizard_resources.h"
+#include "wtk/theme.h"
+
+namespace {
+
+const char kConfigTool[] = "fcitx-configtool";
+
+const char kCheckBoxStyle[] =
+    "QCheckBox{font: 10pt;  border:none;}"
+    "                            QCheckBox:disabled{color:#DDDDDD;}";
+const char kRadioStyle[] = "QRadioButton{font: 10pt;  border:none;}";
+const char kPageLabelStyle[] = "QLabel{font: 10pt;}";
+
+bool isDark() { return wtk::ThemeManager::instance()->themeType() == wtk::DarkType; }
+
+}  // namespace
+
+Widget::Widget(QWidget* parent) : wtk::MainWindow(parent), ui(new Ui::Widget) {
+    wizard_resources::init();
+    config_ = &store_.keyCache();
+
+    ui->setupUi(this);
+
+    pages_ = new QStackedLayout();
+    for (QWidget* page : {ui->widget_1, ui->widget_2, ui->widget_3, ui->widget_4, ui->widget_5})
+        pages_->addWidget(page);
+    ui->verticalLayout->addLayout(pages_);
+    pages_->setCurrentIndex(0);
+
+    inputModeGroup_.addButton(ui->radioButton, 1);
+    inputModeGroup_.addButton(ui->radioButton_2, 2);
+    statusBarGroup_.addButton(ui->radioButton_3, 3);
+    statusBarGroup_.addButton(ui->radioButton_4, 4);
+    pinyinStyleGroup_.addButton(ui->radioButton_6, 5);
+    pinyinStyleGroup_.addButton(ui->radioButton_7, 6);
+    fiveStrokeStyleGroup_.addButton(ui->radioButton_8, 7);
+    fiveStrokeStyleGroup_.addButton(ui->radioButton_9, 8);
+    enterKeyGroup_.addButton(ui->radioButton_10, 9);
+    enterKeyGroup_.addButton(ui->radioButton_13, 10);
+    ui->radioButton_4->setChecked(true);
+    ui->radioButton_6->setChecked(true);
+    ui->checkBox_6->setChecked(true);
+    ui->radioButton_8->setChecked(true);
+    ui->radioButton_13->setChecked(true);
+    ui->pushButton_5->setEnabled(false);
+
+    connect(&pinyinStyleGroup_, &QButtonGroup::idToggled, this,
+            &Widget::inputStyleChanged);
+
+    const int plan = config_->value("phonetic/double_phonetic_plan").toInt();
+    planChooser_ = new Dialog(plan, this);
+    planChooser_->hide();
+    connect(planChooser_, &Dialog::planChanged, this, &Widget::spPlanChanged);
+    planText_ = QString::number(plan);
+
+    connect(this, &Widget::statusChanged, this, &Widget::on_change);
+    emit statusChanged();
+
+    init();
+
+    const QString exclusiveHint = QString("为了给用户带来更好的体验，") + "<br>" +
+                                  "该模式下将关闭有可能引起冲突的" + "<br>" +
+                                  "第三方输入法软件,若取消勾选，" + "<br>" + "需注销后方可生效";
+    ui->checkBox->setToolTip(exclusiveHint);
+    ui->pushButton_cike->setToolTip(exclusiveHint);
+
+    for (QWidget* hidden : {static_cast<QWidget*>(ui->checkBox_6), static_cast<QWidget*>(ui->label_21),
+                            static_cast<QWidget*>(ui->radioButton_5), static_cast<QWidget*>(ui->radioButton_11),
+                            static_cast<QWidget*>(ui->radioButton_12), static_cast<QWidget*>(ui->checkBox_2)})
+        hidden->hide();
+    ui->label_22->move(ui->label_21->pos());
+    ui->checkBox_3->move(ui->radioButton_5->pos());
+    ui->checkBox_4->move(ui->radioButton_11->pos());
+    ui->checkBox_5->move(ui->radioButton_12->pos());
+    for (QWidget* hidden : {static_cast<QWidget*>(ui->checkBox_20), static_cast<QWidget*>(ui->radioButton_10),
+                            static_cast<QWidget*>(ui->label_31), static_cast<QWidget*>(ui->radioButton_13),
+                            static_cast<QWidget*>(ui->label_2)})
+        hidden->hide();
+    ui->label_14->setStyleSheet("QLabel{font:14pt;}");
+    ui->checkBox->hide();
+    ui->pushButton_cike->hide();
+
+    connect(wtk::ThemeManager::instance(), &wtk::ThemeManager::themeTypeChanged, this,
+            [this](wtk::ThemeType type) { paintTheme(type == wtk::DarkType ? "dark" : "light"); });
+    paintTheme(isDark() ? "dark" : "light");
+
+    ui->pushButton_close->setNormalIcon(":/images/close.svg");
+    ui->pushButton_close->setHoverIcon(":/images/close-red.svg");
+    ui->pushButton_close->setPressIcon(":/images/close-red.svg");
+    ui->pushButton_cike->setNormalIcon(":/images/cike.svg");
+    ui->pushButton_cike->setHoverIcon(":/images/cike.svg");
+    ui->pushButton_cike->setPressIcon(":/images/cike.svg");
+}
+
+Widget::~Widget() {
+    disconnect(this, &Widget::statusChanged, this, &Widget::on_change);
+    delete ui;
+    // A configuration tool the user still works in is theirs: it is left
+    // running (its output goes nowhere, so it never writes into a closed
+    // pipe) instead of being ended with the wizard.
+    if (configTool_ && configTool_->state() != QProcess::NotRunning)
+        configTool_->setParent(nullptr);
+    else
+        delete configTool_;
+}
+
+void Widget::applyStyles() {
+    ui->pb_n->setStyleSheet(button_styles::kFilled);
+    ui->pb_e->setStyleSheet(button_styles::kFilled);
+    for (QPushButton* b : {ui->pb_f, ui->pushButton_4, ui->pushButton_5})
+        b->setStyleSheet(button_styles::kOutlined);
+    for (QCheckBox* box : findChildren<QCheckBox*>()) box->setStyleSheet(kCheckBoxStyle);
+    for (QRadioButton* radio : findChildren<QRadioButton*>()) radio->setStyleSheet(kRadioStyle);
+    ui->comboBox_2->setStyleSheet("QComboBox{font: 10pt; }");
+    for (QWidget* page : {ui->widget_1, ui->widget_2, ui->widget_3, ui->widget_4, ui->widget_5})
+        for (QLabel* label : page->findChildren<QLabel*>()) label->setStyleSheet(kPageLabelStyle);
+}
+
+void Widget::init() {
+    applyStyles();
+    const QMap<QString, QVariant>& c = *config_;
+
+    (c.value("common/input_mode").toInt() == 1 ? ui->radioButton : ui->radioButton_2)->setChecked(true);
+    const int count = ui->comboBox_2->findText(c.value("common/preliminary_word_num").toString());
+    if (count >= 0) ui->comboBox_2->setCurrentIndex(count);
+    (c.value("common/status_bar_display").toInt() == 0 ? ui->radioButton_3 : ui->radioButton_4)
+        ->setChecked(true);
+    ui->checkBox->setChecked(c.value("common/oneself_mode").toInt() != 0);
+
+    (c.value("phonetic/phonetic_habit").toInt() == 1 ? ui->radioButton_6 : ui->radioButton_7)
+        ->setChecked(true);
+    ui->checkBox_6->setChecked(c.value("phonetic/full_phonetic_initials").toInt() == 1);
+    check_flags::load(c.value("phonetic/fuzzy_syllables").toString(),
+                      {ui->checkBox_7, ui->checkBox_8, ui->checkBox_9, ui->checkBox_10, ui->checkBox_11,
+                       ui->checkBox_12, ui->checkBox_13, ui->checkBox_14, ui->checkBox_15});
+
+    (c.value("five_stroke/input_style").toInt() == 1 ? ui->radioButton_8 : ui->radioButton_9)
+        ->setChecked(true);
+    if (c.value("five_stroke/five_stroke_habit_decklink").toInt() == 0) ui->checkBox_19->setChecked(false);
+    if (c.value("five_stroke/five_stroke_habit_remind").toInt() == 0) ui->checkBox_20->setChecked(false);
+    (c.value("five_stroke/five_stroke_enter_function").toInt() == 1 ? ui->radioButton_13 : ui->radioButton_10)
+        ->setChecked(true);
+
+    const QString exchange = c.value("shortcut/chinese_english_exchange").toString();
+    (exchange == "1" ? ui->radioButton_5 : exchange == "2" ? ui->radioButton_11 : ui->radioButton_12)
+        ->setChecked(true);
+    ui->checkBox_2->setChecked(c.value("shortcut/exchange_handle").toString() == "1");
+    check_flags::load(c.value("shortcut/page_turning_shortcut").toString(),
+                      {ui->checkBox_3, ui->checkBox_4, ui->checkBox_5});
+}
+
+void Widget::write(const QString& key, const QString& value) { store_.writeConfigurationByNode(key, value); }
+
+void Widget::save() {
+    write("common/input_mode", QString::number(inputModeGroup_.checkedId()));
+    write("common/preliminary_word_num", ui->comboBox_2->currentText());
+    write("common/status_bar_display", statusBarGroup_.checkedId() == 3 ? "0" : "1");
+    write("common/oneself_mode", ui->checkBox->isChecked() ? "1" : "0");
+
+    if (ui->radioButton->isChecked()) {
+        const bool fullPinyin = pinyinStyleGroup_.checkedId() == 5;
+        write("phonetic/phonetic_habit", fullPinyin ? "1" : "2");
+        if (fullPinyin)
+            write("phonetic/full_phonetic_initials", ui->checkBox_6->isChecked() ? "1" : "0");
+        else
+            write("phonetic/double_phonetic_plan", planText_);
+        write("phonetic/fuzzy_syllables",
+              check_flags::save({ui->checkBox_7, ui->checkBox_8, ui->checkBox_9, ui->checkBox_10,
+                                 ui->checkBox_11, ui->checkBox_12, ui->checkBox_13, ui->checkBox_14,
+                                 ui->checkBox_15}));
+    } else {
+        write("five_stroke/input_style", fiveStrokeStyleGroup_.checkedId() == 7 ? "1" : "2");
+        write("five_stroke/five_stroke_habit_decklink", ui->checkBox_19->isChecked() ? "1" : "0");
+        write("five_stroke/five_stroke_habit_remind", ui->checkBox_20->isChecked() ? "1" : "0");
+        write("five_stroke/five_stroke_enter_function", ui->radioButton_13->isChecked() ? "1" : "2");
+    }
+
+    write("shortcut/chinese_english_exchange",
+          ui->radioButton_5->isChecked() ? "1" : ui->radioButton_11->isChecked() ? "2" : "0");
+    write("shortcut/exchange_handle", ui->checkBox_2->isChecked() ? "1" : "0");
+    write("shortcut/page_turning_shortcut",
+          check_flags::save({ui->checkBox_3, ui->checkBox_4, ui->checkBox_5}));
+}
+
+QString Widget::pictureFile(const QString& stem) const {
+    return QString(":/images/%1.%2").arg(stem, isDark() ? "svg" : "png");
+}
+
+void Widget::setStepLabel(QLabel* label, const QString& picture, const QString& colour) {
+    label->setStyleSheet(QString("font: 9pt 'Noto Sans Display';color:%1;border-image: url(%2);")
+                             .arg(colour, pictureFile(picture)));
+}
+
+void Widget::on_change() {
+    const QString white = "#ffffff", black = "#000000";
+    switch (step_) {
+        case 0:
+            ui->pb_f->hide();
+            ui->pb_e->hide();
+            pages_->setCurrentIndex(0);
+            setStepLabel(ui->label_5, "flow11", white);
+            setStepLabel(ui->label_6, "flow2", black);
+            break;
+        case 1:
+            ui->pb_f->show();
+            pages_->setCurrentIndex(ui->radioButton->isChecked() ? 2 : 1);
+            setStepLabel(ui->label_5, "flow1", black);
+            setStepLabel(ui->label_6, "flow22", white);
+            setStepLabel(ui->label_7, "flow2", black);
+            break;
+        case 2:
+            ui->pb_e->hide();
+            ui->pb_f->show();
+            ui->pb_n->show();
+            pages_->setCurrentIndex(3);
+            setStepLabel(ui->label_6, "flow2", black);
+            setStepLabel(ui->label_7, "flow22", white);
+            setStepLabel(ui->label_8, "flow3", black);
+            break;
+        case 3:
+            ui->pb_n->hide();
+            ui->pb_f->show();
+            ui->pb_e->show();
+            pages_->setCurrentIndex(4);
+            setStepLabel(ui->label_7, "flow2", black);
+            setStepLabel(ui->label_8, "flow33", white);
+            break;
+        default:
+            break;
+    }
+}
+
+void Widget::paintTheme(QString theme) {
+    const bool dark = theme == "dark";
+    ui->label_3->setStyleSheet(dark ? "QLabel{background-color:#424242;}" : "QLabel{background-color:#eff2f7;}");
+    ui->label_9->setStyleSheet(dark ? "QLabel{background-color:#323232;}" : "QLabel{background-color:#eff2f7;}");
+
+    static const char* const kPictures[4][4] = {
+        {"flow11", "flow2", "flow2", "flow3"},
+        {"flow1", "flow22", "flow2", "flow3"},
+        {"flow1", "flow2", "flow22", "flow3"},
+        {"flow1", "flow2", "flow2", "flow33"},
+    };
+    if (step_ < 0 || step_ > 3) return;
+    QLabel* const labels[4] = {ui->label_5, ui->label_6, ui->label_7, ui->label_8};
+    for (int i = 0; i < 4; ++i)
+        labels[i]->setStyleSheet(
+            QString("QLabel{font: 9pt 'Noto Sans Display';color:#000000;border-image: url(:/images/%1.%2);}")
+                .arg(kPictures[step_][i], dark ? "svg" : "png"));
+}
+
+void Widget::inputStyleChanged(int id, bool checked) {
+    if (!checked) return;
+    if (id == 5) {
+        ui->checkBox_6->setEnabled(true);
+        ui->pushButton_5->setEnabled(false);
+    } else if (id == 6) {
+        ui->checkBox_6->setEnabled(false);
+        ui->pushButton_5->setEnabled(true);
+    }
+}
+
+void Widget::spPlanChanged(const int& index) { planText_ = QString::number(index); }
+
+void Widget::on_pb_n_released() {
+    ++step_;
+    emit statusChanged();
+}
+
+void Widget::on_pb_f_released() {
+    --step_;
+    emit statusChanged();
+}
+
+void Widget::on_pb_e_released() {
+    save();
+    QCoreApplication::quit();
+}
+
+void Widget::on_pushButton_close_released() {
+    if (step_ == 3) {
+        on_pb_e_released();
+        return;
+    }
+    SureDialog sure(this);
+    sure.setTitleString(QString("%1").arg(tr("提示")));
+    sure.setContentString(QString("%1").arg(tr("确定要放弃所有修改并退出")) + "<br>" +
+                          QString("%1").arg(tr("设置向导吗?")));
+    if (sure.exec() == QDialog::Accepted) QCoreApplication::quit();
+}
+
+void Widget::on_pushButton_4_released() {
+    if (!configTool_) {
+        configTool_ = new QProcess();
+        configTool_->setStandardOutputFile(QProcess::nullDevice());
+        configTool_->setStandardErrorFile(QProcess::nullDevice());
+        connect(configTool_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                qWarning().noquote() << "Widget::on_pushButton_4_released | cannot start"
+                                     << kConfigTool << ":" << configTool_->errorString();
+        });
+    }
+    if (configTool_->state() != QProcess::NotRunning) return;
+    configTool_->start(kConfigTool, QStringList());
+}
+
+void Widget::on_pushButton_5_released() {
+    if (planChooser_->isVisible()) return;
+    planChooser_->setFixedSize(planChooser_->size());
+    planChooser_->reset();
+    planChooser_->exec();
+}
+
+void Widget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        setCursor(Qt::ClosedHandCursor);
+        dragging_ = true;
+    }
+    const QPoint pointer = event->screenPos().toPoint();
+    dragX_ = pointer.x() - pos().x();
+    dragY_ = pointer.y() - pos().y();
+}
+
+void Widget::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragging_) return;
+    const QPoint pointer = event->screenPos().toPoint();
+    move(pointer.x() - dragX_, pointer.y() - dragY_);
+}
+
+void Widget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    setCursor(Qt::ArrowCursor);
+    dragging_ = false;
+}
