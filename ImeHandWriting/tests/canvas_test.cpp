@@ -156,6 +156,9 @@ TEST_F(Canvas, ALongLineIsRecognisedIncrementally) {
 
 TEST_F(Canvas, ACommittedCandidateIsFollowedByItsAssociation) {
     stroke(single.get(), {{10, 10}, {30, 30}});
+    // No recognition of this ink: on a loaded machine the pen-lift timer
+    // could otherwise run out before the commit and add a "process".
+    single->timer(ImeHWRegionLabel::StrokeEndTimer).stop();
     single->HWOperator("fristscreen", QString::fromUtf8("我"));
     EXPECT_TRUE(single->writtenPoints().isEmpty());
     single->HWOperator("association", QString::fromUtf8("你"));  // asked already since the last recognition
