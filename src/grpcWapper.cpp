@@ -94,6 +94,9 @@ void GrpcWapper::Shutdown() {
         }
     }
     stopServiceThread();
+    // Here, not only at exit: by then the recogniser library may already have
+    // destroyed its own state.
+    releaseHwrEngine();
 }
 
 void GrpcWapper::startServiceThread() {

@@ -28,9 +28,11 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ImeGrpcServerMgrI.h"
 #include "companionHost.h"
+#include "hwr_engine.h"
 #include "keyInjector.h"
 #include "mutex.h"
 #include "usageReporter.h"
@@ -38,6 +40,10 @@
 struct _FcitxRime;
 class Engine;
 class ZorSession;
+class DictionarySource;
+namespace celldict {
+struct Outcome;
+}
 
 // Every timing of the command handler; the module uses the defaults, tests
 // shorten them.
@@ -74,7 +80,8 @@ public:
     // "wenlora" (and the service thread again after a Shutdown). 0 on
     // success; the server's negative result otherwise (already logged).
     int StartServer();
-    // Stops the server (its port file entries go) and the service thread.
+    // Stops the server (its port file entries go) and the service thread, and
+    // releases the handwriting recogniser (the next request loads it again).
     // Idempotent. The module calls it at unload, after clearing its pointers.
     void Shutdown();
 
@@ -82,6 +89,9 @@ public:
     void setHost(CompanionHost* host);
     // Receiver of usage reports; null drops them.
     void setUsageReporter(UsageReporter* reporter);
+    // Where "addRes" with an "id" downloads from; null (the default) is the
+    // online-service library. `source` must outlive the handler.
+    void setDictionarySource(DictionarySource* source);
     void setZorEngineInst(Engine* engine);
     void setZorSession(ZorSession* session);
     // The module's record while its input method is current, null while
@@ -137,12 +147,36 @@ private:
     bool pauseForServicePassLocked();
     void sendPause();
 
-    // --- Seams filled by the handwriting and category-dictionary handlers
-    // (grpcWapperHwr.cpp, grpcWapperThesaurus.cpp). ---
+    // --- Handwriting pad (grpcWapperHwr.cpp) ---
     void onNotifyHwr(ImeParamsBody& body);
-    void onNotifyThesaurus(ImeParamsBody& body);
+    void onHwrProcess(ImeParamsBody& body);
+    void onHwrWordAssociation(ImeParamsBody& body);
+    // The recogniser: loading (retried by every request while it fails),
+    // releasing, one-shot and incremental recognition, closing an open
+    // incremental one. All under hwrProcessMutex_; 0 or the failing step's code.
     int InitHwrEngine();
     int releaseHwrEngine();
+    int offlineHwrMode(int manner, const Inkra_RECT* rect, const std::vector<Inkra_POINT_T>& points,
+                       std::vector<std::string>& candidates);
+    int onlineHwrMode(int manner, const Inkra_RECT* rect, const std::vector<Inkra_POINT_T>& points,
+                      std::vector<std::string>& candidates);
+    int resetHwr();
+    // Closes any open incremental recognition and opens a new one with
+    // `manner`; `caller` names the mode in the log.
+    int restartRecognition(int manner, const char* caller);
+    // Answers a handwriting request: `text` is the data of a success (code
+    // 0) or the errstr of a failure.
+    void answerHwr(const ImeParamsBody& request, int code, const std::string& text);
+    // The results document of `words`, each with its pinyin from the engine.
+    std::string hwrResultsDocument(const std::vector<std::string>& words);
+
+    // --- Category dictionaries (grpcWapperThesaurus.cpp) ---
+    void onNotifyThesaurus(ImeParamsBody& body);
+
+    // The answer of one "addRes" or "delRes" request, and sending it.
+    celldict::Outcome addCellDict(const ImeParamsBody& body);
+    celldict::Outcome removeCellDict(const ImeParamsBody& body);
+    void answerThesaurus(const ImeParamsBody& request, const celldict::Outcome& outcome);
 
     GrpcServer::ImeGrpcServerMgrI* const server_;
     KeyInjector* const keys_;
@@ -156,9 +190,12 @@ private:
     CompanionHost* host_ = nullptr;     // guarded by gnorvishMutex_
     Engine* pZorEngine_ = nullptr;      // guarded by gnorvishMutex_
     ZorSession* sess_ = nullptr;        // guarded by gnorvishMutex_
+    HwrEngine hwrEngine_;               // guarded by hwrProcessMutex_
     bool hwrReady_ = false;             // guarded by hwrProcessMutex_
     bool isStart_ = false;              // guarded by hwrProcessMutex_
     std::atomic<bool> imeCurrent_{false};  // gnorvish_ != null, readable without the lock
+
+    std::atomic<DictionarySource*> dictionarySource_{nullptr};
 
     thread_mutex reporterMutex_;
     UsageReporter* reporter_ = nullptr;  // guarded by reporterMutex_

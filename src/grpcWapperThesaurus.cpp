@@ -1,13 +1,123 @@
-// SEAM: the settings program's category-dictionary requests
-// ("wenloraSpecificThesaurus": "addRes", "delRes"). The category-dictionary
-// handler replaces this body; it works under thesaurusMutex_, then
-// gnorvishMutex_ for the engine, and answers through server_.
-#include "grpcWapper.h"
+// The settings program's category-dictionary requests
+// ("wenloraSpecificThesaurus"): "addRes" loads a dictionary file of the
+// user's celldcits folder into the running engine, downloading it first when
+// the request names an "id"; "delRes" unloads it. Every answer has response
+// true, no params and empty data.
+//
+// Locks: the download runs with no lock held; writing the file and the
+// engine call run under thesaurusMutex_, the engine call also under
+// gnorvishMutex_ (module stop clears the engine pointer under it).
+#include <unistd.h>
 
 #include "LinkLog.h"
+#include "celldict_fetch.h"
+#include "celldict_file.h"
+#include "celldict_path.h"
+#include "grpcWapper.h"
+#include "nubiDictionarySource.h"
+#include "sdk/zorath_api.h"
+#include "zor_engine.h"
+
+namespace {
+
+const char kCmdAddRes[] = "addRes";
+const char kCmdDelRes[] = "delRes";
+
+// Whether `path` may be written, loaded or unloaded; logs a refusal.
+bool isAllowedPath(const std::string& path, const std::string& command) {
+    if (celldict::IsDictionaryPath(path, celldict::Folder())) return true;
+    LINK_LOG_ERROR("GrpcWapper::onNotifyThesaurus | %s refused, not a file of the dictionary folder: %s",
+                   command.c_str(), path.c_str());
+    return false;
+}
+
+}  // namespace
+
+void GrpcWapper::setDictionarySource(DictionarySource* source) { dictionarySource_ = source; }
+
+void GrpcWapper::answerThesaurus(const ImeParamsBody& request, const celldict::Outcome& outcome) {
+    ImeParamsBody answer(request.clientname, request.command, ImeGrpcParam(), std::string(), true, outcome.code,
+                         outcome.text, false);
+    server_->AsyncSendData(answer);
+}
 
 void GrpcWapper::onNotifyThesaurus(ImeParamsBody& body) {
-    mutex_guard<thread_mutex> guard(thesaurusMutex_);
-    LINK_LOG_WARN("GrpcWapper::onNotifyThesaurus | cmd:%s, category dictionaries are not handled in this build",
-                  body.command.c_str());
+    LINK_LOG_INFO("GrpcWapper::onNotifyThesaurus | cmd:%s", body.command.c_str());
+    {
+        mutex_guard<thread_mutex> guard(gnorvishMutex_);
+        if (!pZorEngine_) {
+            LINK_LOG_ERROR("GrpcWapper::onNotifyThesaurus | pZorEngine_ is nullptr.");
+            return;
+        }
+    }
+    if (body.command == kCmdAddRes) {
+        answerThesaurus(body, addCellDict(body));
+    } else if (body.command == kCmdDelRes) {
+        answerThesaurus(body, removeCellDict(body));
+    } else {
+        LINK_LOG_WARN("GrpcWapper::onNotifyThesaurus | Unknown command");
+    }
+}
+
+celldict::Outcome GrpcWapper::addCellDict(const ImeParamsBody& body) {
+    const std::string& path = body.data;
+    const celldict::Outcome loadFailure = celldict::Outcome::Failure(-1, "Failed to load resource");
+    if (!isAllowedPath(path, body.command)) return loadFailure;
+    const std::string* id = body.param("id");
+    std::string content;
+    if (id) {
+        DictionarySource* source = dictionarySource_.load();
+        celldict::Outcome fetched = celldict::Fetch(source ? *source : *NubiDictionarySource::shared(), *id, content);
+        if (!fetched.ok()) return fetched;
+    }
+
+    mutex_guard<thread_mutex> serial(thesaurusMutex_);
+    if (id) {
+        std::string why;
+        const int rc = celldict::WriteDictionaryFile(path, content, &why);
+        if (rc != 0) {
+            LINK_LOG_ERROR("GrpcWapper::onNotifyThesaurus | addRes, %s", why.c_str());
+            return celldict::Outcome::Failure(rc, "Failed to write resource");
+        }
+    } else if (celldict::PathExists(path) && !celldict::IsRegularFile(path)) {
+        // A link or a special file would make the engine read whatever it
+        // points at, outside the folder.
+        LINK_LOG_ERROR("GrpcWapper::onNotifyThesaurus | addRes refused, not a regular file: %s", path.c_str());
+        return loadFailure;
+    }
+
+    int rc = -1;
+    {
+        mutex_guard<thread_mutex> guard(gnorvishMutex_);
+        if (pZorEngine_) {
+            ZorResource res;
+            res.name = path;
+            res.path = path;
+            res.id = RESID_CLASS_DICT;
+            rc = pZorEngine_->LoadResource(&res, 1);
+        }
+    }
+    if (rc != 0) {
+        LINK_LOG_ERROR("GrpcWapper::onNotifyThesaurus | LoadResource %s, ret: %d", path.c_str(), rc);
+        // A downloaded dictionary the engine refuses is not kept: it would
+        // fail again at every start.
+        if (id) ::unlink(path.c_str());
+        return celldict::Outcome::Failure(rc, "Failed to load resource");
+    }
+    return celldict::Outcome();
+}
+
+celldict::Outcome GrpcWapper::removeCellDict(const ImeParamsBody& body) {
+    const std::string& path = body.data;
+    const celldict::Outcome unloadFailure = celldict::Outcome::Failure(-1, "Failed to unload resource");
+    if (!isAllowedPath(path, body.command)) return unloadFailure;
+    mutex_guard<thread_mutex> serial(thesaurusMutex_);
+    mutex_guard<thread_mutex> guard(gnorvishMutex_);
+    if (!pZorEngine_) return unloadFailure;
+    const int rc = pZorEngine_->UnloadThesaurusResource(path);
+    if (rc != 0) {
+        LINK_LOG_ERROR("GrpcWapper::onNotifyThesaurus | UnloadThesaurusResource %s, ret: %d", path.c_str(), rc);
+        return celldict::Outcome::Failure(rc, "Failed to unload resource");
+    }
+    return celldict::Outcome();
 }

@@ -1,8 +1,10 @@
 #include "temp_home.h"
 
+#include <fcntl.h>
 #include <ftw.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -90,6 +92,15 @@ bool makeDirs(const std::string& path) {
         if (::mkdir(cur.c_str(), 0755) != 0 && errno != EEXIST) return false;
     }
     return true;
+}
+
+bool touchLater(const std::string& path) {
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    struct timespec times[2] = {now, now};
+    times[0].tv_sec += 1;
+    times[1].tv_sec += 1;
+    return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 
 }  // namespace testing

@@ -60,6 +60,11 @@ bool writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
 bool makeDirs(const std::string& path);
+// Moves the file's modification time one second past now. Two writers in one
+// test can land within one tick of the file system's clock, which readers
+// that cache by size and time (QSettings) take for "unchanged"; real writers
+// are never that close.
+bool touchLater(const std::string& path);
 
 }  // namespace testing
 }  // namespace wenlora

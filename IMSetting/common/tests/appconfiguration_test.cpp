@@ -157,6 +157,7 @@ TEST(AppConfiguration, ModuleReadsWhatQtWroteAndQtReadsTheModulesRewrite) {
     // back unchanged, the escaped name included.
     module.SetIntValue("common", "enzh", 2);
     ASSERT_EQ(module.Save(), 0);
+    ASSERT_TRUE(wenlora::testing::touchLater(settingsPath(home)));
     AppConfiguration after;
     EXPECT_EQ(after.keyCache()["common/enzh"].toString(), "2");
     EXPECT_EQ(after.keyCache()["phonetic/fuzzy_syllables"].toString(), "101000001");

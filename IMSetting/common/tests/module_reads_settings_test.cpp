@@ -62,6 +62,7 @@ TEST(SharedSettingsFile, ModuleReadsWhatTheQtProgramsWrote) {
     // A toggle in the module rewrites the file; the Qt side reads everything
     // back as it wrote it.
     ASSERT_EQ(module.input_mode(1), 0);
+    ASSERT_TRUE(wenlora::testing::touchLater(NorvishCfg::settingsPath()));
     AppConfiguration after;
     EXPECT_EQ(after.keyCache()["common/input_mode"].toString(), "1");
     EXPECT_EQ(after.keyCache()["phonetic/fuzzy_syllables"].toString(), "101000001");

@@ -1,0 +1,20 @@
+// What the running module must be told when the list of installed category
+// dictionaries was replaced (a login, a logout or a restore swaps the
+// settings file that records it): "addRes" for each id only in the new list
+// (the module downloads and loads it), "delRes" for each id only in the old
+// list (its file is deleted and the module unloads it). Ids in both lists
+// are left alone. The map is ordered by id text, the order the messages go
+// out in.
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QVector>
+
+#include "userdict.h"
+
+namespace dict_reconcile {
+
+QMap<QString, QString> changes(const QVector<UserDict>& before, const QVector<UserDict>& after);
+
+}  // namespace dict_reconcile

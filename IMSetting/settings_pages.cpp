@@ -1,0 +1,365 @@
+// Loading the stored settings into the basic, hotkey, dictation, pinyin and
+// five-stroke pages, and writing every change back at once.
+#include <QDebug>
+#include <QProcess>
+#include <QStackedLayout>
+
+#include "conflictdialog.h"
+#include "dialog.h"
+#include "digit_flags.h"
+#include "mainwindow.h"
+#include "page_styles.h"
+#include "ui_mainwindow.h"
+#include "wtk/theme.h"
+
+namespace {
+
+const char kFuzzyKey[] = "phonetic/fuzzy_syllables";
+const char kPageKeysKey[] = "shortcut/page_turning_shortcut";
+
+// Checks `on` and leaves `off` unchecked. In an exclusive group the button
+// that loses the check reports first.
+void checkOneOf(QAbstractButton* on, QAbstractButton* off) {
+    on->setChecked(true);
+    off->setChecked(false);
+}
+
+struct HotkeyRow {
+    const char* enableKey;
+    const char* valueKey;
+    QCheckBox* Ui_MainWindow::*enable;
+    ShortcutComboBox* Ui_MainWindow::*chooser;
+    const char* defaultLetter;
+};
+
+const HotkeyRow kHotkeys[] = {
+    {"shortcut/speech_shortcut_enable", "shortcut/speech_shortcut_value", &Ui_MainWindow::checkBox_22,
+     &Ui_MainWindow::comboBox_3, "Z"},
+    {"shortcut/input_engine_enable", "shortcut/input_engine_value", &Ui_MainWindow::checkBox_23,
+     &Ui_MainWindow::comboBox_4, "X"},
+    {"shortcut/chinese_english_punctuation_enable", "shortcut/chinese_english_punctuation_value",
+     &Ui_MainWindow::checkBox_24, &Ui_MainWindow::comboBox_5, "C"},
+    {"shortcut/simplified_traditional_enable", "shortcut/simplified_traditional_value",
+     &Ui_MainWindow::checkBox_25, &Ui_MainWindow::comboBox_6, "M"},
+    {"shortcut/full_half_angle_enable", "shortcut/full_half_angle_value", &Ui_MainWindow::checkBox_26,
+     &Ui_MainWindow::comboBox_7, "N"},
+};
+
+// Group ids 30 to 34 are the five hotkey switches, in kHotkeys order.
+constexpr int kFirstHotkeySwitchId = 30;
+
+// Group ids 35 to 40: the account page's backup and restore choices.
+const char* const kSyncChoiceKeys[] = {
+    "user_info/download_data_userdict", "user_info/download_data_defined", "user_info/download_data_config",
+    "user_info/upload_data_userdict",   "user_info/upload_data_defined",   "user_info/upload_data_config",
+};
+constexpr int kFirstSyncChoiceId = 35;
+
+QString onOff(bool on) { return on ? "1" : "0"; }
+
+}  // namespace
+
+void MainWindow::applyFixedStyles() {
+    for (QLabel* title : {ui_->label_2, ui_->label_15, ui_->label_17, ui_->label_19, ui_->label_20,
+                          ui_->label_32, ui_->label_21, ui_->label_22, ui_->label_27, ui_->label_23,
+                          ui_->label_25, ui_->label_26, ui_->label_28, ui_->label_29, ui_->label_30,
+                          ui_->label_31, ui_->label_33, ui_->label_34})
+        title->setStyleSheet(page_styles::kSectionTitle);
+    for (QLabel* label : {ui_->label, ui_->label_16, ui_->label_18, ui_->label_24, ui_->label_35, ui_->label_37})
+        label->setStyleSheet(page_styles::kPlainLabel);
+    ui_->label_36->setStyleSheet(page_styles::kAccountLabel);
+    ui_->label_38->setStyleSheet(page_styles::kAccountLabel);
+    for (QRadioButton* radio : findChildren<QRadioButton*>()) radio->setStyleSheet(page_styles::kRadioButton);
+    for (QComboBox* box : {static_cast<QComboBox*>(ui_->comboBox_3), static_cast<QComboBox*>(ui_->comboBox_4),
+                           static_cast<QComboBox*>(ui_->comboBox_5), static_cast<QComboBox*>(ui_->comboBox_6),
+                           static_cast<QComboBox*>(ui_->comboBox_7), ui_->comboBox})
+        box->setStyleSheet(page_styles::kComboBox);
+    const QString plainCheckBox = page_styles::checkBox(false);
+    for (QCheckBox* box : {ui_->checkBox, ui_->checkBox_2, ui_->checkBox_15, ui_->checkBox_27, ui_->checkBox_3,
+                           ui_->checkBox_4, ui_->checkBox_5, ui_->checkBox_22, ui_->checkBox_23, ui_->checkBox_24,
+                           ui_->checkBox_25, ui_->checkBox_26, ui_->checkBox_6, ui_->checkBox_7, ui_->checkBox_8,
+                           ui_->checkBox_9, ui_->checkBox_10, ui_->checkBox_11, ui_->checkBox_12, ui_->checkBox_13,
+                           ui_->checkBox_14, ui_->checkBox_17, ui_->checkBox_19, ui_->checkBox_20})
+        box->setStyleSheet(plainCheckBox);
+    paintTheme(wtk::ThemeManager::instance()->themeType() == wtk::DarkType ? "dark" : "light");
+}
+
+void MainWindow::init() {
+    applyFixedStyles();
+    loadSettings();
+    const QString hint = tr("为了给用户带来更好的体验，") + "<br>" + tr("该模式下将关闭有可能引起冲突的") + "<br>" +
+                         tr("第三方输入法软件,若取消勾选，") + "<br>" + tr("需注销后方可生效");
+    ui_->checkBox_15->setToolTip(hint);
+    ui_->pushButton_cike->setToolTip(hint);
+    loadAccountState();
+}
+
+void MainWindow::loadSettings() {
+    Ui_MainWindow& ui = *ui_;
+    ui.checkBox->setChecked(text("common/status_bar_display") != "1");
+    ui.comboBox_2->setCurrentText(text("common/preliminary_word_num"));
+    if (text("common/candidate_column_style") == "0")
+        checkOneOf(ui.radioButton_14, ui.radioButton_15);
+    else
+        checkOneOf(ui.radioButton_15, ui.radioButton_14);
+    if (text("common/input_mode") == "1")
+        checkOneOf(ui.radioButton_11, ui.radioButton_12);
+    else
+        checkOneOf(ui.radioButton_12, ui.radioButton_11);
+    ui.checkBox_15->setChecked(text("common/oneself_mode") == "1");
+
+    const QString exchange = text("shortcut/chinese_english_exchange");
+    QRadioButton* exchangeKeys[] = {ui.radioButton, ui.radioButton_2, ui.radioButton_3};
+    QRadioButton* chosen = exchange == "1" ? ui.radioButton : exchange == "2" ? ui.radioButton_2 : ui.radioButton_3;
+    chosen->setChecked(true);
+    for (QRadioButton* other : exchangeKeys)
+        if (other != chosen) other->setChecked(false);
+    ui.checkBox_2->setChecked(text("shortcut/exchange_handle") == "1");
+
+    const QString pageKeys = text(kPageKeysKey);
+    QCheckBox* pageKeyBoxes[] = {ui.checkBox_3, ui.checkBox_4, ui.checkBox_5};
+    for (int i = 0; i < 3; ++i) pageKeyBoxes[i]->setChecked(digit_flags::isOn(pageKeys, i));
+
+    loadHotkeys();
+
+    const bool continuous = text("speech/speech_operate_style") == "1";
+    if (continuous)
+        checkOneOf(ui.radioButton_4, ui.radioButton_5);
+    else
+        checkOneOf(ui.radioButton_5, ui.radioButton_4);
+    setSpeechHint(continuous);
+    bool isNumber = false;
+    const int language = text("speech/speech_language").toInt(&isNumber);
+    ui.comboBox->setCurrentIndex(isNumber ? language - 1 : -1);
+
+    const bool fullPinyin = text("phonetic/phonetic_habit") == "1";
+    if (fullPinyin)
+        checkOneOf(ui.radioButton_6, ui.radioButton_7);
+    else
+        checkOneOf(ui.radioButton_7, ui.radioButton_6);
+    ui.pushButton_3->setEnabled(!fullPinyin);
+    ui.checkBox_6->setChecked(text("phonetic/full_phonetic_initials") != "0");
+    if (!fullPinyin) ui.checkBox_6->setEnabled(false);
+    plan_ = text("phonetic/double_phonetic_plan").toInt();
+    const QString fuzzy = text(kFuzzyKey);
+    QCheckBox* fuzzyBoxes[] = {ui.checkBox_7,  ui.checkBox_8,  ui.checkBox_9,  ui.checkBox_10, ui.checkBox_11,
+                               ui.checkBox_12, ui.checkBox_13, ui.checkBox_14, ui.checkBox_17};
+    for (int i = 0; i < 9; ++i) fuzzyBoxes[i]->setChecked(digit_flags::isOn(fuzzy, i));
+
+    if (text("five_stroke/input_style") == "1")
+        checkOneOf(ui.radioButton_8, ui.radioButton_9);
+    else
+        checkOneOf(ui.radioButton_9, ui.radioButton_8);
+    ui.checkBox_19->setChecked(text("five_stroke/five_stroke_habit_decklink") == "1");
+    ui.checkBox_20->setChecked(text("five_stroke/five_stroke_habit_remind") == "1");
+    if (text("five_stroke/five_stroke_enter_function") == "1")
+        checkOneOf(ui.radioButton_13, ui.radioButton_10);
+    else
+        checkOneOf(ui.radioButton_10, ui.radioButton_13);
+
+    QCheckBox* syncChoices[] = {ui.checkBox_16, ui.checkBox_18, ui.checkBox_21,
+                                ui.checkBox_28, ui.checkBox_29, ui.checkBox_30};
+    for (int i = 0; i < 6; ++i) syncChoices[i]->setChecked(isTrue(kSyncChoiceKeys[i]));
+}
+
+void MainWindow::loadHotkeys() {
+    // Every chooser takes its stored letter before any shows it, so letters
+    // that two hotkeys swapped in the file are not refused as conflicts.
+    QString letters[5];
+    for (int i = 0; i < 5; ++i) {
+        letters[i] = digit_flags::hotkeyLetter(text(kHotkeys[i].valueKey));
+        if (!letters[i].isEmpty()) (ui_->*kHotkeys[i].chooser)->recordStored(letters[i]);
+    }
+    for (int i = 0; i < 5; ++i) {
+        const HotkeyRow& row = kHotkeys[i];
+        QCheckBox* enable = ui_->*row.enable;
+        ShortcutComboBox* chooser = ui_->*row.chooser;
+        if (isTrue(row.enableKey)) {
+            enable->setChecked(true);
+        } else {
+            enable->setChecked(false);
+            chooser->setEnabled(false);
+        }
+        if (!letters[i].isEmpty()) chooser->setCurrentText(letters[i]);
+    }
+}
+
+void MainWindow::setSpeechHint(bool continuous) {
+    const QString mark = tr("<font color = #FF0000 >%1</font>").arg("*");
+    const QString hint = continuous ? tr("%1").arg(" 连续录音:点击鼠标开始识别")
+                                    : tr("%1").arg(" 按住说话:按住鼠标开始说话,松开即识别");
+    ui_->label_24->setText(mark + hint);
+}
+
+void MainWindow::writeFlag(const char* key, int position, bool on) {
+    write(key, digit_flags::withFlag(text(key), position, on));
+}
+
+void MainWindow::inputStyleChanged(int id, bool checked) {
+    switch (id) {
+    case 1:
+    case 2:
+        if (checked) write("common/input_mode", QString::number(id));
+        break;
+    case 3:
+    case 4:
+    case 5:
+        if (checked) write("shortcut/chinese_english_exchange", QString::number(id - 3));
+        break;
+    case 6:
+    case 7:
+    case 8:
+        writeFlag(kPageKeysKey, id - 6, checked);
+        break;
+    case 9:
+    case 10:
+        if (checked) {
+            write("speech/speech_operate_style", QString::number(id - 8));
+            setSpeechHint(id == 9);
+        }
+        break;
+    case 11:
+    case 12:
+        ui_->pushButton_3->setEnabled(id == 12);
+        ui_->checkBox_6->setEnabled(id == 11);
+        if (checked) write("phonetic/phonetic_habit", QString::number(id - 10));
+        break;
+    case 24:
+    case 25:
+        if (checked) write("five_stroke/input_style", QString::number(id - 23));
+        break;
+    case 26:
+        write("five_stroke/five_stroke_habit_decklink", onOff(checked));
+        break;
+    case 27:
+        write("five_stroke/five_stroke_habit_remind", onOff(checked));
+        break;
+    case 28:
+    case 29:
+        if (checked) write("five_stroke/five_stroke_enter_function", QString::number(id - 27));
+        break;
+    case 41:
+    case 42:
+        if (checked) write("common/candidate_column_style", id == 41 ? "0" : "1");
+        break;
+    default:
+        if (id >= 13 && id <= 21) {
+            writeFlag(kFuzzyKey, id - 13, checked);
+        } else if (id >= kFirstHotkeySwitchId && id < kFirstHotkeySwitchId + 5) {
+            const HotkeyRow& row = kHotkeys[id - kFirstHotkeySwitchId];
+            write(row.enableKey, checked);
+            (ui_->*row.chooser)->setEnabled(checked);
+        } else if (id >= kFirstSyncChoiceId && id < kFirstSyncChoiceId + 6) {
+            write(kSyncChoiceKeys[id - kFirstSyncChoiceId], checked);
+        }
+        break;
+    }
+}
+
+void MainWindow::on_checkBox_stateChanged(int state) {
+    write("common/status_bar_display", state != Qt::Unchecked ? "0" : "1");
+}
+
+void MainWindow::on_comboBox_2_currentTextChanged(const QString& text) {
+    write("common/preliminary_word_num", text);
+}
+
+void MainWindow::on_checkBox_2_stateChanged(int state) {
+    write("shortcut/exchange_handle", onOff(state != Qt::Unchecked));
+}
+
+void MainWindow::on_comboBox_currentIndexChanged(int index) {
+    write("speech/speech_language", QString::number(index + 1));
+}
+
+void MainWindow::on_checkBox_6_stateChanged(int state) {
+    write("phonetic/full_phonetic_initials", onOff(state != Qt::Unchecked));
+}
+
+void MainWindow::on_checkBox_15_stateChanged(int state) {
+    write("common/oneself_mode", onOff(state == Qt::Checked));
+}
+
+// The restore choice "输入法配置" is written through its button group.
+void MainWindow::on_checkBox_21_stateChanged(int) {}
+
+void MainWindow::spPlanChanged(const int& index) {
+    write("phonetic/double_phonetic_plan", QString::number(index));
+}
+
+void MainWindow::on_pushButton_3_clicked() {
+    if (planChooser_->isVisible()) return;
+    planChooser_->setFixedSize(planChooser_->size());
+    planChooser_->reset();
+    planChooser_->exec();
+}
+
+void MainWindow::on_pushButton_clicked() {
+    if (!configTool_) {
+        configTool_ = new QProcess();
+        // Nobody reads the tool's output: it must not fill a pipe and stall.
+        configTool_->setStandardOutputFile(QProcess::nullDevice());
+        configTool_->setStandardErrorFile(QProcess::nullDevice());
+        connect(configTool_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                qWarning().noquote() << "MainWindow::on_pushButton_clicked | cannot start" << configToolProgram_
+                                     << ":" << configTool_->errorString();
+        });
+    }
+    if (configTool_->state() != QProcess::NotRunning) return;
+    configTool_->start(configToolProgram_, QStringList(), QIODevice::ReadWrite);
+}
+
+void MainWindow::on_pushButton_6_clicked() {
+    conflictList_.exec();
+    conflictList_.flushContent();
+}
+
+void MainWindow::on_pushButton_4_clicked() { restorePageDefaults(pages_->currentIndex()); }
+
+void MainWindow::restorePageDefaults(int page) {
+    Ui_MainWindow& ui = *ui_;
+    switch (page) {
+    case BasicPage:
+        ui.checkBox->setChecked(false);
+        ui.comboBox_2->setCurrentText("5");
+        checkOneOf(ui.radioButton_11, ui.radioButton_12);
+        ui.checkBox_15->setChecked(false);
+        break;
+    case HotkeyPage:
+        ui.radioButton->setChecked(true);
+        ui.radioButton_2->setChecked(false);
+        ui.radioButton_3->setChecked(false);
+        for (QCheckBox* box : {ui.checkBox_2, ui.checkBox_3, ui.checkBox_4, ui.checkBox_5}) box->setChecked(true);
+        for (const HotkeyRow& row : kHotkeys) {
+            (ui_->*row.enable)->setChecked(true);
+            (ui_->*row.chooser)->defaultValue(row.defaultLetter);
+        }
+        break;
+    case SpeechPage:
+        checkOneOf(ui.radioButton_4, ui.radioButton_5);
+        setSpeechHint(true);
+        ui.comboBox->setCurrentIndex(0);
+        break;
+    case PinyinPage:
+        checkOneOf(ui.radioButton_6, ui.radioButton_7);
+        ui.pushButton_3->setEnabled(false);
+        for (QCheckBox* box : {ui.checkBox_6, ui.checkBox_7, ui.checkBox_8, ui.checkBox_9, ui.checkBox_10,
+                               ui.checkBox_11, ui.checkBox_12, ui.checkBox_13, ui.checkBox_14, ui.checkBox_17})
+            box->setChecked(false);
+        break;
+    case FiveStrokePage:
+        checkOneOf(ui.radioButton_9, ui.radioButton_8);
+        ui.checkBox_19->setChecked(true);
+        ui.checkBox_20->setChecked(true);
+        checkOneOf(ui.radioButton_13, ui.radioButton_10);
+        break;
+    case AccountPage:
+        for (QCheckBox* box : {ui.checkBox_28, ui.checkBox_29, ui.checkBox_30, ui.checkBox_21, ui.checkBox_16,
+                               ui.checkBox_18})
+            box->setChecked(true);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,120 @@
+// The dictionary and account pages as the main window drives them.
+#include <QApplication>
+#include <QDateTime>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "customtable.h"
+#include "qt_message_capture.h"
+#include "setting_window_fixture.h"
+#include "suredialog.h"
+#include "userdictdialog.h"
+
+namespace {
+
+TEST_F(SettingWindowTest, LoginArgumentOpensTheLoginOnTheAccountPage) {
+    MainWindow& w = window();
+    w.show();
+    QWidget* opened = nullptr;
+    whenModalOpens([&](QWidget* modal) {
+        opened = modal;
+        if (modal) static_cast<QDialog*>(modal)->done(-1);
+    });
+    QtMessageCapture log;
+    w.showLogin();
+    EXPECT_EQ(opened, &w.loginDialog());
+    EXPECT_EQ(w.currentPage(), MainWindow::AccountPage);
+    EXPECT_EQ(log.startingWith("login dialog closed").size(), 1);
+}
+
+TEST_F(SettingWindowTest, ClearingLearnedWordsAsksFirstAndStaysDisabledUntilTheNextPage) {
+    const std::string userDict = home_.home() + "/.config/wenlora/userdict.bin";
+    MainWindow& w = window();
+    ASSERT_TRUE(wenlora::testing::writeFile(userDict, "learned"));
+    auto* clear = find<QPushButton>("pushButton_2");
+
+    whenModalOpens([](QWidget* modal) { pressButton(modal, "pushButton_3"); });  // "取消"
+    clear->click();
+    EXPECT_TRUE(wenlora::testing::fileExists(userDict));
+    EXPECT_TRUE(clear->isEnabled());
+
+    whenModalOpens([](QWidget* modal) {
+        EXPECT_NE(qobject_cast<SureDialog*>(modal), nullptr);
+        pressButton(modal, "pushButton_2");  // "确定"
+    });
+    clear->click();
+    EXPECT_FALSE(wenlora::testing::fileExists(userDict));
+    EXPECT_FALSE(clear->isEnabled());
+    pressMenu(MainWindow::HotkeyPage);
+    EXPECT_TRUE(clear->isEnabled());
+    (void)w;
+}
+
+TEST_F(SettingWindowTest, CustomPhrasesReachTheFileAtOnce) {
+    MainWindow& w = window();
+    const std::string phrases = home_.home() + "/.config/wenlora/usercustom.bin";
+    emit w.phraseEditor()->newUserDict("wl", "2", "文乐");
+    ASSERT_EQ(w.phraseTable()->rowCount(), 2);
+    const std::string bytes = wenlora::testing::readFile(phrases);
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data() + 2),
+                                            static_cast<int>(bytes.size() - 2) / 2);
+    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(text, "wl=2,文乐\n");
+
+    emit w.phraseTable()->deleteClicked(1);
+    EXPECT_EQ(w.phraseTable()->rowCount(), 1);
+    EXPECT_EQ(wenlora::testing::readFile(phrases), "\xFF\xFE");
+}
+
+TEST_F(SettingWindowTest, BackupWithNothingChosenOnlySaysSo) {
+    MainWindow& w = window();
+    for (const char* box : {"checkBox_28", "checkBox_29", "checkBox_30"})
+        find<QAbstractButton>(box)->setChecked(false);
+    QString message;
+    whenModalOpens([&](QWidget* modal) {
+        ASSERT_NE(modal, nullptr);
+        if (auto* label = modal->findChild<QLabel*>("label_3")) message = label->text();
+        static_cast<QDialog*>(modal)->done(0);
+    });
+    QMetaObject::invokeMethod(&w, "on_pushButton_13_clicked");
+    EXPECT_EQ(message, "请选择您需要备份的用户数据");
+    EXPECT_TRUE(w.syncDialog().isHidden());
+}
+
+TEST_F(SettingWindowTest, SuccessfulSyncStoresItsTime) {
+    MainWindow& w = window();
+    emit w.syncDialog().upload_result(2, true);
+    const std::string stored = moduleText("user_info", "download_last_time");
+    EXPECT_TRUE(QDateTime::fromString(QString::fromStdString(stored), "yyyy-MM-dd HH:mm:ss").isValid()) << stored;
+    EXPECT_EQ(find<QLabel>("label_39")->text(), "最新恢复: " + QString::fromStdString(stored));
+    emit w.syncDialog().upload_result(1, false);
+    EXPECT_EQ(moduleText("user_info", "upload_last_time"), "");
+}
+
+TEST_F(SettingWindowTest, ReplacedDictionaryListIsReconciledWithTheModule) {
+    const std::string folder = home_.home() + "/.config/wenlora/celldcits";
+    ASSERT_TRUE(wenlora::testing::makeDirs(folder));
+    ASSERT_TRUE(wenlora::testing::writeFile(folder + "/7.bin", "dictionary"));
+    ASSERT_TRUE(wenlora::testing::writeFile(folder + "/30.bin", "dictionary"));
+    writeSettings("[celldict_set]\n7=\"10,old\"\n30=\"20,kept\"\n");
+    MainWindow& w = window();
+    ASSERT_EQ(w.categoryTable()->getUserDict().size(), 2);
+
+    // A login swaps in the account's settings file.
+    writeSettings("[celldict_set]\n12=\"5,new\"\n30=\"20,kept\"\n");
+    QtMessageCapture log;
+    emit w.loginDialog().loginSuccess("nick");
+    EXPECT_FALSE(wenlora::testing::fileExists(folder + "/7.bin"));
+    EXPECT_TRUE(wenlora::testing::fileExists(folder + "/30.bin"));
+    ASSERT_EQ(log.startingWith("cell dict changed, value=").size(), 1);
+    const QString changes = log.startingWith("cell dict changed, value=").first();
+    EXPECT_LT(changes.indexOf("\"12\", \"addRes\""), changes.indexOf("\"7\", \"delRes\"")) << changes.toStdString();
+    EXPECT_EQ(find<QLabel>("label_36")->text(), "已登录");
+    EXPECT_EQ(find<QLabel>("label_38")->text(), "nick");
+    EXPECT_EQ(find<QPushButton>("pushButton_11")->text(), "退出登录");
+    EXPECT_TRUE(find<QPushButton>("pushButton_13")->isEnabled());
+}
+
+}  // namespace

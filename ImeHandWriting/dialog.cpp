@@ -1,0 +1,122 @@
+#include "dialog.h"
+
+#include <QAbstractButton>
+
+#include "colorbutton.h"
+#include "penlineedit.h"
+#include "penstyle.h"
+#include "ui_pensettingsdialog.h"
+#include "wtk/theme.h"
+
+namespace {
+
+const QString kSelectedSwatch =
+    QStringLiteral("QPushButton{ border-width:1px;  border-color:rgb(25, 135, 246); border-style:solid; }");
+const QString kPlainSwatch = QStringLiteral("QPushButton{ border:none; }");
+const QString kGreyButton = QStringLiteral(
+    "QPushButton{font: 10pt;  border:1px solid #909090; border-radius:5px;}                            "
+    "QPushButton:hover{color:#1987F6}                            QPushButton:disabled{color:#DDDDDD;border-color: "
+    "#DDDDDD;}                            QPushButton:pressed{color:#1987F6;}");
+const QString kBlueButton = QStringLiteral(
+    "QPushButton{font: 10pt; background-color:#1987F6;color:#FFFFFF;border:none; border-radius:5px;}              "
+    "                  QPushButton:hover{background-color:#2FAFFE;}                                "
+    "QPushButton:pressed{background-color:#1987F6;}");
+const QString kLabelFont = QStringLiteral("QLabel{font: 10pt;}");
+const QString kHeadingFont = QStringLiteral("QLabel{font: 11pt 'Noto Sans CJK TC Bold';}");
+const QString kChooserFont = QStringLiteral("QComboBox{font: 10pt; }");
+const int kWidthsInPixels[] = {2, 4, 6};
+
+}  // namespace
+
+namespace handwriting {
+
+Dialog::Dialog(QWidget* parent) : Dialog(PenStyle::instance(), parent) {}
+
+Dialog::Dialog(PenStyle* pen, QWidget* parent) : wtk::FramedDialog(parent), ui(new Ui::PenSettingsDialog), penStyle(pen) {
+    ui->setupUi(this);
+    setWindowTitle(QString());
+    setContentsMargins(0, 2, 0, height() - 20);
+    setWindowFlags(Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    setCloseButtonVisible(true);
+    setFixedHeight(300);
+
+    ColorButton* buttons[] = {ui->pushButton_4, ui->pushButton_5, ui->pushButton_6, ui->pushButton_7,
+                              ui->pushButton_8, ui->pushButton_9, ui->pushButton_10};
+    for (int number = 1; number <= 7; ++number) {
+        buttons[number - 1]->setColor(PenStyle::colorOfNumber(number));
+        swatches.addButton(buttons[number - 1], number);
+    }
+    swatches.setExclusive(true);
+    connect(&swatches, SIGNAL(buttonClicked(int)), this, SLOT(inputStyleChanged(int)));
+
+    ui->comboBox->setItemDelegate(new QPenStyleDelegate(ui->comboBox));
+    for (int pixels : kWidthsInPixels) ui->comboBox->addItem(QIcon(), QString(), pixels);
+    ui->comboBox->setLineEdit(new PenLineEdit(ui->comboBox));
+
+    colorNumber = penStyle->getPenColor();
+    setSwatchSelected(colorNumber, true);
+    ui->comboBox->setCurrentIndex(penStyle->getPenWidth());
+    int seconds = 0;
+    bool enabled = false;
+    penStyle->getOnScreenEnable(seconds, enabled);
+    ui->comboBox_2->setCurrentIndex(seconds - 1);
+    ui->checkBox->setChecked(enabled);
+    ui->comboBox_2->setEnabled(enabled);
+
+    for (QWidget* label : {ui->label, ui->label_3, ui->label_4, ui->label_6}) label->setStyleSheet(kLabelFont);
+    ui->label_2->setStyleSheet(kHeadingFont);
+    ui->label_5->setStyleSheet(kHeadingFont);
+    ui->comboBox->setStyleSheet(kChooserFont);
+    ui->comboBox_2->setStyleSheet(kChooserFont);
+    ui->checkBox->setStyleSheet(
+        "QCheckBox{font: 10pt;  border:none;}                            QCheckBox:disabled{color:#DDDDDD;}");
+    ui->pushButton->setStyleSheet(kGreyButton);
+    ui->pushButton_2->setStyleSheet(kBlueButton);
+    ui->pushButton_3->setStyleSheet(kGreyButton);
+
+    wtk::ThemeManager* theme = wtk::ThemeManager::instance();
+    connect(theme, &wtk::ThemeManager::themeTypeChanged, this,
+            [this](wtk::ThemeType type) { paintTheme(type == wtk::DarkType ? "dark" : "light"); });
+    paintTheme(theme->themeType() == wtk::DarkType ? "dark" : "light");
+}
+
+Dialog::~Dialog() { delete ui; }
+
+void Dialog::paintTheme(QString theme) {
+    ui->label_bottom->setStyleSheet(theme == QLatin1String("dark") ? "QLabel{background-color:#323232;}"
+                                                                   : "QLabel{background-color:#eff2f7;}");
+}
+
+void Dialog::setSwatchSelected(int number, bool selected) {
+    if (QAbstractButton* swatch = swatches.button(number))
+        swatch->setStyleSheet(selected ? kSelectedSwatch : kPlainSwatch);
+}
+
+void Dialog::inputStyleChanged(int id) {
+    if (id == colorNumber) return;
+    setSwatchSelected(id, true);
+    setSwatchSelected(colorNumber, false);
+    colorNumber = id;
+}
+
+void Dialog::on_pushButton_released() {
+    inputStyleChanged(1);
+    ui->comboBox->setCurrentIndex(0);
+    ui->checkBox->setChecked(false);
+    ui->comboBox_2->setCurrentIndex(1);
+    ui->comboBox_2->setEnabled(false);
+}
+
+void Dialog::on_pushButton_2_released() {
+    penStyle->setPenWidth(QString::number(ui->comboBox->currentIndex()));
+    penStyle->setPenColor(QString::number(colorNumber));
+    penStyle->setOnScreenEnable(QString::number(ui->comboBox_2->currentIndex() + 1), ui->checkBox->isChecked());
+    accept();
+    emit planChanged();
+}
+
+void Dialog::on_pushButton_3_released() { reject(); }
+
+void Dialog::on_checkBox_toggled(bool on) { ui->comboBox_2->setEnabled(on); }
+
+}  // namespace handwriting

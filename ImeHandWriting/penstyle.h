@@ -1,0 +1,54 @@
+// The handwriting pad's pen settings: the four keys of the group
+// "handwriting" of inputmethod.ini, read through the pad's own view of the
+// settings file and turned into what the canvas draws with and when a lifted
+// pen commits the first candidate.
+//
+//   handwriting/paint_color               colour number 1-7 ("1")
+//   handwriting/paint_width               width step 0-2 ("0"), 2 × step + 2 pixels
+//   handwriting/pen_lifting_screen_enable commit on pen lift (false)
+//   handwriting/pen_lifting_screen_time   its delay in seconds ("2")
+//
+// Creating it writes the default of every shared key the file lacks, so the
+// pad alone leaves a complete settings file. Reads come from the key cache
+// filled at creation plus the pad's own writes: changes other programs make
+// meanwhile are seen at the next start. GUI thread only.
+#pragma once
+
+#include <QColor>
+#include <QMap>
+#include <QString>
+#include <QVariant>
+
+#include "appconfiguration.h"
+
+class PenStyle {
+public:
+    // The process-wide object, created on first use and never destroyed.
+    static PenStyle* instance();
+
+    // A separate object on the current settings file (the singleton is one of
+    // these); tests build their own.
+    PenStyle();
+
+    int getPenColor();
+    int getPenWidth();
+    // The colour of the colour number; anything but 2 to 7 draws as 1.
+    QColor getPenRealColor();
+    int getPenRealWidth();
+    void getOnScreenEnable(int& seconds, bool& enabled);
+
+    void setPenColor(QString number);
+    void setPenWidth(QString step);
+    // Writes the switch first, then the delay.
+    void setOnScreenEnable(QString seconds, bool enabled);
+
+    // The colour of a colour number, by the pad's palette of seven.
+    static QColor colorOfNumber(int number);
+
+private:
+    QVariant& cached(const char* key);
+
+    static PenStyle* pen;
+    AppConfiguration config;
+    QMap<QString, QVariant>* cache;
+};

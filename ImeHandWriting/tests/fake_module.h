@@ -1,0 +1,55 @@
+// A module-side server of the companion link for the pad's tests. It records
+// every request and answers "process" and "wordAssociation" the way the
+// module does: the request's command and params, response false, errcode 0
+// and the compact results document followed by a line feed; or, when the
+// script says so, an error answer (response true) or raw data. "commit" is
+// never answered.
+#pragma once
+
+#include <QString>
+
+#include <deque>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ImeGrpcServerMgrI.h"
+#include "ImeGrpcSvrRstMgr.h"
+
+struct Candidate {
+    const char* pinyin;
+    const char* word;
+};
+
+class FakeModule : public GrpcServer::GrpcServerNotify {
+public:
+    FakeModule();
+    ~FakeModule();
+
+    // The answers to the next requests that ask for one, in order; once they
+    // are used up requests are recorded without an answer.
+    void answerWith(const std::vector<Candidate>& candidates);
+    void answerWithData(const std::string& data);
+    void answerWithError(int code, const std::string& text);
+
+    std::vector<ImeParamsBody> requests();
+
+    // The document the module writes for these candidates.
+    static std::string resultsDocument(const std::vector<Candidate>& candidates);
+
+    void onNotify(ImeParamsBody& body) override;
+    bool onResponse(ImeParamsBody& body) override;
+
+private:
+    struct Answer {
+        bool error;
+        int code;
+        std::string text;  // data, or the error text
+    };
+
+    ImeGrpcSvrRstMgr server_;
+    std::mutex mutex_;
+    std::vector<ImeParamsBody> requests_;
+    std::deque<Answer> script_;
+};

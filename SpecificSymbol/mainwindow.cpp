@@ -1,0 +1,233 @@
+#include "mainwindow.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStackedLayout>
+
+#include "ImeGrpcClientMgrI.h"
+#include "TableStyleLabel.h"
+#include "recent_symbols.h"
+#include "specialsymbol.h"
+#include "symboltables.h"
+#include "ui_mainwindow.h"
+#include "usesymbolconf.h"
+#include "vexlelog.h"
+#include "xpushbutton.h"
+
+const char* const MainWindow::kClientName = "wenloraSpecificSymbol";
+
+namespace {
+
+const QString kIconButtonStyle = QStringLiteral(
+    "QPushButton{background-repeat: no-repeat;background-position:center;border:none;outline:none;}"
+    "QPushButton:hover{background-repeat: no-repeat;background-position:center;border:none;outline:none;}");
+const QString kClearButtonStyle = QStringLiteral(
+    "QPushButton{background-repeat: no-repeat;background-position:center;border:none;outline:none;}"
+    "QPushButton:hover{background-repeat: no-repeat;background-position:center;border:none;outline:none;"
+    "background-color: #FF0000;}");
+
+// The icons come from the candidate panel's skin folder, which another
+// package installs. Without them a button would show nothing at all, so it
+// shows `fallback` as its text instead.
+void setSkinIcons(XPushButton* button, const char* normal, const char* active, const QString& fallback) {
+    bool missing = false;
+    for (const char* file : {normal, active}) {
+        const QString path = icon_name().arg(QLatin1String(file));
+        if (!QFileInfo(path).isFile()) {
+            qWarning().noquote() << "MainWindow | skin icon missing:" << path;
+            missing = true;
+        }
+    }
+    button->setNormalIcon(icon_name().arg(QLatin1String(normal)));
+    button->setHoverIcon(icon_name().arg(QLatin1String(active)));
+    button->setPressIcon(icon_name().arg(QLatin1String(active)));
+    if (missing) button->setText(fallback);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : wtk::MainWindow(parent), ui(new Ui::MainWindow) {
+    dragOffset = QPoint(0, 0);
+    setWindowFlags(windowFlags() | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint);
+    currentTab = 0;
+    pressed = false;
+    pageBuilt = QVector<bool>(symbolCategories().size(), false);
+
+    ui->setupUi(this);
+    initalizeIcons();
+    ui->SymbolMini->hide();
+
+    initalizeEventFilter();
+    ControlsInit();
+    initalizeRectSymbolsCtrl();
+
+    pageStack = new QStackedLayout();
+    for (int i = 0; i < symbolCategories().size(); ++i) pageStack->addWidget(categoryPage(i));
+    ui->verticalLayout->addLayout(pageStack);
+    pageStack->setCurrentIndex(0);
+
+    preInitalizeSymbolUse();
+    initalizeGrpc();
+    setStyleSheet("QMainWindow#MainWindow{border-top: 1px solid #1987F6;}");
+}
+
+MainWindow::~MainWindow() {
+    ClearLayout();
+    delete ui;
+    QCoreApplication::quit();
+}
+
+void MainWindow::initalizeIcons() {
+    ui->SymbolCancel->setStyleSheet(kIconButtonStyle);
+    setSkinIcons(ui->SymbolCancel, "close.svg", "close-red.svg", QStringLiteral("×"));
+    ui->SymbolClear->setStyleSheet(kClearButtonStyle);
+    setSkinIcons(ui->SymbolClear, "symbolclear.svg", "symbolclear-white.svg", QStringLiteral("清"));
+}
+
+TableStyleLabel* MainWindow::categoryLabel(int index) const {
+    return findChild<TableStyleLabel*>(QLatin1String(symbolCategories()[index].labelName));
+}
+
+SpecialSymbol* MainWindow::categoryPage(int index) const {
+    return findChild<SpecialSymbol*>(QLatin1String(symbolCategories()[index].pageName));
+}
+
+void MainWindow::initalizeEventFilter() {
+    for (int i = 0; i < symbolCategories().size(); ++i) {
+        TableStyleLabel* label = categoryLabel(i);
+        label->installEventFilter(this);
+        label->tabIndex = i;
+        label->setCustomStyle(i != 0);
+    }
+}
+
+void MainWindow::ControlsInit() {
+    OptionsInit();
+    TabLayoutInit();
+}
+
+void MainWindow::OptionsInit() {}
+
+void MainWindow::TabLayoutInit() { fillPage(0); }
+
+void MainWindow::fillPage(int index) {
+    if (pageBuilt[index]) return;
+    pageBuilt[index] = true;
+    SpecialSymbol* page = categoryPage(index);
+    page->addControls(*symbolCategories()[index].table);
+    connect(page, SIGNAL(triggerTableSymbolPress(QString)), this, SLOT(on_symbolsPress(QString)));
+}
+
+void MainWindow::initalizeRectSymbolsCtrl() {
+    for (int column = 0; column < recent_symbols::kRowLength; ++column) {
+        auto* button = new QPushButton(ui->layoutWidget);
+        button->setObjectName(QStringLiteral("RectSymBtn1_%1").arg(column));
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        button->setMinimumSize(28, 30);
+        const bool last = column == recent_symbols::kRowLength - 1;
+        button->setStyleSheet(toolBtn_sytle1.arg(last ? QString() : QStringLiteral("border-right: none;")));
+        ui->gridLayout->addWidget(button, 0, column, 1, 1);
+        connect(button, SIGNAL(clicked()), this, SLOT(on_RectSymbolUsed_clicked()));
+        recentButtons.append(button);
+    }
+}
+
+QStringList MainWindow::recentRowTexts() const {
+    QStringList texts;
+    for (const QPushButton* button : recentButtons) texts << button->text();
+    return texts;
+}
+
+void MainWindow::recentlySymbolUse(QString symbol) {
+    QStringList row = recentRowTexts();
+    recent_symbols::moveToFront(row, symbol);
+    for (int i = 0; i < recentButtons.size(); ++i) recentButtons[i]->setText(row[i]);
+}
+
+void MainWindow::preInitalizeSymbolUse() {
+    const QString saved = UseSymbolConf::instance()->loadUseSymbolsConf();
+    for (const QString& symbol : recent_symbols::replayOrder(saved)) recentlySymbolUse(symbol);
+}
+
+void MainWindow::initalizeGrpc() {
+    GrpcClient::ImeGrpcClientMgrI* link = GrpcClient::GetImeGrpcClientMgrI();
+    link->GlobalInitalizeGrpc();
+    link->NewGrpcClient(kClientName);
+}
+
+void MainWindow::sendCommit(const QString& buttonText) {
+    const std::string text = recent_symbols::plainText(buttonText).toStdString();
+    VEXLELOG_INFO("MainWindow::on_symbolsPress | params:%s", text.c_str());
+    ImeParamsBody body(kClientName, "commit", ImeGrpcParam{{"str", text}}, std::string(), false, 0,
+                       std::string(), false);
+    GrpcClient::GetImeGrpcClientMgrI()->AsyncSendData(body);
+}
+
+void MainWindow::on_symbolsPress(QString symbols) {
+    recentlySymbolUse(symbols);
+    sendCommit(symbols);
+}
+
+void MainWindow::on_RectSymbolUsed_clicked() {
+    auto* button = qobject_cast<QPushButton*>(sender());
+    if (!button || button->text().isEmpty()) return;
+    const QString text = button->text();
+    recentlySymbolUse(text);
+    sendCommit(text);
+}
+
+void MainWindow::on_SymbolClear_clicked() {
+    for (QPushButton* button : recentButtons) button->setText(QString());
+}
+
+void MainWindow::on_SymbolCancel_clicked() {
+    UseSymbolConf::instance()->saveUseSymbolsConf(recent_symbols::joinForSaving(recentRowTexts()));
+    QCoreApplication::quit();
+}
+
+void MainWindow::on_SymbolMini_clicked() { showMinimized(); }
+
+void MainWindow::setMenuStyle(const int& index, const bool& plain) {
+    if (index < 0 || index >= symbolCategories().size()) return;
+    fillPage(index);
+    categoryLabel(index)->setCustomStyle(plain);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* label = qobject_cast<TableStyleLabel*>(watched);
+    if (label && label->tabIndex != currentTab && event->type() == QEvent::MouseButtonPress) {
+        setMenuStyle(currentTab, true);
+        setMenuStyle(label->tabIndex, false);
+        currentTab = label->tabIndex;
+        pageStack->setCurrentIndex(currentTab);
+    }
+    return wtk::MainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        setCursor(Qt::ClosedHandCursor);
+        pressed = true;
+    }
+    dragOffset = event->globalPos() - pos();
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (pressed) move(event->globalPos() - dragOffset);
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        setCursor(Qt::ArrowCursor);
+        pressed = false;
+    }
+}
+
+void MainWindow::ClearLayout() {
+    // The pages go before the form; each leaves the page stack as it goes.
+    for (int i = 0; i < symbolCategories().size(); ++i) delete categoryPage(i);
+}

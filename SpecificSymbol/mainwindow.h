@@ -1,0 +1,78 @@
+// The symbol pad's window: a column of thirteen categories, a page per
+// category (built on first selection) and a row of the 17 most recently used
+// symbols. A click on a symbol commits it to the focused application through
+// the input-method module ("commit" under "wenloraSpecificSymbol"; the module
+// sends no answer) and moves it to the front of the recent row.
+//
+// The recent row lives in its buttons' texts; it is read from the store when
+// the window is built and saved only by the close button.
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <QVector>
+
+#include "wtk/main_window.h"
+
+class QPushButton;
+class QStackedLayout;
+class SpecialSymbol;
+class TableStyleLabel;
+
+namespace Ui {
+class MainWindow;
+}
+
+class MainWindow : public wtk::MainWindow {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The client name the pad's messages carry.
+    static const char* const kClientName;
+
+    // The recent row's texts, column 0 first (for tests and saving).
+    QStringList recentRowTexts() const;
+    int currentCategory() const { return currentTab; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private slots:
+    void on_symbolsPress(QString symbols);
+    void on_SymbolClear_clicked();
+    void on_SymbolMini_clicked();
+    void on_SymbolCancel_clicked();
+    void on_RectSymbolUsed_clicked();
+
+private:
+    void setMenuStyle(const int& index, const bool& plain);
+    void initalizeEventFilter();
+    void initalizeRectSymbolsCtrl();
+    void recentlySymbolUse(QString symbol);
+    void ControlsInit();
+    void OptionsInit();
+    void TabLayoutInit();
+    void preInitalizeSymbolUse();
+    void initalizeGrpc();
+    void ClearLayout();
+    void initalizeIcons();
+    void fillPage(int index);
+    void sendCommit(const QString& buttonText);
+
+    TableStyleLabel* categoryLabel(int index) const;
+    SpecialSymbol* categoryPage(int index) const;
+
+    Ui::MainWindow* ui;
+    QStackedLayout* pageStack = nullptr;
+    QVector<QPushButton*> recentButtons;
+    QVector<bool> pageBuilt;
+    int currentTab = 0;
+    bool pressed = false;
+    QPoint dragOffset;
+};

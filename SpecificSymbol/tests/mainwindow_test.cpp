@@ -1,0 +1,161 @@
+#include "mainwindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+#include "ImeGrpcSvrRstMgr.h"
+#include "RecordingNotify.h"
+#include "TableStyleLabel.h"
+#include "recent_symbols.h"
+#include "specialsymbol.h"
+#include "temp_home.h"
+#include "usesymbolconf.h"
+
+using wenlora::testing::readFile;
+
+namespace {
+
+QStringList emptyRow() {
+    QStringList row;
+    for (int i = 0; i < recent_symbols::kRowLength; ++i) row << QString();
+    return row;
+}
+
+// The pad against a module-side server that records every request. The
+// server publishes its port in the test program's temporary home, where the
+// pad's link finds it.
+class SymbolPad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QFile::remove(QString::fromStdString(storeFile()));
+        UseSymbolConf::instance()->initalizeConf();
+        server.setServerFlag("wenlora");
+        server.setNotify(&module);
+        ASSERT_EQ(server.initalize(), 0);
+        start();
+    }
+    void TearDown() override {
+        window.reset();
+        server.destroy();
+    }
+
+    void start() { window.reset(new MainWindow()); }
+    // Closing with the close button saves the row; then the next start.
+    void closeAndRestart() {
+        window->findChild<QPushButton*>("SymbolCancel")->click();
+        start();
+    }
+    static std::string storeFile() { return std::string(getenv("HOME")) + "/.config/wenlora/usersymbol.bin"; }
+
+    QPushButton* symbolButton(const char* page, int row, int column) {
+        auto* grid = window->findChild<SpecialSymbol*>(page)->findChild<QGridLayout*>("gridLayout");
+        if (!grid) return nullptr;
+        return qobject_cast<QPushButton*>(grid->itemAtPosition(row, column)->widget());
+    }
+    QPushButton* recentButton(int column) {
+        return window->findChild<QPushButton*>(QString("RectSymBtn1_%1").arg(column));
+    }
+    void pressCategory(const char* label) {
+        QTest::mousePress(window->findChild<TableStyleLabel*>(label), Qt::LeftButton);
+    }
+    // The texts of the "commit" requests the module received, in order.
+    std::vector<std::string> commits(size_t atLeast) {
+        EXPECT_TRUE(module.waitFor(atLeast)) << "fewer than " << atLeast << " requests";
+        std::vector<std::string> texts;
+        for (const ImeParamsBody& body : module.bodies()) {
+            EXPECT_EQ(body.clientname, "wenloraSpecificSymbol");
+            EXPECT_EQ(body.command, "commit");
+            EXPECT_EQ(body.params.size(), 1u);
+            EXPECT_TRUE(body.data.empty());
+            EXPECT_FALSE(body.response);
+            texts.push_back(body.param("str") ? *body.param("str") : "<no str>");
+        }
+        return texts;
+    }
+
+    RecordingNotify module;
+    ImeGrpcSvrRstMgr server;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(SymbolPad, AClickCommitsTheSymbolAndPutsItFirstInTheRecentRow) {
+    symbolButton("bdfhWidget", 0, 0)->click();  // ，
+    symbolButton("bdfhWidget", 0, 11)->click();  // ……
+    symbolButton("bdfhWidget", 0, 11)->click();
+    EXPECT_EQ(commits(3), (std::vector<std::string>{"，", "……", "……"}));
+    EXPECT_EQ(window->recentRowTexts().mid(0, 3), (QStringList{QString::fromUtf8("……"), QString::fromUtf8("，"), ""}))
+        << "the second click of a symbol leaves the row as it was";
+
+    recentButton(1)->click();  // ， from the recent row
+    recentButton(5)->click();  // empty: nothing
+    symbolButton("bdfhWidget", 10, 1)->click();  // &
+    EXPECT_EQ(commits(5), (std::vector<std::string>{"，", "……", "……", "，", "&"}));
+    EXPECT_EQ(window->recentRowTexts().mid(0, 3), (QStringList{"&&", QString::fromUtf8("，"), QString::fromUtf8("……")}));
+}
+
+TEST_F(SymbolPad, TheCloseButtonSavesTheRowForTheNextStart) {
+    symbolButton("bdfhWidget", 10, 1)->click();  // &
+    symbolButton("bdfhWidget", 1, 0)->click();   // ,
+    closeAndRestart();
+    EXPECT_EQ(readFile(storeFile()), "[usesymbol]\nsymbols=\", &\"\n");
+    EXPECT_EQ(window->recentRowTexts().mid(0, 3), (QStringList{",", "&&", ""}));
+    EXPECT_EQ(recentButton(1)->text(), "&&") << "shown as one ampersand";
+
+    // Ending the pad other than by its close button keeps the last saved row.
+    recentButton(1)->click();
+    start();
+    EXPECT_EQ(window->recentRowTexts().mid(0, 2), (QStringList{",", "&&"}));
+
+    window->findChild<QPushButton*>("SymbolClear")->click();
+    EXPECT_EQ(window->recentRowTexts(), emptyRow());
+    closeAndRestart();
+    EXPECT_EQ(readFile(storeFile()), "[usesymbol]\nsymbols=\n");
+    EXPECT_EQ(window->recentRowTexts(), emptyRow());
+}
+
+TEST_F(SymbolPad, PagesAreBuiltOnFirstSelectionAndKept) {
+    EXPECT_EQ(window->currentCategory(), 0);
+    EXPECT_EQ(symbolButton("xzxhWidget", 0, 0), nullptr) << "not built before it is chosen";
+    QPushButton* firstPunctuation = symbolButton("bdfhWidget", 0, 0);
+
+    pressCategory("label_jppj");
+    EXPECT_EQ(window->currentCategory(), 10);
+    EXPECT_EQ(symbolButton("jppjwidget", 0, 0)->text(), QString::fromUtf8("あ")) << "日文平假名 is hiragana";
+    EXPECT_EQ(window->findChild<TableStyleLabel*>("label_jppj")->styleSheet(),
+              "font: 10pt 'Noto Sans';color:#FFFFFF;background-color:#1987F6;");
+    EXPECT_EQ(window->findChild<TableStyleLabel*>("label_bdfh")->styleSheet(), "font: 10pt 'Noto Sans';");
+    pressCategory("label_jppj");
+    EXPECT_EQ(window->currentCategory(), 10);
+
+    pressCategory("label_jppj_2");
+    EXPECT_EQ(symbolButton("jppj2widget", 0, 0)->text(), QString::fromUtf8("ア"));
+    symbolButton("jppj2widget", 0, 0)->click();
+    EXPECT_EQ(commits(1), std::vector<std::string>{"ア"});
+
+    pressCategory("label_bdfh");
+    EXPECT_EQ(symbolButton("bdfhWidget", 0, 0), firstPunctuation) << "coming back does not rebuild";
+}
+
+TEST_F(SymbolPad, ButtonsShowTheSkinIconsOrATextWhenTheyAreMissing) {
+    EXPECT_EQ(window->findChild<QPushButton*>("SymbolCancel")->text(), QString::fromUtf8("×"));
+    EXPECT_TRUE(window->findChild<QPushButton*>("SymbolMini")->isHidden());
+
+    const QString skin = icon_name().arg("");
+    ASSERT_TRUE(QDir().mkpath(skin));
+    for (const char* icon : {"close.svg", "close-red.svg", "symbolclear.svg", "symbolclear-white.svg"})
+        ASSERT_TRUE(QFile::copy(QString(SYMBOL_SKIN_DIR "/") + icon, skin + icon));
+    start();
+    auto* close = window->findChild<QPushButton*>("SymbolCancel");
+    EXPECT_TRUE(close->text().isEmpty());
+    EXPECT_FALSE(close->icon().isNull());
+    QDir(skin).removeRecursively();
+}
+
+}  // namespace

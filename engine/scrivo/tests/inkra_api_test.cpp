@@ -1,0 +1,416 @@
+// The C interface as the module drives it, against the staged model and
+// dictionary blocks of the build tree's installed layout.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hwr/inkra.h"
+#include "synthetic_ink.h"
+#include "wenlora_paths.h"
+
+namespace scrivo {
+namespace test {
+namespace {
+
+std::string resourcePath(const char* name) {
+    return wenlora::paths::resourceDir() + "/ime/" + name;
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(&bytes[0], static_cast<std::streamsize>(bytes.size()));
+    return in ? bytes : std::string();
+}
+
+// Read once: the library uses the model bytes in place, so they live as long
+// as the test program.
+const std::string& model() {
+    static const std::string bytes = readAll(resourcePath("wrelk.dat"));
+    return bytes;
+}
+
+std::string toUtf8(const std::u16string& units) {
+    std::string out;
+    for (char16_t u : units) {
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Splits `units` zero-terminated candidates, as the module reads them.
+std::vector<std::string> decode(const uint16_t* buffer, int64_t units) {
+    std::vector<std::string> out;
+    std::u16string piece;
+    for (int64_t i = 0; i < units; ++i) {
+        if (buffer[i] == 0) {
+            out.push_back(toUtf8(piece));
+            piece.clear();
+        } else {
+            piece += static_cast<char16_t>(buffer[i]);
+        }
+    }
+    EXPECT_TRUE(piece.empty()) << "candidate without its terminating zero";
+    return out;
+}
+
+std::vector<Inkra_POINT_T> toInkra(const std::vector<Point>& points) {
+    std::vector<Inkra_POINT_T> out;
+    for (const Point& p : points) out.push_back(Inkra_POINT_T{static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)});
+    return out;
+}
+
+// The area the module computes for ink without one.
+Inkra_RECT boxRect(const std::vector<Stroke>& strokes) {
+    const Point& first = strokes.front().front();
+    Inkra_RECT r{first.x, first.y, first.x, first.y};
+    for (const Stroke& s : strokes) {
+        for (const Point& p : s) {
+            r.left = std::min(r.left, p.x);
+            r.right = std::max(r.right, p.x);
+            r.top = std::min(r.top, p.y);
+            r.bottom = std::max(r.bottom, p.y);
+        }
+    }
+    return r;
+}
+
+std::vector<std::string> currentCandidates() {
+    uint64_t status = 0;
+    EXPECT_EQ(Inkra_UpdateRecogResult(Inkra_RECOGNITION_AGGRESSIVE, &status), Inkra_OK);
+    EXPECT_TRUE(status & Inkra_RECOGNITION_FINISHED);
+    std::vector<uint16_t> buffer(1024, 0);
+    uint64_t count = 0;
+    const int64_t units = Inkra_GetRecogResult(buffer.data(), buffer.size(), &count, 0);
+    EXPECT_GE(units, 0);
+    std::vector<std::string> candidates = decode(buffer.data(), units);
+    EXPECT_EQ(count, candidates.size());
+    return candidates;
+}
+
+void send(const std::vector<Stroke>& strokes) {
+    const auto points = toInkra(pointStream(strokes));
+    ASSERT_EQ(Inkra_ProcessPoints(points.data(), points.size()), Inkra_OK);
+}
+
+// One request as the module makes it: manner, open, area, points, update,
+// result, close.
+std::vector<std::string> recognise(uint64_t manner, const std::vector<Stroke>& strokes) {
+    EXPECT_EQ(Inkra_SetParam(Inkra_PARAM_RECOGMANNER, manner), Inkra_OK);
+    EXPECT_EQ(Inkra_InitRealTimeRecog(), Inkra_OK);
+    const Inkra_RECT area = boxRect(strokes);
+    EXPECT_EQ(Inkra_SetWritingArea(&area), Inkra_OK);
+    send(strokes);
+    std::vector<std::string> candidates = currentCandidates();
+    EXPECT_EQ(Inkra_ExitRealTimeRecog(0), Inkra_OK);
+    return candidates;
+}
+
+class InkraTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(model().empty()) << "no model at " << resourcePath("wrelk.dat");
+        ASSERT_EQ(Inkra_Init(model().data(), model().size()), Inkra_OK);
+        // The blocks are read into locals that die before any recognition:
+        // the library must not keep them.
+        std::string blocks[5] = {readAll(resourcePath("pinyin.map")), readAll(resourcePath("pinyin.sym")),
+                                 readAll(resourcePath("ime.lit")), readAll(resourcePath("ime.non-common.lit")),
+                                 readAll(resourcePath("simple_trad.lit"))};
+        for (const std::string& b : blocks) ASSERT_FALSE(b.empty());
+        INKRA_FST_PARAM fst{blocks[0].data(), blocks[0].size(), blocks[1].data(), blocks[1].size(),
+                            blocks[2].data(), blocks[2].size(), blocks[3].data(), blocks[3].size(),
+                            blocks[4].data(), blocks[4].size()};
+        ASSERT_EQ(Inkra_LoadFSTMem(&fst), Inkra_OK);
+        ASSERT_EQ(Inkra_SetParam(Inkra_PARAM_LANGUAGE, 0x8000010F), Inkra_OK);
+        ASSERT_EQ(Inkra_SetParam(Inkra_PARAM_MAXCANDNUM, 10), Inkra_OK);
+        ASSERT_EQ(Inkra_SetParam(Inkra_PARAM_RECOGMODE, 1), Inkra_OK);
+        ASSERT_EQ(Inkra_SetParam(Inkra_PARAM_FEATURE_TYPE, 2), Inkra_OK);
+    }
+    void TearDown() override {
+        EXPECT_EQ(Inkra_UnLoadFSTMem(), Inkra_OK);
+        EXPECT_EQ(Inkra_Exit(), Inkra_OK);
+    }
+};
+
+struct CharacterCase {
+    const char* expected;
+    const Glyph* glyph;
+};
+
+TEST_F(InkraTest, StraightLineCharactersRankFirst) {
+    const CharacterCase cases[] = {{"一", &kYi}, {"二", &kEr}, {"十", &kShi}, {"王", &kWang}, {"小", &kXiao}};
+    for (const auto& c : cases) {
+        // Drawn where a pad would draw them: off the origin, pad-sized.
+        const auto candidates = recognise(Inkra_MANNER_SINGLE_CHAR, strokesOf(*c.glyph, {37, 52, 2.5}));
+        ASSERT_FALSE(candidates.empty()) << c.expected;
+        EXPECT_EQ(candidates.front(), c.expected);
+        EXPECT_LE(candidates.size(), 10u);
+    }
+}
+
+TEST_F(InkraTest, SizeAndPlaceOfTheInkDoNotChangeTheAnswer) {
+    const auto small = recognise(Inkra_MANNER_SINGLE_CHAR, strokesOf(kShi, {3, 4, 0.3}, 1));
+    const auto large = recognise(Inkra_MANNER_SINGLE_CHAR, strokesOf(kShi, {900, 1200, 6}));
+    ASSERT_FALSE(small.empty());
+    EXPECT_EQ(small.front(), "十");
+    EXPECT_EQ(small, large);
+}
+
+TEST_F(InkraTest, RadicalOnlyFormsAreNotOffered) {
+    // An unadorned box reads as the enclosure radical 囗 before 口.
+    const auto candidates = recognise(Inkra_MANNER_SINGLE_CHAR, strokesOf(kKou, {0, 0, 3}));
+    ASSERT_FALSE(candidates.empty());
+    EXPECT_EQ(candidates.front(), "口");
+    for (const char* radical : {"囗", "丨", "丿", "丶", "亻", "氵"}) {
+        EXPECT_EQ(std::count(candidates.begin(), candidates.end(), radical), 0) << radical;
+    }
+}
+
+TEST_F(InkraTest, LineMannerReadsCharactersSideBySide) {
+    const auto line = concat(concat(strokesOf(kYi, {0, 0, 2}), strokesOf(kShi, {230, 10, 2})),
+                             strokesOf(kWang, {470, 0, 2}));
+    const auto candidates = recognise(Inkra_MANNER_LINE, line);
+    ASSERT_FALSE(candidates.empty());
+    EXPECT_EQ(candidates.front(), "一十王");
+    EXPECT_LE(candidates.size(), 10u);
+    EXPECT_GT(candidates.size(), 1u);
+    for (const auto& c : candidates) {
+        EXPECT_EQ(c.size(), std::string("一十王").size()) << c;
+    }
+}
+
+TEST_F(InkraTest, LineMannerChoosesTheCharactersByRecognition) {
+    // 川 stands in three pieces and sits close to its neighbours; reading it
+    // as three strokes, or 一 with the first stroke of 口 as 十, scores worse.
+    const Glyph chuan = {{{20, 10}, {15, 90}}, {{50, 20}, {50, 80}}, {{80, 10}, {85, 90}}};
+    const auto line = concat(concat(strokesOf(chuan, {0, 0, 2}), strokesOf(kYi, {210, 10, 2})),
+                             strokesOf(kKou, {400, 5, 2}));
+    const auto candidates = recognise(Inkra_MANNER_LINE, line);
+    ASSERT_FALSE(candidates.empty());
+    EXPECT_EQ(candidates.front(), "川一口");
+}
+
+TEST_F(InkraTest, IncrementalRecognitionKeepsTheStrokesOfTheOpenRecognition) {
+    ASSERT_EQ(Inkra_SetParam(Inkra_PARAM_RECOGMANNER, Inkra_MANNER_LINE), Inkra_OK);
+    ASSERT_EQ(Inkra_InitRealTimeRecog(), Inkra_OK);
+    // The line pad's area: the whole canvas width around the writing band.
+    const Inkra_RECT band{0, -30, 7000, 260};
+    ASSERT_EQ(Inkra_SetWritingArea(&band), Inkra_OK);
+    send(concat(strokesOf(kYi, {0, 0, 2}), strokesOf(kShi, {230, 10, 2})));
+    EXPECT_EQ(currentCandidates().front(), "一十");
+
+    // Later requests carry only the new points, without an area; the last
+    // one even leaves its stroke open.
+    const auto wang = strokesOf(kWang, {470, 0, 2});
+    send({wang[0], wang[1]});
+    auto rest = toInkra(pointStream({wang[2]}));
+    const auto last = toInkra(wang[3]);
+    rest.insert(rest.end(), last.begin(), last.end());
+    ASSERT_EQ(Inkra_ProcessPoints(rest.data(), rest.size()), Inkra_OK);
+    EXPECT_EQ(currentCandidates().front(), "一十王");
+
+    // Nothing new: the same candidates, not reported as updated.
+    uint64_t status = 0;
+    ASSERT_EQ(Inkra_UpdateRecogResult(Inkra_RECOGNITION_AGGRESSIVE, &status), Inkra_OK);
+    EXPECT_EQ(status, uint64_t(Inkra_RECOGNITION_FINISHED));
+    EXPECT_EQ(Inkra_ExitRealTimeRecog(0), Inkra_OK);
+}
+
+TEST_F(InkraTest, PointsWithoutAnOpenRecognitionStartOne) {
+    // The module continues an incremental recognition without knowing that
+    // none is open; its points are read all the same, in the current manner.
+    ASSERT_EQ(Inkra_SetParam(Inkra_PARAM_RECOGMANNER, Inkra_MANNER_SINGLE_CHAR), Inkra_OK);
+    send(strokesOf(kWang, {0, 0, 2}));
+    EXPECT_EQ(currentCandidates().front(), "王");
+    EXPECT_EQ(Inkra_ExitRealTimeRecog(0), Inkra_OK);
+}
+
+TEST_F(InkraTest, ResultBufferNeverTakesMoreThanItsCapacity) {
+    ASSERT_EQ(Inkra_SetParam(Inkra_PARAM_RECOGMANNER, Inkra_MANNER_LINE), Inkra_OK);
+    ASSERT_EQ(Inkra_InitRealTimeRecog(), Inkra_OK);
+    send(concat(strokesOf(kYi, {0, 0, 2}), strokesOf(kShi, {230, 10, 2})));
+    uint64_t status = 0;
+    ASSERT_EQ(Inkra_UpdateRecogResult(Inkra_RECOGNITION_AGGRESSIVE, &status), Inkra_OK);
+
+    // Each line is two units and its zero. Capacity cuts at whole candidates.
+    struct Case {
+        uint64_t capacity;
+        int64_t units;
+        uint64_t candidates;
+    };
+    for (const Case c : {Case{0, 0, 0}, Case{2, 0, 0}, Case{3, 3, 1}, Case{5, 3, 1}, Case{6, 6, 2}, Case{10, 9, 3}}) {
+        std::vector<uint16_t> buffer(c.capacity + 4, 0xBEEF);
+        uint64_t count = 99;
+        const int64_t units = Inkra_GetRecogResult(buffer.data(), c.capacity, &count, 0);
+        EXPECT_EQ(units, c.units) << "capacity " << c.capacity;
+        EXPECT_EQ(count, c.candidates) << "capacity " << c.capacity;
+        for (uint64_t i = units; i < buffer.size(); ++i) EXPECT_EQ(buffer[i], 0xBEEF) << "unit " << i;
+        const auto lines = decode(buffer.data(), units);
+        ASSERT_EQ(lines.size(), c.candidates);
+        if (!lines.empty()) {
+            EXPECT_EQ(lines.front(), "一十");
+        }
+    }
+    EXPECT_EQ(Inkra_ExitRealTimeRecog(0), Inkra_OK);
+}
+
+TEST_F(InkraTest, CandidateCountFollowsTheParameter) {
+    ASSERT_EQ(Inkra_SetParam(Inkra_PARAM_MAXCANDNUM, 3), Inkra_OK);
+    EXPECT_EQ(recognise(Inkra_MANNER_SINGLE_CHAR, strokesOf(kShi, {0, 0, 1})).size(), 3u);
+    EXPECT_EQ(Inkra_SetParam(Inkra_PARAM_MAXCANDNUM, 0), Inkra_ERR_INVALID_PARAM);
+    EXPECT_EQ(Inkra_SetParam(Inkra_PARAM_MAXCANDNUM, Inkra_MAX_CANDNUM_LIMIT + 1), Inkra_ERR_INVALID_PARAM);
+}
+
+TEST_F(InkraTest, InkOfOnlyStrokeEndsHasNoCandidates) {
+    ASSERT_EQ(Inkra_SetParam(Inkra_PARAM_RECOGMANNER, Inkra_MANNER_SINGLE_CHAR), Inkra_OK);
+    ASSERT_EQ(Inkra_InitRealTimeRecog(), Inkra_OK);
+    // What the module passes for such ink: an inverted area.
+    const Inkra_RECT inverted{65535, 65535, 0, 0};
+    EXPECT_EQ(Inkra_SetWritingArea(&inverted), Inkra_OK);
+    const Inkra_POINT_T ends[] = {{-1, -1}, {-1, -1}, {-1, -1}};
+    ASSERT_EQ(Inkra_ProcessPoints(ends, 3), Inkra_OK);
+    EXPECT_TRUE(currentCandidates().empty());
+    EXPECT_EQ(Inkra_ExitRealTimeRecog(0), Inkra_OK);
+}
+
+TEST_F(InkraTest, PointCountsBeyondTheLimitsAreRefusedAndAddNothing) {
+    ASSERT_EQ(Inkra_SetParam(Inkra_PARAM_RECOGMANNER, Inkra_MANNER_SINGLE_CHAR), Inkra_OK);
+    ASSERT_EQ(Inkra_InitRealTimeRecog(), Inkra_OK);
+    send(strokesOf(kShi, {0, 0, 2}));
+    const auto before = currentCandidates();
+
+    std::vector<Inkra_POINT_T> flood(Inkra_MAX_POINTS_PER_CALL + 1, Inkra_POINT_T{5, 5});
+    EXPECT_EQ(Inkra_ProcessPoints(flood.data(), flood.size()), Inkra_ERR_TOO_MANY_POINTS);
+    EXPECT_EQ(currentCandidates(), before);
+
+    // Within the per-call limit, but past the total of one recognition.
+    flood.assign(Inkra_MAX_POINTS_PER_CALL, Inkra_POINT_T{-1, -1});
+    int accepted = 0;
+    while (Inkra_ProcessPoints(flood.data(), flood.size()) == Inkra_OK) ++accepted;
+    EXPECT_EQ(accepted, Inkra_MAX_POINTS_PER_RECOGNITION / Inkra_MAX_POINTS_PER_CALL - 1);
+    EXPECT_EQ(currentCandidates(), before);
+    EXPECT_EQ(Inkra_ExitRealTimeRecog(0), Inkra_OK);
+}
+
+TEST_F(InkraTest, ScribblesAndScatteredDotsAreReadInBoundedWork) {
+    // Unthinned, the classifier spends minutes on a zigzag of this length.
+    std::vector<Inkra_POINT_T> scribble;
+    for (int i = 0; i < Inkra_MAX_POINTS_PER_CALL - 1; ++i) {
+        scribble.push_back(Inkra_POINT_T{static_cast<int16_t>((i * 7919) % 3000), static_cast<int16_t>((i * 104729) % 200)});
+    }
+    scribble.push_back(Inkra_POINT_T{-1, -1});
+    // Thousands of dots side by side, each a piece of a line.
+    std::vector<Inkra_POINT_T> dots;
+    for (int i = 0; i < 5000; ++i) {
+        dots.push_back(Inkra_POINT_T{static_cast<int16_t>(i * 6), static_cast<int16_t>(i % 2 ? 0 : 150)});
+        dots.push_back(Inkra_POINT_T{-1, -1});
+    }
+    for (uint64_t manner : {Inkra_MANNER_SINGLE_CHAR, Inkra_MANNER_LINE}) {
+        for (const auto* ink : {&scribble, &dots}) {
+            ASSERT_EQ(Inkra_SetParam(Inkra_PARAM_RECOGMANNER, manner), Inkra_OK);
+            ASSERT_EQ(Inkra_InitRealTimeRecog(), Inkra_OK);
+            ASSERT_EQ(Inkra_ProcessPoints(ink->data(), ink->size()), Inkra_OK);
+            uint64_t status = 0;
+            EXPECT_EQ(Inkra_UpdateRecogResult(Inkra_RECOGNITION_AGGRESSIVE, &status), Inkra_OK);
+            EXPECT_EQ(Inkra_ExitRealTimeRecog(0), Inkra_OK);
+        }
+    }
+}
+
+TEST_F(InkraTest, InitAgainNeverReadsTheOldModelBlock) {
+    // A load retried after a partial failure: the module re-reads the model
+    // into the same buffer (freeing the old one) and calls Init again.
+    auto first = std::make_unique<std::string>(model());
+    ASSERT_EQ(Inkra_Init(first->data(), first->size()), Inkra_OK);
+    ASSERT_EQ(Inkra_InitRealTimeRecog(), Inkra_OK);
+    std::memset(&(*first)[0], 0x5A, first->size());
+    first.reset();
+    std::string second(model());
+    ASSERT_EQ(Inkra_Init(second.data(), second.size()), Inkra_OK);
+    ASSERT_EQ(Inkra_SetParam(Inkra_PARAM_MAXCANDNUM, 10), Inkra_OK);
+    EXPECT_EQ(recognise(Inkra_MANNER_SINGLE_CHAR, strokesOf(kWang, {0, 0, 1})).front(), "王");
+    ASSERT_EQ(Inkra_Exit(), Inkra_OK);
+}
+
+TEST_F(InkraTest, FailedInitLeavesNoModelBehind) {
+    ASSERT_EQ(Inkra_InitRealTimeRecog(), Inkra_OK);
+    const std::string garbage(4096, 'x');
+    EXPECT_EQ(Inkra_Init(garbage.data(), garbage.size()), Inkra_ERR_BAD_MODEL);
+    EXPECT_EQ(Inkra_Init(garbage.data(), 3), Inkra_ERR_BAD_MODEL);
+    EXPECT_EQ(Inkra_Init(nullptr, 100), Inkra_ERR_INVALID_ARGUMENT);
+    EXPECT_EQ(Inkra_SetParam(Inkra_PARAM_MAXCANDNUM, 10), Inkra_ERR_NOT_INITIALISED);
+    EXPECT_EQ(Inkra_InitRealTimeRecog(), Inkra_ERR_NOT_INITIALISED);
+    const Inkra_POINT_T p{1, 1};
+    EXPECT_EQ(Inkra_ProcessPoints(&p, 1), Inkra_ERR_NOT_INITIALISED);
+    uint16_t buffer[8];
+    EXPECT_EQ(Inkra_GetRecogResult(buffer, 8, nullptr, 0), Inkra_ERR_NOT_INITIALISED);
+}
+
+TEST_F(InkraTest, CallsOutOfOrderAreErrorsOrHarmless) {
+    uint16_t buffer[8];
+    uint64_t status = 0;
+    // Nothing open.
+    EXPECT_EQ(Inkra_ExitRealTimeRecog(0), Inkra_OK);
+    EXPECT_EQ(Inkra_UpdateRecogResult(Inkra_RECOGNITION_AGGRESSIVE, &status), Inkra_ERR_NOT_STARTED);
+    EXPECT_EQ(Inkra_GetRecogResult(buffer, 8, nullptr, 0), Inkra_ERR_NOT_STARTED);
+    // Open, with bad arguments.
+    ASSERT_EQ(Inkra_InitRealTimeRecog(), Inkra_OK);
+    EXPECT_EQ(Inkra_InitRealTimeRecog(), Inkra_OK);
+    EXPECT_EQ(Inkra_SetWritingArea(nullptr), Inkra_ERR_INVALID_ARGUMENT);
+    EXPECT_EQ(Inkra_ProcessPoints(nullptr, 4), Inkra_ERR_INVALID_ARGUMENT);
+    EXPECT_EQ(Inkra_UpdateRecogResult(0, &status), Inkra_ERR_INVALID_ARGUMENT);
+    EXPECT_EQ(Inkra_UpdateRecogResult(Inkra_RECOGNITION_UPDATED, &status), Inkra_ERR_INVALID_ARGUMENT);
+    EXPECT_EQ(Inkra_GetRecogResult(nullptr, 8, nullptr, 0), Inkra_ERR_INVALID_ARGUMENT);
+    EXPECT_EQ(Inkra_GetRecogResult(buffer, 8, nullptr, 0), 0);  // no update yet: no candidates
+    EXPECT_EQ(Inkra_LoadFSTMem(nullptr), Inkra_ERR_INVALID_ARGUMENT);
+    EXPECT_EQ(Inkra_ExitRealTimeRecog(0), Inkra_OK);
+    EXPECT_EQ(Inkra_ExitRealTimeRecog(0), Inkra_OK);
+    // After Exit everything needs a new Init; Exit itself may repeat.
+    ASSERT_EQ(Inkra_Exit(), Inkra_OK);
+    EXPECT_EQ(Inkra_Exit(), Inkra_OK);
+    EXPECT_EQ(Inkra_UnLoadFSTMem(), Inkra_OK);
+    EXPECT_EQ(Inkra_InitRealTimeRecog(), Inkra_ERR_NOT_INITIALISED);
+}
+
+TEST_F(InkraTest, ParametersAcceptOnlyValuesTheRecogniserHonours) {
+    struct Case {
+        Inkra_PARAM param;
+        uint64_t value;
+        int expected;
+    };
+    const Case cases[] = {
+        {Inkra_PARAM_LANGUAGE, Inkra_LANGUAGE_SIMPLIFIED_CHINESE, Inkra_OK},
+        {Inkra_PARAM_LANGUAGE, 0x80000110, Inkra_ERR_INVALID_PARAM},
+        {Inkra_PARAM_RECOGMODE, 2, Inkra_ERR_INVALID_PARAM},
+        {Inkra_PARAM_FEATURE_TYPE, 1, Inkra_ERR_INVALID_PARAM},
+        {Inkra_PARAM_RECOGMANNER, Inkra_MANNER_LINE, Inkra_OK},
+        {Inkra_PARAM_RECOGMANNER, Inkra_MANNER_SINGLE_CHAR, Inkra_OK},
+        {Inkra_PARAM_RECOGMANNER, 0, Inkra_ERR_INVALID_PARAM},
+        {Inkra_PARAM_RECOGLM, 1, Inkra_OK},
+        {Inkra_PARAM_RECOGLM, 2, Inkra_ERR_INVALID_PARAM},
+        {static_cast<Inkra_PARAM>(6), 0, Inkra_ERR_INVALID_PARAM},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Inkra_SetParam(c.param, c.value), c.expected) << "param " << c.param << " value " << c.value;
+    }
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace scrivo

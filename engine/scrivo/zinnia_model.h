@@ -1,0 +1,45 @@
+// The character classifier: a zinnia model opened from a memory block.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "geometry.h"
+
+namespace zinnia {
+class Recognizer;
+}
+
+namespace scrivo {
+
+struct Candidate {
+    std::string text;  // UTF-8
+    float score = 0;   // higher is better; comparable within one classification
+};
+
+class ZinniaModel {
+public:
+    ZinniaModel();
+    ~ZinniaModel();
+    ZinniaModel(const ZinniaModel&) = delete;
+    ZinniaModel& operator=(const ZinniaModel&) = delete;
+
+    // Opens the model held in data, which is used in place: it must outlive
+    // the model or the next open(). False when the block is not a model; a
+    // failed open leaves no model.
+    bool open(const void* data, std::size_t size);
+    void close();
+    bool isOpen() const { return recognizer_ != nullptr; }
+
+    // Classifies ink already on the canvas of normaliseToCanvas(). False when
+    // the classifier gives no answer (no strokes, or a classifier fault).
+    bool classify(const std::vector<Stroke>& canvasStrokes, std::size_t nbest,
+                  std::vector<Candidate>& out) const;
+
+private:
+    std::unique_ptr<zinnia::Recognizer> recognizer_;
+};
+
+}  // namespace scrivo

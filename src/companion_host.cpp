@@ -1,0 +1,30 @@
+#include "companion_host.h"
+
+#include <fcitx/addon.h>
+#include <fcitx/instance.h>
+
+#include <cstring>
+
+#include "fcitx-norvish.h"
+#include "host_call_queue.h"
+#include "status_items.h"
+
+bool ModuleCompanionHost::isClassicUiCurrent() { return classicUi_.load(); }
+
+void ModuleCompanionHost::setStatusItemsVisible(bool visible) {
+    // Only the latest wish matters: the service thread repeats it every pass.
+    hostCalls().post("companion: status visibility", [visible](FcitxRime* record) {
+        ::setStatusItemsVisible(record->owner, visible);
+    });
+}
+
+void ModuleCompanionHost::togglePunctuation(_FcitxRime*) {
+    // The record is looked up again on fcitx's thread: the one the server
+    // thread saw may be gone by then.
+    hostCalls().post([](FcitxRime* record) { ToggleFcitxRimeChineseEnglishPunctuationHotkey(record); });
+}
+
+void ModuleCompanionHost::noteHost(_FcitxInstance* instance) {
+    FcitxAddon* ui = FcitxInstanceGetCurrentUI(instance);
+    classicUi_ = ui && ui->name && std::strcmp(ui->name, "fcitx-classic-ui") == 0;
+}

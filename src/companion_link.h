@@ -1,0 +1,54 @@
+// The module's side of the companion programs (symbol pad, handwriting pad,
+// settings program, candidate panel): the command handler with its commit
+// queue, reduced to what the fcitx callbacks need.
+//
+// Two builds exist: over the command handler GrpcWapper when the companion
+// server is part of the tree (companion_link_grpc.cpp), and without it
+// (companion_link_none.cpp), where nothing is ever queued. The module types
+// Chinese either way.
+//
+// Host thread only, except where a call says otherwise.
+#pragma once
+
+#include <string>
+
+struct _FcitxRime;
+class Engine;
+class ZorSession;
+
+class CompanionLink {
+public:
+    // Starts the companion server (Create). 0, or the server's failure
+    // (logged; the module runs on without companions).
+    virtual int start() = 0;
+    // Stops the server and the handler's own thread after the module's
+    // pointers were cleared (Destroy).
+    virtual void stop() = 0;
+
+    // The handler's view of the module; null clears (Destroy clears all
+    // three before the session, the engine and the record are freed).
+    virtual void setGlobalIme(_FcitxRime* record, const char* label) = 0;
+    virtual void setZorEngineInst(Engine* engine) = 0;
+    virtual void setZorSession(ZorSession* session) = 0;
+
+    // The oldest text a companion queued for the focused application, taken
+    // on a Pause key; false when none waits.
+    virtual bool takeCommit(std::string& text) = 0;
+    // Sends a Pause key when (and only when) a companion commit waits, so it
+    // is delivered after a reset or a focus change.
+    virtual void wakeCommitQueue() = 0;
+    // Queues text for the focused application (any thread).
+    virtual void queueCommit(const std::string& text) = 0;
+    // fcitx's thread, every few tenths of a second: lets the link answer
+    // questions about the host from other threads without touching it.
+    virtual void hostTick(_FcitxRime* record) = 0;
+    // False in the build without companion server: queueCommit then cannot
+    // deliver, and callers commit on the host thread themselves.
+    virtual bool available() const = 0;
+
+protected:
+    ~CompanionLink() = default;
+};
+
+// The build's link; lives until the process ends.
+CompanionLink& companionLink();

@@ -1,0 +1,53 @@
+// The build with the companion server: the command handler GrpcWapper with
+// its commit queue, given the module's host calls and usage reporter.
+#include "companion_link.h"
+
+#include "companion_host.h"
+#include "fcitx-norvish.h"
+#include "grpcWapper.h"
+#include "nubiUsageReporter.h"
+#include "vexlelog.h"
+
+namespace {
+
+class GrpcCompanionLink final : public CompanionLink {
+public:
+    int start() override {
+        GrpcWapper* handler = GrpcWapper::instance();
+        handler->setHost(&host_);
+        handler->setUsageReporter(&reporter_);
+        return handler->StartServer();
+    }
+    void stop() override {
+        GrpcWapper* handler = GrpcWapper::instance();
+        handler->setHost(nullptr);
+        handler->setUsageReporter(nullptr);
+        handler->Shutdown();
+    }
+    void setGlobalIme(_FcitxRime* record, const char* label) override {
+        GrpcWapper::instance()->setGlobalIme(record, label);
+    }
+    void setZorEngineInst(Engine* engine) override { GrpcWapper::instance()->setZorEngineInst(engine); }
+    void setZorSession(ZorSession* session) override { GrpcWapper::instance()->setZorSession(session); }
+    bool takeCommit(std::string& text) override {
+        GrpcWapper::_GrpcCommitContext context;
+        if (!GrpcWapper::instance()->getCommit(context)) return false;
+        text = context.str;
+        return true;
+    }
+    void wakeCommitQueue() override { GrpcWapper::instance()->wakeCommitQueue(); }
+    void queueCommit(const std::string& text) override { GrpcWapper::instance()->setCommit(text); }
+    void hostTick(_FcitxRime* record) override { host_.noteHost(record->owner); }
+    bool available() const override { return true; }
+
+private:
+    ModuleCompanionHost host_;
+    NubiUsageReporter reporter_;
+};
+
+}  // namespace
+
+CompanionLink& companionLink() {
+    static GrpcCompanionLink link;
+    return link;
+}

@@ -1,0 +1,28 @@
+// The module's side of cloud dictation, reduced to what the module's life
+// cycle and toggles need.
+//
+// Two builds exist: over the dictation worker when it is part of the tree
+// (dictation_link_iat.cpp, which also implements the worker's host calls),
+// and without it (dictation_link_none.cpp), where dictation never runs.
+// Host thread only.
+#pragma once
+
+struct _FcitxRime;
+
+class DictationLink {
+public:
+    // Create: starts the worker and its login (resolving the service).
+    virtual void init() = 0;
+    // Destroy: stops a dictation and joins the worker.
+    virtual void destroy() = 0;
+    virtual bool isWorking() = 0;
+    // 0 when started or already running, -1 when refused.
+    virtual int start(_FcitxRime* record) = 0;
+    virtual void stop() = 0;
+
+protected:
+    ~DictationLink() = default;
+};
+
+// The build's link; lives until the process ends.
+DictationLink& dictationLink();

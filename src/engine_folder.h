@@ -1,0 +1,32 @@
+// The engine's writable resource folder, ~/.config/wenlora/res: prepared at
+// every start, and the five-stroke style the engine reads from it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine_folder {
+
+// Creates `resDir` with its parents, copies every regular file of
+// `fiveStrokeSource` (the shipped five-stroke files; a missing folder is
+// fine) into it, and makes sure "zor.cfg" in it holds a line naming
+// `resDir`. Running it again changes nothing more: the line is added once.
+// 0, or the errno of the first step that failed (described in `*error`).
+int prepare(const std::string& resDir, const std::string& fiveStrokeSource, std::string* error = nullptr);
+
+// The five-stroke style of [five_stroke] input_style.
+enum FiveStrokeStyle { kWithPinyin = 1, kPure = 2 };
+
+// Puts the schema of `style` first in the engine's schema list: the first
+// line naming "wubi86" or "wubi_pinyin" is swapped with the later line that
+// names the other schema. True when the lines changed. Other style values,
+// a list without both schemas, or the wanted schema already first change
+// nothing.
+bool putStyleFirst(std::vector<std::string>& lines, int style);
+
+// putStyleFirst on a file (build/default.yaml of the resource folder),
+// rewritten atomically when it changed. A missing file is left alone.
+// 0, or the errno of the failed read or write.
+int changeWubiStyle(const std::string& path, int style);
+
+}  // namespace engine_folder

@@ -1,0 +1,288 @@
+#include "fcitx-norvish.h"
+
+#include <fcitx-utils/utils.h>
+#include <fcitx/context.h>
+#include <fcitx/hook.h>
+#include <libintl.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include "candidate_window.h"
+#include "companion_link.h"
+#include "dictation_link.h"
+#include "dumptool.h"
+#include "engine_folder.h"
+#include "engine_startup.h"
+#include "host_call_queue.h"
+#include "host_status.h"
+#include "imehotkey.h"
+#include "key_handling.h"
+#include "key_rules.h"
+#include "module_binding.h"
+#include "module_env.h"
+#include "mutex.h"
+#include "norvishCfg.h"
+#include "panel_keeper.h"
+#include "status_items.h"
+#include "vexlelog.h"
+#include "wenlora_paths.h"
+
+// Defined first: the threads below use them and are destroyed (stopped and
+// joined) before them when the process ends without Destroy.
+Engine e;
+ZorSession sess;
+bool atStartingStatus = true;
+
+namespace {
+
+EngineLoader g_engineLoader;
+PanelKeeper g_panelKeeper;
+CIMEHotKeyMgr* photkeymgr = nullptr;
+EngineLoadStep g_loadStep = loadEngine;
+
+// The host timer that carries out calls posted by other threads.
+constexpr long kHostTickMs = 100;
+uint64_t g_tickId = 0;
+bool g_tickArmed = false;
+
+constexpr std::chrono::minutes kOnlineServicePeriod(60);
+
+void onHostTick(void*) {
+    g_tickArmed = false;
+    FcitxRime* record = module_binding::current();
+    if (!record) return;
+    companionLink().hostTick(record);
+    hostCalls().drain(record);
+    serviceHeldKeys(record);
+    g_tickId = FcitxInstanceAddTimeout(record->owner, kHostTickMs, onHostTick, module_binding::arg());
+    g_tickArmed = true;
+}
+
+void FcitxRimeResetUI(void*) {}
+void FcitxRimeInputFocus(void*) { VEXLELOG_INFO("FcitxRimeInputFocus"); }
+void FcitxRimeInputUnFocus(void*) { VEXLELOG_INFO("FcitxRimeInputUnFocus"); }
+
+// Hooks are registered with the binding (see module_binding.h).
+template <void (*Hook)(void*)>
+void onHook(void*) {
+    if (FcitxRime* record = module_binding::current()) {
+        hostCalls().drain(record);
+        Hook(record);
+    }
+}
+
+void registerHooks(FcitxInstance* instance) {
+    if (!module_binding::firstTime(instance, "hooks")) return;
+    FcitxIMEventHook hook;
+    hook.arg = module_binding::arg();
+    hook.func = onHook<FcitxRimeResetUI>;
+    FcitxInstanceRegisterResetInputHook(instance, hook);
+    hook.func = onHook<FcitxRimeInputUnFocus>;
+    FcitxInstanceRegisterInputUnFocusHook(instance, hook);
+    hook.func = onHook<FcitxRimeInputFocus>;
+    FcitxInstanceRegisterInputFocusHook(instance, hook);
+    hook.func = onHook<ChttransIMChanged>;
+    FcitxInstanceRegisterIMChangedHook(instance, hook);
+}
+
+void registerInputMethod(FcitxRime* record) {
+    FcitxIMIFace iface;
+    std::memset(&iface, 0, sizeof iface);
+    iface.ResetIM = FcitxRimeReset;
+    iface.DoInput = FcitxRimeDoInput;
+    iface.GetCandWords = FcitxRimeGetCandWords;
+    iface.Init = FcitxRimeInit;
+    iface.ReloadConfig = FcitxRimeReloadConfig;
+    iface.DoReleaseInput = FcitxRimeDoReleaseInput;
+    iface.OnClose = FcitxRimeOnClose;
+    FcitxInstanceRegisterIMv2(record->owner, record, "wenlora", tr("Wenlora"), "wenlora", iface, 10, "zh_CN");
+}
+
+// How long keys typed while the engine loads are held for it
+// (milliseconds): WENLORA_ENGINE_WAIT_MS, else five seconds.
+int engineWaitLimitMs() {
+    const char* text = std::getenv("WENLORA_ENGINE_WAIT_MS");
+    const int value = text ? std::atoi(text) : 0;
+    return value > 0 ? value : 5000;
+}
+
+void startThreads() {
+    EngineLoadStep load = g_loadStep;
+    g_engineLoader.start([load] { return load(e); }, [] { nubiAction(*NorvishCfg::instance()); },
+                         kOnlineServicePeriod);
+    PanelKeeper::Options panel;
+    panel.program = wenlora::paths::applicationsDir() + "/wenlora-qimpanel";
+    panel.enabled = [] { return NorvishCfg::instance()->start_norvish_qimpanel(); };
+    g_panelKeeper.start(panel);
+}
+
+// The host redraws a status when it is toggled; two toggles redraw it with
+// its value kept.
+void redrawHostStatuses(FcitxInstance* instance) {
+    for (const char* name : {"chttrans", "punc", "fullwidth"}) {
+        if (!host_status::visible(instance, name)) continue;
+        host_status::toggle(instance, name);
+        host_status::toggle(instance, name);
+    }
+}
+
+}  // namespace
+
+EngineLoader& engineLoader() { return g_engineLoader; }
+
+bool engineReady() { return g_engineLoader.state() == EngineState::Ready; }
+
+void setEngineLoadStep(EngineLoadStep step) { g_loadStep = step ? std::move(step) : EngineLoadStep(loadEngine); }
+
+const char* tr(const char* text) { return dgettext("fcitx-norvish", text); }
+
+bool wenloraIsCurrent(FcitxInstance* instance) {
+    FcitxIM* im = FcitxInstanceGetCurrentIM(instance);
+    return im && im->uniqueName && std::strcmp(im->uniqueName, "wenlora") == 0;
+}
+
+bool commitToFocused(FcitxRime* record, const char* text) {
+    FcitxInputContext* ic = FcitxInstanceGetCurrentIC(record->owner);
+    if (!ic) {
+        VEXLELOG_WARN("commitToFocused | no input context has the focus: nothing committed");
+        return false;
+    }
+    FcitxInstanceCommitString(record->owner, ic, text);
+    return true;
+}
+
+void* FcitxRimeCreate(FcitxInstance* instance) {
+    // The environment first: every thread and program started below sees it.
+    module_env::setLibraryPathOnce();
+    module_env::openLogOnce();
+    if (companionLink().start() != 0) VEXLELOG_ERROR("FcitxRimeCreate | the companion server did not start");
+    DumpTool::getInstance()->setAppName("fcitx-wenlora");
+    DumpTool::getInstance()->installHandler();
+
+    NorvishCfg* cfg = NorvishCfg::instance();
+    const std::string cfgPath = NorvishCfg::settingsPath();
+    const int rc = cfg->loadCfg(cfgPath);
+    if (rc != 0) VEXLELOG_ERROR("FcitxRimeCreate | loadCfg(%s) ret:%d", cfgPath.c_str(), rc);
+    VEXLELOG_INFO("FcitxRimeCreate | page size:%d, input mode:%d", cfg->preliminary_word_num(), cfg->input_mode());
+    cfg->enzh(1);  // every start begins in Chinese mode
+    dictationLink().init();
+
+    FcitxRime* record = static_cast<FcitxRime*>(fcitx_utils_malloc0(sizeof(FcitxRime)));
+    record->owner = instance;
+    module_binding::bind(record);
+    atStartingStatus = true;
+    resetKeyBookkeeping();
+    registerInputMethod(record);
+    FcitxRimeRegisterStatusItems(record);
+    registerHooks(instance);
+    setEngineWaitLimit(engineWaitLimitMs());
+    startThreads();
+    photkeymgr = new CIMEHotKeyMgr(record);
+    photkeymgr->RegistHotKey();
+    onHostTick(nullptr);
+    VEXLELOG_INFO("FcitxRimeCreate | input method \"wenlora\" registered; the engine is loading");
+    return record;
+}
+
+void FcitxRimeDestroy(void* arg) {
+    FcitxRime* record = static_cast<FcitxRime*>(arg);
+    VEXLELOG_INFO("FcitxRimeDestroy | stopping");
+    // No companion thread may reach the record, engine or session from here on.
+    companionLink().setGlobalIme(nullptr, "FcitxRimeDestroy");
+    companionLink().setZorEngineInst(nullptr);
+    companionLink().setZorSession(nullptr);
+    companionLink().stop();
+    dictationLink().destroy();
+    g_panelKeeper.stop();
+    g_engineLoader.stop();
+
+    if (g_tickArmed) FcitxInstanceRemoveTimeoutById(record->owner, g_tickId);
+    g_tickArmed = false;
+    hostCalls().clear();
+    resetKeyBookkeeping();
+    {
+        mutex_guard<thread_mutex> guard(sess.SessionLock());
+        sess.Destroy(&e);
+    }
+    if (photkeymgr) {
+        photkeymgr->UnRegistHotKey();
+        delete photkeymgr;
+        photkeymgr = nullptr;
+    }
+    module_binding::unbind();
+    e.UnloadResource(-1);
+    e.Release();
+    e.UnloadLibrary();
+    fcitx_utils_free(record->iconname);
+    free(record);
+}
+
+boolean FcitxRimeInit(void* arg) {
+    FcitxRime* record = static_cast<FcitxRime*>(arg);
+    static const boolean kTrue = true;
+    FcitxInstanceSetContext(record->owner, CONTEXT_IM_KEYBOARD_LAYOUT, "us");
+    FcitxInstanceSetContext(record->owner, CONTEXT_DISABLE_AUTO_FIRST_CANDIDATE_HIGHTLIGHT, &kTrue);
+    FcitxInstanceSetContext(record->owner, CONTEXT_DISABLE_AUTOENG, &kTrue);
+    FcitxInstanceSetContext(record->owner, CONTEXT_DISABLE_QUICKPHRASE, &kTrue);
+    FcitxRimeUpdateStatus(record);
+    return true;
+}
+
+void FcitxRimeReset(void* arg) {
+    FcitxRimeResetImpl(arg);
+    resetKeyBookkeeping();
+    // A companion commit whose Pause key was lost with the focus change.
+    companionLink().wakeCommitQueue();
+}
+
+void FcitxRimeResetImpl(void* arg) {
+    FcitxRime* record = static_cast<FcitxRime*>(arg);
+    FcitxInstance* instance = record->owner;
+    NorvishCfg* cfg = NorvishCfg::instance();
+    hostCalls().drain(record);
+
+    FcitxInputState* input = FcitxInstanceGetInputState(instance);
+    if (key_rules::isShift(FcitxInputStateGetKeySym(input)) && cfg->exchange_handle()) {
+        std::string letters;
+        {
+            mutex_guard<thread_mutex> guard(sess.SessionLock());
+            letters = sess.DisplayWords();
+        }
+        if (!letters.empty()) commitToFocused(record, letters.c_str());
+    }
+    if (dictationLink().isWorking()) dictationLink().stop();
+
+    cfg->reloadCfg();
+    if (photkeymgr) photkeymgr->UpdateHotKey();
+    if (cfg->input_mode() == 2) {
+        const std::string configDir = wenlora::paths::configDir();
+        if (!configDir.empty()) {
+            const int rc = engine_folder::changeWubiStyle(configDir + "/res/build/default.yaml", cfg->input_style());
+            if (rc != 0) VEXLELOG_ERROR("FcitxRimeResetImpl | changeWubiStyle ret:%d", rc);
+        }
+    }
+    FcitxRimeUpdateModeTexts(record);
+    redrawHostStatuses(instance);
+    if (engineReady()) {
+        mutex_guard<thread_mutex> guard(sess.SessionLock());
+        sess.Reset(&e, true);
+    }
+    FcitxInstanceCleanInputWindow(instance);
+    FcitxUIUpdateInputWindow(instance);
+    companionLink().setZorEngineInst(&e);
+    companionLink().setZorSession(&sess);
+}
+
+void FcitxRimeReloadConfig(void* arg) {
+    if (engineReady()) {
+        mutex_guard<thread_mutex> guard(sess.SessionLock());
+        sess.Reset(&e, true);
+    }
+    FcitxRimeUpdateStatus(static_cast<FcitxRime*>(arg));
+}
+
+void FcitxRimeOnClose(void*, FcitxIMCloseEventType event) {
+    VEXLELOG_INFO("FcitxRimeOnClose | type:%d", static_cast<int>(event));
+}

@@ -1,0 +1,42 @@
+# The module's handwriting recogniser and its commands for the handwriting
+# pad, and the category-dictionary commands of the settings program. Both are
+# handlers of GrpcWapper (grpcWapperHwr.cpp, grpcWapperThesaurus.cpp, built
+# in companion.cmake); the libraries here hold what they stand on.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(CELLDICT_LIBZIP REQUIRED IMPORTED_TARGET libzip)
+find_package(jsoncpp CONFIG REQUIRED)
+
+# The recogniser: libscrivo.so opened at run time from <prefix>/files/bin
+# (the module runs without handwriting when it is missing), the pad's points
+# document and the answer's results document.
+add_library(wenlora_hwr STATIC
+    hwr_engine.cpp
+    hwr_points.cpp
+    hwr_results.cpp)
+target_include_directories(wenlora_hwr PUBLIC
+    ${CMAKE_CURRENT_SOURCE_DIR}
+    ${CMAKE_CURRENT_SOURCE_DIR}/include)
+target_link_libraries(wenlora_hwr
+    PUBLIC wenlora_foundation wenlora_paths
+    PRIVATE JsonCpp::JsonCpp ${CMAKE_DL_LIBS})
+wenlora_embeddable_library(wenlora_hwr)
+
+# Category dictionaries: which paths a request may name, unpacking and
+# writing a downloaded dictionary, the online service it comes from.
+add_library(wenlora_celldict STATIC
+    celldict_path.cpp
+    celldict_zip.cpp
+    celldict_file.cpp
+    celldict_fetch.cpp
+    nubiDictionarySource.cpp)
+target_include_directories(wenlora_celldict PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(wenlora_celldict
+    PUBLIC wenlora_foundation
+    PRIVATE PkgConfig::CELLDICT_LIBZIP nubi)
+wenlora_embeddable_library(wenlora_celldict)
+
+target_link_libraries(wenlora_grpc_wapper PUBLIC wenlora_hwr wenlora_celldict norvish_core)
+
+if(WENLORA_BUILD_TESTS AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/tests/handwriting/CMakeLists.txt")
+    add_subdirectory(tests/handwriting)
+endif()

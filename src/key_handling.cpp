@@ -1,0 +1,248 @@
+#include "key_handling.h"
+
+#include <nubi/NubiApi.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <fcitx-config/hotkey.h>
+#include <fcitx-utils/utf8.h>
+
+#include "candidate_window.h"
+#include "companion_link.h"
+#include "host_call_queue.h"
+#include "host_status.h"
+#include "key_rules.h"
+#include "mutex.h"
+#include "norvishCfg.h"
+#include "status_items.h"
+#include "vexlelog.h"
+
+namespace {
+
+// The host's "Disabled" choice for its extra trigger key: the host then
+// leaves a lone Shift to the input method. (The host header's enumeration
+// predates that choice and stops at 11.)
+constexpr int kHostSwitchKeyDisabled = 18;
+
+thread_mutex keyStatusMutex;
+key_rules::ShiftTapDetector shiftTap;  // guarded by keyStatusMutex
+
+// Keys typed while the engine loads are held, in order, and replayed once it
+// is ready; fcitx's thread never waits for the engine. When it failed to
+// load, or is still loading after the wait limit, the held keys are given
+// to the application as their text and later keys pass on untouched.
+struct HeldKey {
+    FcitxKeySym sym;
+    unsigned state;
+};
+constexpr size_t kMaxHeldKeys = 64;
+std::vector<HeldKey> heldKeys;                      // host thread
+std::chrono::steady_clock::time_point firstHeldAt;  // host thread
+std::atomic<int> engineWaitLimitMs{5000};
+bool holdingExpired = false;          // this load outlasted the limit: keys pass on; host thread
+bool reportedEngineUnusable = false;  // host thread
+
+// A short wait covers the common race of a key typed right after start.
+constexpr std::chrono::milliseconds kBriefEngineWait(200);
+
+bool heldTooLong() {
+    return !heldKeys.empty() && std::chrono::steady_clock::now() - firstHeldAt >
+                                    std::chrono::milliseconds(engineWaitLimitMs.load());
+}
+
+void reportUnusable(EngineState state) {
+    if (reportedEngineUnusable) return;
+    VEXLELOG_WARN("FcitxRimeDoInputReal | engine %s: keys go to the application", toString(state));
+    reportedEngineUnusable = true;
+}
+
+// The held keys' characters, committed as typed (they cannot be passed on
+// any more).
+void releaseHeldAsText(FcitxRime* record) {
+    std::string text;
+    for (const HeldKey& key : heldKeys) {
+        const uint32_t ch = FcitxKeySymToUnicode(key.sym);
+        if (ch < 0x20 || ch == 0x7F) continue;
+        char utf8[8] = {0};
+        fcitx_ucs4_to_utf8(ch, utf8);
+        text += utf8;
+    }
+    heldKeys.clear();
+    if (!text.empty()) commitToFocused(record, text.c_str());
+}
+
+void replayHeldKeys(FcitxRime* record) {
+    std::vector<HeldKey> keys;
+    keys.swap(heldKeys);
+    for (const HeldKey& key : keys) {
+        if (FcitxRimeDoInputReal(record, key.sym, key.state) == IRV_TO_PROCESS) {
+            heldKeys.push_back(key);  // not the session's: its text goes to the application
+            releaseHeldAsText(record);
+        }
+        // As fcitx does after every key: the next key (a digit, space)
+        // chooses from the page built here.
+        FcitxRimeGetCandWords(record);
+    }
+    FcitxUIUpdateInputWindow(record->owner);
+}
+
+void reportUsage(const std::string& text) {
+    const bool fiveStroke = NorvishCfg::instance()->input_mode() == 2;
+    NubiApi::StatLog(fiveStroke ? "wubiWordCount" : "pinyinWordCount", key_rules::countCharacters(text));
+    NubiApi::StatLog(fiveStroke ? "wubiCount" : "pinyinCount", 1);
+}
+
+// What one key did to the session, decided under the session lock and
+// carried out after it is released.
+struct KeyOutcome {
+    int result = ZorSession::ZOR_TO_PROCESS;
+    std::string committed;   // chosen words: learned, counted
+    std::string rawLetters;  // Return or a lone Shift: the typed letters as they stand
+};
+
+KeyOutcome runSession(FcitxKeySym sym, unsigned state) {
+    NorvishCfg* cfg = NorvishCfg::instance();
+    KeyOutcome out;
+    mutex_guard<thread_mutex> guard(sess.SessionLock());
+    out.result = sess.ProcessKey(&e, sym);
+    if (out.result == ZorSession::ZOR_COMMIT_RESULT) {
+        if (sess.GetCommit(&e, sym, out.committed) && !out.committed.empty()) return out;
+        out.committed.clear();
+        out.result = ZorSession::ZOR_DISPLAY_CANDWORDS;
+    }
+    if (out.result != ZorSession::ZOR_DISPLAY_CANDWORDS) return out;
+    if (key_rules::isShift(sym) && state == 0) {
+        if (cfg->exchange_handle()) {
+            out.rawLetters = sess.DisplayWords();
+            sess.Reset(&e, false);
+        }
+    } else if (sym == FcitxKey_Return) {
+        const bool enterClears = cfg->input_mode() == 2 && cfg->five_stroke_enter_function() == 2;
+        if (!enterClears) out.rawLetters = sess.DisplayWords();
+        sess.Reset(&e, false);
+    }
+    return out;
+}
+
+}  // namespace
+
+void setEngineWaitLimit(int milliseconds) {
+    engineWaitLimitMs = milliseconds;
+    holdingExpired = false;
+}
+
+void serviceHeldKeys(FcitxRime* record) {
+    if (heldKeys.empty()) return;
+    const EngineState state = engineLoader().state();
+    if (state == EngineState::Ready) {
+        replayHeldKeys(record);
+    } else if (state != EngineState::Loading || heldTooLong()) {
+        holdingExpired = state == EngineState::Loading;
+        reportUnusable(state);
+        releaseHeldAsText(record);
+    }
+}
+
+void resetKeyBookkeeping() {
+    {
+        mutex_guard<thread_mutex> guard(keyStatusMutex);
+        shiftTap.reset();
+    }
+    // Held keys belong to the input context they were typed in.
+    heldKeys.clear();
+    holdingExpired = false;
+}
+
+INPUT_RETURN_VALUE FcitxRimeDoInput(void* arg, FcitxKeySym sym, unsigned int state) {
+    FcitxRime* record = static_cast<FcitxRime*>(arg);
+    hostCalls().drain(record);
+    atStartingStatus = false;
+    {
+        mutex_guard<thread_mutex> guard(keyStatusMutex);
+        shiftTap.press(sym);
+    }
+    if (sym == FcitxKey_Pause) {
+        std::string text;
+        if (companionLink().takeCommit(text)) {
+            commitToFocused(record, text.c_str());
+            return IRV_DISPLAY_CANDWORDS;
+        }
+    }
+    if (NorvishCfg::instance()->enzh() == 1) {
+        if (key_rules::belongsToApplication(state)) return IRV_TO_PROCESS;
+        FcitxInputState* input = FcitxInstanceGetInputState(record->owner);
+        const FcitxKeySym rawSym = static_cast<FcitxKeySym>(FcitxInputStateGetKeySym(input));
+        const unsigned rawState = FcitxInputStateGetKeyState(input);
+        return FcitxRimeDoInputReal(record, rawSym, rawState & key_rules::kModifierMask);
+    }
+    if (const char* symbol = key_rules::englishModeSymbol(sym, host_status::fullWidthChars(record->owner))) {
+        commitToFocused(record, symbol);
+        return IRV_DISPLAY_CANDWORDS;
+    }
+    return IRV_TO_PROCESS;
+}
+
+INPUT_RETURN_VALUE FcitxRimeDoInputReal(void* arg, FcitxKeySym sym, unsigned int state) {
+    FcitxRime* record = static_cast<FcitxRime*>(arg);
+    const EngineState engine =
+        engineLoader().waitSettled(heldKeys.empty() ? kBriefEngineWait : std::chrono::milliseconds(0));
+    if (engine == EngineState::Loading && heldTooLong()) holdingExpired = true;
+    if (engine == EngineState::Loading && !holdingExpired) {
+        if (heldKeys.empty()) firstHeldAt = std::chrono::steady_clock::now();
+        if (heldKeys.size() < kMaxHeldKeys) heldKeys.push_back({sym, state});
+        return IRV_DISPLAY_CANDWORDS;
+    }
+    if (engine != EngineState::Ready) {
+        reportUnusable(engine);
+        releaseHeldAsText(record);
+        return IRV_TO_PROCESS;
+    }
+    reportedEngineUnusable = false;
+    holdingExpired = false;
+    if (!heldKeys.empty()) replayHeldKeys(record);
+    const KeyOutcome out = runSession(sym, state);
+    if (out.result == ZorSession::ZOR_TO_PROCESS) return FcitxRimeDoInputSymbol(record, sym);
+    if (!out.committed.empty()) {
+        commitToFocused(record, out.committed.c_str());
+        VEXLELOG_DEBUG("FcitxRimeDoInputReal | committed %d characters", key_rules::countCharacters(out.committed));
+        reportUsage(out.committed);
+        companionLink().setGlobalIme(record, "FcitxRimeDoInputReal");
+        return IRV_DISPLAY_CANDWORDS;
+    }
+    if (!out.rawLetters.empty()) {
+        commitToFocused(record, out.rawLetters.c_str());
+        companionLink().setGlobalIme(record, "FcitxRimeDoInputReal");
+    }
+    return IRV_DISPLAY_CANDWORDS;
+}
+
+INPUT_RETURN_VALUE FcitxRimeDoInputSymbol(FcitxRime* record, FcitxKeySym sym) {
+    FcitxInstance* instance = record->owner;
+    const bool fullWidth = host_status::fullWidthChars(instance);
+    const char* symbol = key_rules::fullWidthSymbol(sym, fullWidth, !fullWidth && host_status::widePunctuation(instance));
+    if (!symbol) return IRV_TO_PROCESS;
+    commitToFocused(record, symbol);
+    return IRV_DISPLAY_CANDWORDS;
+}
+
+INPUT_RETURN_VALUE FcitxRimeDoReleaseInput(void* arg, FcitxKeySym sym, unsigned int state) {
+    FcitxRime* record = static_cast<FcitxRime*>(arg);
+    bool enabled = false;
+    if (key_rules::isShift(sym)) {
+        FcitxGlobalConfig* config = FcitxInstanceGetGlobalConfig(record->owner);
+        enabled = config && static_cast<int>(config->iSwitchKey) == kHostSwitchKeyDisabled;
+    }
+    bool tap = false;
+    {
+        mutex_guard<thread_mutex> guard(keyStatusMutex);
+        tap = shiftTap.release(sym, state, enabled);
+    }
+    if (tap) {
+        FcitxRimeToggleEnzh(record);
+        companionLink().wakeCommitQueue();
+    }
+    return IRV_TO_PROCESS;
+}

@@ -1,0 +1,28 @@
+// The key callbacks: which keys the module takes, handing them to the typing
+// session, committing its text, the full-width symbols, the Pause key that
+// delivers companion commits, and the lone Shift that switches
+// Chinese/English. Host thread only.
+#pragma once
+
+#include <fcitx/ime.h>
+
+#include "fcitx-norvish.h"
+
+INPUT_RETURN_VALUE FcitxRimeDoInput(void* arg, FcitxKeySym sym, unsigned int state);
+INPUT_RETURN_VALUE FcitxRimeDoReleaseInput(void* arg, FcitxKeySym sym, unsigned int state);
+// The key after the module's filters (also a candidate chosen with the mouse).
+INPUT_RETURN_VALUE FcitxRimeDoInputReal(void* arg, FcitxKeySym sym, unsigned int state);
+INPUT_RETURN_VALUE FcitxRimeDoInputSymbol(FcitxRime* record, FcitxKeySym sym);
+
+// Forgets the Shift-tap bookkeeping and the keys held while the engine
+// loads (reset, Create, Destroy).
+void resetKeyBookkeeping();
+
+// Keys typed while the engine loads are held and replayed once it is ready,
+// so fcitx's thread never waits for it. A key held longer than this limit
+// (milliseconds), or held when the load failed, goes to the application as
+// its text instead.
+void setEngineWaitLimit(int milliseconds);
+// fcitx's thread, on every host tick: replays or releases held keys once
+// the engine's load has ended or the limit has passed.
+void serviceHeldKeys(FcitxRime* record);

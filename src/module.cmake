@@ -1,0 +1,98 @@
+# The fcitx 4 module fcitx-norvish: the library fcitx loads (exports `ime`
+# and `ABI_VERSION`), its add-on and input-method descriptions.
+#
+# Everything but the two exports is the static library norvish_module, so the
+# tests link the module's code against a fake fcitx host.
+find_package(PkgConfig REQUIRED)
+# fcitx's helper libraries are linked everywhere; the core library (the
+# host's instance) only into the module fcitx loads, so the tests can put a
+# fake host in its place.
+pkg_check_modules(FCITX4_HELPERS REQUIRED IMPORTED_TARGET fcitx-utils fcitx-config)
+pkg_check_modules(FCITX4 REQUIRED IMPORTED_TARGET fcitx)
+
+# fcitx 4's system folders, as fcitx itself reports them; pkg-config's view
+# when fcitx4-config is missing.
+find_program(FCITX4_CONFIG_EXECUTABLE fcitx4-config)
+if(FCITX4_CONFIG_EXECUTABLE)
+    execute_process(COMMAND ${FCITX4_CONFIG_EXECUTABLE} --addondir
+                    OUTPUT_VARIABLE FCITX4_ADDON_LIBRARY_DIR OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND ${FCITX4_CONFIG_EXECUTABLE} --addonconfigdir
+                    OUTPUT_VARIABLE FCITX4_ADDON_CONFIG_DIR OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND ${FCITX4_CONFIG_EXECUTABLE} --imconfigdir
+                    OUTPUT_VARIABLE FCITX4_IM_CONFIG_DIR OUTPUT_STRIP_TRAILING_WHITESPACE)
+else()
+    pkg_get_variable(FCITX4_LIBDIR fcitx libdir)
+    pkg_get_variable(FCITX4_PREFIX fcitx prefix)
+    set(FCITX4_ADDON_LIBRARY_DIR "${FCITX4_LIBDIR}/fcitx")
+    set(FCITX4_ADDON_CONFIG_DIR "${FCITX4_PREFIX}/share/fcitx/addon")
+    set(FCITX4_IM_CONFIG_DIR "${FCITX4_PREFIX}/share/fcitx/inputmethod")
+endif()
+
+set(norvish_module_sources
+    ${CMAKE_CURRENT_LIST_DIR}/fcitx-norvish.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/key_handling.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/key_rules.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/candidate_window.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/preedit_layout.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/status_items.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/host_status.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/imehotkey.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/module_binding.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/module_env.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/host_call_queue.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/engine_loader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/engine_startup.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/engine_folder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/stoppable_thread.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/panel_keeper.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/process_table.cpp)
+set(norvish_module_links norvish_core nubi wenlora_foundation wenlora_inifile wenlora_paths
+    PkgConfig::FCITX4_HELPERS Threads::Threads)
+
+# The companion server and the dictation worker are optional parts of the
+# tree: without them the module still types, and the seams do nothing.
+if(TARGET wenlora_grpc_wapper)
+    list(APPEND norvish_module_sources
+         ${CMAKE_CURRENT_LIST_DIR}/companion_link_grpc.cpp
+         ${CMAKE_CURRENT_LIST_DIR}/companion_host.cpp)
+    list(APPEND norvish_module_links wenlora_grpc_wapper wenlora_usage_reporter)
+else()
+    list(APPEND norvish_module_sources ${CMAKE_CURRENT_LIST_DIR}/companion_link_none.cpp)
+endif()
+if(TARGET wenlora_dictation)
+    list(APPEND norvish_module_sources ${CMAKE_CURRENT_LIST_DIR}/dictation_link_iat.cpp)
+    list(APPEND norvish_module_links wenlora_dictation)
+else()
+    list(APPEND norvish_module_sources ${CMAKE_CURRENT_LIST_DIR}/dictation_link_none.cpp)
+endif()
+
+add_library(norvish_module STATIC ${norvish_module_sources})
+target_include_directories(norvish_module PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(norvish_module PUBLIC ${norvish_module_links})
+set_target_properties(norvish_module PROPERTIES
+    POSITION_INDEPENDENT_CODE ON
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+
+# The library fcitx loads. Only `ime` and `ABI_VERSION` are visible, so
+# nothing of ours clashes with fcitx or its other add-ons. libnubi.so lives in
+# the product's library folder: the run path finds it there (the tests point
+# LD_LIBRARY_PATH at a staged copy instead).
+add_library(fcitx-norvish MODULE ${CMAKE_CURRENT_LIST_DIR}/module_exports.cpp)
+target_link_libraries(fcitx-norvish PRIVATE norvish_module PkgConfig::FCITX4)
+set_target_properties(fcitx-norvish PROPERTIES
+    PREFIX ""
+    CXX_VISIBILITY_PRESET hidden
+    INSTALL_RPATH "${WENLORA_PREFIX}/files/bin"
+    LINK_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/data/exports.map")
+target_link_options(fcitx-norvish PRIVATE
+    "-Wl,--version-script=${CMAKE_CURRENT_LIST_DIR}/data/exports.map"
+    "-Wl,--no-undefined" "-Wl,--exclude-libs,ALL")
+
+install(TARGETS fcitx-norvish LIBRARY DESTINATION "${FCITX4_ADDON_LIBRARY_DIR}")
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/data/fcitx-norvish.conf DESTINATION "${FCITX4_ADDON_CONFIG_DIR}")
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/data/wenlora.conf DESTINATION "${FCITX4_IM_CONFIG_DIR}")
+
+if(WENLORA_BUILD_TESTS)
+    add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/tests/module ${CMAKE_CURRENT_BINARY_DIR}/tests/module)
+endif()

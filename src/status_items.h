@@ -1,0 +1,44 @@
+// The module's status items (Chinese/English, pinyin/five-stroke,
+// full/double pinyin, status-bar switch), their toggles, the hotkey actions,
+// the host statuses "punc", "chttrans" and "fullwidth" the module flips, and
+// the hook that shows or hides the items when the input method changes.
+//
+// Every toggle writes the changed setting through NorvishCfg (which saves
+// the settings file). Host thread only: requests from other threads arrive
+// through the host-call queue.
+#pragma once
+
+#include <fcitx/ime.h>
+
+#include "fcitx-norvish.h"
+
+// Registers the four items (once per fcitx instance) and hides all five
+// item names.
+void FcitxRimeRegisterStatusItems(FcitxRime* record);
+// Shows or hides the five item names (skipped when nothing changes).
+void setStatusItemsVisible(FcitxInstance* instance, bool visible);
+
+// Texts of "wenlora-enzh" from [common] enzh.
+void FcitxRimeUpdateStatus(FcitxRime* record);
+// Texts of "wenlora-wupin", "wenlora-shuangpin" and "wenlora-statusbar".
+void FcitxRimeUpdateModeTexts(FcitxRime* record);
+
+void FcitxRimeToggleEnzh(void* arg);
+void FcitxRimeToggleWuPin(void* arg);
+void FcitxRimeToggleshuangpin(void* arg);
+void FcitxRimeToggleStatusBarDisplay(void* arg);
+
+// Host IM-changed hook.
+void ChttransIMChanged(void* arg);
+
+// Hotkey actions: IRV_DO_NOTHING when the key was used, IRV_TO_PROCESS
+// when it goes on (its host status is missing or hidden).
+INPUT_RETURN_VALUE ToggleFcitxRimeInputEngineHotkey(void* arg);
+INPUT_RETURN_VALUE ToggleFcitxRimeChineseEnglishPunctuationHotkey(void* arg);
+INPUT_RETURN_VALUE ToggleFcitxRimeSimplifiedTraditionalHotkey(void* arg);
+INPUT_RETURN_VALUE ToggleFcitxRimeFullHalfAngleHotkey(void* arg);
+
+// Dictation start/stop (no key or item triggers it in this build).
+void FcitxRimeToggleVoice(void* arg);
+INPUT_RETURN_VALUE ToggleFcitxRimeVoiceHotkey(void* arg);
+const char* FcitxRimeGetVoiceIcon(void* arg);

@@ -1,0 +1,166 @@
+// Create, Destroy and the engine's load, on the fake host.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "engine_startup.h"
+#include "key_handling.h"
+#include "module_binding.h"
+#include "module_fixture.h"
+
+using fake_fcitx::countStatuses;
+using fake_fcitx::press;
+using fake_fcitx::takeCommits;
+using fake_fcitx::type;
+using wenlora::testing::readFile;
+
+namespace {
+using LifeCycleTest = ModuleTest;
+}  // namespace
+
+TEST_F(LifeCycleTest, CreateRegistersEverythingOnce) {
+    EXPECT_EQ(host().imName, "wenlora");
+    EXPECT_EQ(host().imRegistrations, 1);
+    for (const char* name : {"wenlora-enzh", "wenlora-wupin", "wenlora-shuangpin", "wenlora-statusbar"}) {
+        ASSERT_EQ(countStatuses(name), 1) << name;
+        EXPECT_FALSE(fake_fcitx::findStatus(name)->visible) << name;  // hidden until used
+    }
+    EXPECT_EQ(host().hotkeyFilters.size(), 4u);
+    EXPECT_EQ(host().imChangedHooks.size(), 1u);
+    EXPECT_EQ(host().timeouts.size(), 1u);  // the host-call timer
+    // Every start begins in Chinese mode and says so in the file.
+    EXPECT_EQ(cfg().enzh(), 1);
+    EXPECT_NE(readFile(settingsFile()).find("enzh=1"), std::string::npos);
+}
+
+TEST_F(LifeCycleTest, SecondCreateAfterDestroyTypesAndRegistersNothingTwice) {
+    destroy();
+    EXPECT_EQ(module_binding::current(), nullptr);
+    EXPECT_TRUE(host().timeouts.empty());
+    create();
+    EXPECT_TRUE(engineReady());
+    type("nihao ");
+    EXPECT_EQ(takeCommits(), "w0");
+    EXPECT_EQ(countStatuses("wenlora-enzh"), 1);
+    EXPECT_EQ(host().hotkeyFilters.size(), 4u);
+    EXPECT_EQ(host().imChangedHooks.size(), 1u);
+    EXPECT_EQ(host().timeouts.size(), 1u);
+}
+
+TEST_F(LifeCycleTest, RegistrationsOutlivingDestroyDoNothing) {
+    const FcitxHotkeyHook filter = host().hotkeyFilters[0];
+    const fake_fcitx::Status enzh = *fake_fcitx::findStatus("wenlora-enzh");
+    destroy();
+    EXPECT_EQ(filter.hotkeyhandle(filter.arg), IRV_TO_PROCESS);
+    EXPECT_EQ(filter.hotkey[0].sym, FcitxKey_None);  // matches no key any more
+    enzh.toggle(enzh.arg);                            // a click on a stale item
+    for (const FcitxIMEventHook& hook : host().imChangedHooks) hook.func(hook.arg);
+    create();
+    EXPECT_EQ(cfg().enzh(), 1);
+}
+
+TEST_F(LifeCycleTest, EngineFolderPreparationDoesNotGrowAtEveryStart) {
+    fake_fcitx::resetInput();
+    fake_fcitx::resetInput();
+    const std::string zorCfg = readFile(home() + "/.config/wenlora/res/zor.cfg");
+    destroy();
+    create();
+    EXPECT_EQ(readFile(home() + "/.config/wenlora/res/zor.cfg"), zorCfg);
+    EXPECT_EQ(zorCfg, home() + "/.config/wenlora/res\n");
+}
+
+namespace {
+
+class EngineMissingTest : public ModuleTest {
+protected:
+    EngineMissingTest() { installEngine_ = false; }
+};
+
+}  // namespace
+
+TEST_F(EngineMissingTest, KeysGoToTheApplication) {
+    EXPECT_FALSE(engineReady());
+    EXPECT_EQ(engineLoader().state(), EngineState::Failed);
+    EXPECT_EQ(press(FcitxKey_n), IRV_TO_PROCESS);
+    EXPECT_EQ(press(FcitxKey_space), IRV_TO_PROCESS);
+    EXPECT_TRUE(host().candidates.empty());
+    fake_fcitx::resetInput();  // no engine to reset: nothing breaks
+    EXPECT_EQ(takeCommits(), "");
+}
+
+namespace {
+
+// The engine's load waits for the test's word.
+class SlowEngineTest : public ModuleTest {
+protected:
+    SlowEngineTest() { waitForEngine_ = false; }
+    void SetUp() override {
+        setEngineLoadStep([this](Engine& engine) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            released_.wait(lock, [this] { return release_; });
+            return loadEngine(engine);
+        });
+        ModuleTest::SetUp();
+    }
+    void TearDown() override {
+        releaseEngine();
+        ModuleTest::TearDown();
+        setEngineLoadStep(nullptr);
+        setEngineWaitLimit(5000);
+    }
+    void releaseEngine() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            release_ = true;
+        }
+        released_.notify_all();
+    }
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool release_ = false;
+};
+
+}  // namespace
+
+TEST_F(SlowEngineTest, KeysTypedWhileLoadingAreReplayedOnceReady) {
+    EXPECT_EQ(engineLoader().state(), EngineState::Loading);
+    type("nihao");
+    press(FcitxKey_space);
+    type("ni");
+    EXPECT_EQ(takeCommits(), "");
+    releaseEngine();
+    ASSERT_EQ(engineLoader().waitSettled(std::chrono::seconds(30)), EngineState::Ready);
+    fake_fcitx::runTimers();
+    EXPECT_EQ(takeCommits(), "w0");
+    EXPECT_EQ(host().clientPreedit, "w0");  // "ni" still composing
+    press(FcitxKey_space);
+    EXPECT_EQ(takeCommits(), "w0");
+}
+
+TEST_F(SlowEngineTest, KeysHeldTooLongGoToTheApplicationAsText) {
+    setEngineWaitLimit(1);
+    EXPECT_EQ(press(FcitxKey_a), IRV_DISPLAY_CANDWORDS);  // held
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    fake_fcitx::runTimers();
+    EXPECT_EQ(takeCommits(), "a");
+    // Until the load ends, keys go on untouched.
+    EXPECT_EQ(press(FcitxKey_b), IRV_TO_PROCESS);
+    releaseEngine();
+    ASSERT_EQ(engineLoader().waitSettled(std::chrono::seconds(30)), EngineState::Ready);
+    type("ni ");
+    EXPECT_EQ(takeCommits(), "w0");
+}
+
+TEST_F(SlowEngineTest, DestroyWhileLoadingWaitsForTheLoadAndFreesEverything) {
+    std::thread releaser([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        releaseEngine();
+    });
+    destroy();  // joins the engine thread, then releases the engine
+    releaser.join();
+    EXPECT_EQ(engineLoader().state(), EngineState::NotStarted);
+}

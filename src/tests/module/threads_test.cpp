@@ -1,0 +1,166 @@
+// The module's own threads: the engine loader and the panel keep-alive.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <sstream>
+#include <chrono>
+#include <thread>
+
+#include "engine_loader.h"
+#include "panel_keeper.h"
+#include "process_table.h"
+#include "temp_home.h"
+
+using namespace std::chrono_literals;
+using wenlora::testing::TempDir;
+using wenlora::testing::writeFile;
+
+TEST(EngineLoader, ReadyThenTheJobRunsAtOnceAndStopJoinsQuickly) {
+    EngineLoader loader;
+    std::atomic<int> jobs{0};
+    ASSERT_TRUE(loader.start([] { return true; }, [&] { ++jobs; }, std::chrono::hours(1)));
+    EXPECT_FALSE(loader.start([] { return true; }, [] {}, 1h));  // one thread at a time
+    EXPECT_EQ(loader.waitSettled(10s), EngineState::Ready);
+    while (jobs.load() == 0) std::this_thread::sleep_for(1ms);
+    const auto before = std::chrono::steady_clock::now();
+    loader.stop();  // wakes the hourly wait
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
+    EXPECT_EQ(jobs.load(), 1);
+    EXPECT_EQ(loader.state(), EngineState::NotStarted);
+    // It can be started again.
+    ASSERT_TRUE(loader.start([] { return false; }, [] {}, 1h));
+    EXPECT_EQ(loader.waitSettled(10s), EngineState::Failed);
+}
+
+TEST(EngineLoader, WaitingForALoadIsBounded) {
+    EngineLoader loader;
+    std::atomic<bool> release{false};
+    loader.start([&] {
+        while (!release) std::this_thread::sleep_for(1ms);
+        return true;
+    }, [] {}, 1h);
+    EXPECT_EQ(loader.waitSettled(20ms), EngineState::Loading);
+    release = true;
+    EXPECT_EQ(loader.waitSettled(10s), EngineState::Ready);
+}
+
+TEST(RestartBackoff, GrowsToTheLimitAndResetsAfterAHealthyRun) {
+    RestartBackoff backoff(RestartLimits{1000ms, 8000ms, 60000ms});
+    const std::chrono::milliseconds expected[] = {1000ms, 2000ms, 4000ms, 8000ms, 8000ms};
+    for (auto pause : expected) EXPECT_EQ(backoff.after(10ms), pause);
+    EXPECT_EQ(backoff.after(60000ms), 1000ms);
+    EXPECT_EQ(backoff.after(0ms), 2000ms);
+}
+
+namespace {
+
+std::string writeScript(const TempDir& dir, const std::string& name, const std::string& body) {
+    const std::string path = dir.file(name);
+    writeFile(path, "#!/bin/sh\n" + body + "\n");
+    ::chmod(path.c_str(), 0755);
+    return path;
+}
+
+// A copy of the sleep program under another path, so /proc names it exactly.
+std::string copyOfSleep(const TempDir& dir, const std::string& name) {
+    const std::string path = dir.file(name);
+    writeFile(path, wenlora::testing::readFile("/bin/sleep"));
+    ::chmod(path.c_str(), 0755);
+    return path;
+}
+
+pid_t spawn(const std::string& program) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execl(program.c_str(), program.c_str(), "30", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return pid;
+}
+
+}  // namespace
+
+TEST(PanelKeeper, AProgramThatEndsAtOnceIsRestartedWithGrowingPauses) {
+    TempDir dir;
+    const std::string starts = dir.file("starts");
+    PanelKeeper::Options options;
+    options.program = writeScript(dir, "panel", "date +%s%N >> " + starts);
+    options.enabled = [] { return true; };
+    options.backoff = RestartLimits{50ms, 400ms, 60000ms};
+    PanelKeeper keeper;
+    keeper.start(options);
+    std::vector<long long> at;
+    for (int i = 0; i < 1000 && at.size() < 4; ++i) {
+        std::this_thread::sleep_for(10ms);
+        at.clear();
+        std::istringstream lines(wenlora::testing::readFile(starts));
+        for (long long ns; lines >> ns;) at.push_back(ns);
+    }
+    keeper.stop();
+    ASSERT_GE(at.size(), 4u);
+    // At least 50, 100 and 200 ms between the starts: never a tight loop.
+    const long long pausesMs[] = {50, 100, 200};
+    for (size_t i = 0; i < 3; ++i) EXPECT_GE((at[i + 1] - at[i]) / 1000000, pausesMs[i]) << i;
+}
+
+TEST(PanelKeeper, MissingProgramAndSwitchedOffStartNothing) {
+    TempDir dir;
+    PanelKeeper::Options options;
+    options.program = dir.file("missing");
+    options.enabled = [] { return true; };
+    options.backoff = RestartLimits{10ms, 20ms, 60000ms};
+    PanelKeeper keeper;
+    keeper.start(options);
+    std::this_thread::sleep_for(100ms);
+    keeper.stop();
+    EXPECT_EQ(keeper.starts(), 0);
+
+    options.program = writeScript(dir, "panel", "exit 0");
+    options.enabled = [] { return false; };
+    options.idlePoll = 10ms;
+    keeper.start(options);
+    std::this_thread::sleep_for(100ms);
+    keeper.stop();
+    EXPECT_EQ(keeper.starts(), 0);
+}
+
+TEST(PanelKeeper, StopEndsThePanelItStarted) {
+    TempDir dir;
+    PanelKeeper::Options options;
+    options.program = writeScript(dir, "panel", "exec sleep 30");
+    options.enabled = [] { return true; };
+    PanelKeeper keeper;
+    keeper.start(options);
+    pid_t child = 0;
+    for (int i = 0; i < 500 && !(child = keeper.child()); ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_GT(child, 0);
+    keeper.stop();
+    EXPECT_EQ(keeper.child(), 0);
+    EXPECT_NE(::kill(child, 0), 0);  // reaped
+}
+
+TEST(ProcessTable, EndsOnlyTheExactProgram) {
+    TempDir dir;
+    const std::string panel = copyOfSleep(dir, "wenlora-qimpanel");
+    TempDir other;
+    const std::string namesake = copyOfSleep(other, "wenlora-qimpanel");
+    const pid_t stale = spawn(panel);
+    const pid_t unrelated = spawn(namesake);
+    std::vector<pid_t> found;
+    for (int i = 0; i < 200 && found.empty(); ++i) {
+        std::this_thread::sleep_for(5ms);
+        found = process_table::find(panel, ::getuid());
+    }
+    ASSERT_EQ(found, std::vector<pid_t>{stale});
+    EXPECT_TRUE(process_table::find(panel, ::getuid() + 1).empty());  // another user's are never touched
+    EXPECT_TRUE(process_table::end(stale, 2000ms));
+    ::waitpid(stale, nullptr, 0);
+    EXPECT_FALSE(process_table::gone(unrelated));
+    ::kill(unrelated, SIGKILL);
+    ::waitpid(unrelated, nullptr, 0);
+}
