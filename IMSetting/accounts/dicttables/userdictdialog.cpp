@@ -12,7 +12,9 @@ UserDictDialog::UserDictDialog(QWidget* parent) : wtk::FramedDialog(parent), ui(
     dialog_frame::apply(this);
 
     ui->lineEdit->setValidator(new QRegExpValidator(QRegExp("[a-z]+"), this));
-    ui->lineEdit_2->setValidator(new QRegExpValidator(QRegExp("[^\\,]+"), this));
+    // Neither a comma nor a line break: either would cut the phrase's line
+    // in usercustom.bin (a line break can still be pasted into a line edit).
+    ui->lineEdit_2->setValidator(new QRegExpValidator(QRegExp("[^,\\r\\n]+"), this));
     ui->comboBox_hx->setEditable(true);
     ui->comboBox_hx->setInsertPolicy(QComboBox::NoInsert);
     ui->comboBox_hx->setMaxCount(32);

@@ -61,6 +61,8 @@ TEST_F(PhraseEditor, OnlyValidTextCanBeTyped) {
 
     QTest::keyClicks(phrase, "a,b=c");
     EXPECT_EQ(phrase->text(), "ab=c");
+    phrase->insert("x\ny");
+    EXPECT_EQ(phrase->text(), "ab=c") << "a pasted line break would split the file's line";
 }
 
 TEST_F(PhraseEditor, AddAndEditReportAbbreviationPositionPhrase) {
