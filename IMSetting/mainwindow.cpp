@@ -40,7 +40,7 @@ bool isDarkTheme() { return wtk::ThemeManager::instance()->themeType() == wtk::D
 
 MainWindow::MainWindow(QWidget* parent)
     : wtk::MainWindow(parent), ui_(new Ui_MainWindow), config_(store_.keyCache()),
-      configToolProgram_("fcitx-configtool") {
+      configTool_("MainWindow::on_pushButton_clicked") {
     setting_resources::init();
     reporter_.setValue("imeManagerCount");
     reporter_.start();
@@ -86,12 +86,6 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow() {
     delete ui_;
-    // fcitx's configuration tool is the user's own window: it stays open
-    // when the settings program ends.
-    if (configTool_ && configTool_->state() != QProcess::NotRunning)
-        configTool_->setParent(nullptr);
-    else
-        delete configTool_;
     delete planChooser_;
 }
 

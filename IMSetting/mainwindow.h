@@ -18,6 +18,7 @@
 
 #include "appconfiguration.h"
 #include "celldictdialog.h"
+#include "config_tool.h"
 #include "conflictdialog.h"
 #include "reportthread.h"
 #include "userlogindialog.h"
@@ -72,10 +73,10 @@ public:
     const ReportThread& reporter() const { return reporter_; }
     Dialog* planChooser() const { return planChooser_; }
     ConflictDialog& conflictList() { return conflictList_; }
-    QProcess* toolProcess() const { return configTool_; }
+    QProcess* toolProcess() const { return configTool_.process(); }
     // The program fcitx's configuration tool is started as; tests point it
     // elsewhere.
-    void setConfigToolProgram(const QString& program) { configToolProgram_ = program; }
+    void setConfigToolProgram(const QString& program) { configTool_.setProgram(program); }
 
 public slots:
     void spPlanChanged(const int& index);
@@ -165,8 +166,7 @@ private:
     QMap<QString, QVariant>& config_;
     int plan_ = 0;
     QButtonGroup groups_[12];
-    QProcess* configTool_ = nullptr;
-    QString configToolProgram_;
+    ConfigTool configTool_;
     QString userDictPath_;
     QStackedLayout* pages_ = nullptr;
     int currentPage_ = BasicPage;

@@ -294,21 +294,7 @@ void MainWindow::on_pushButton_3_clicked() {
     planChooser_->exec();
 }
 
-void MainWindow::on_pushButton_clicked() {
-    if (!configTool_) {
-        configTool_ = new QProcess();
-        // Nobody reads the tool's output: it must not fill a pipe and stall.
-        configTool_->setStandardOutputFile(QProcess::nullDevice());
-        configTool_->setStandardErrorFile(QProcess::nullDevice());
-        connect(configTool_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-            if (error == QProcess::FailedToStart)
-                qWarning().noquote() << "MainWindow::on_pushButton_clicked | cannot start" << configToolProgram_
-                                     << ":" << configTool_->errorString();
-        });
-    }
-    if (configTool_->state() != QProcess::NotRunning) return;
-    configTool_->start(configToolProgram_, QStringList(), QIODevice::ReadWrite);
-}
+void MainWindow::on_pushButton_clicked() { configTool_.start(); }
 
 void MainWindow::on_pushButton_6_clicked() {
     conflictList_.exec();

@@ -17,7 +17,6 @@
 
 namespace {
 
-const char kConfigTool[] = "fcitx-configtool";
 
 const char kCheckBoxStyle[] =
     "QCheckBox{font: 10pt;  border:none;}"
@@ -109,13 +108,6 @@ Widget::Widget(QWidget* parent) : wtk::MainWindow(parent), ui(new Ui::Widget) {
 Widget::~Widget() {
     disconnect(this, &Widget::statusChanged, this, &Widget::on_change);
     delete ui;
-    // A configuration tool the user still works in is theirs: it is left
-    // running (its output goes nowhere, so it never writes into a closed
-    // pipe) instead of being ended with the wizard.
-    if (configTool_ && configTool_->state() != QProcess::NotRunning)
-        configTool_->setParent(nullptr);
-    else
-        delete configTool_;
 }
 
 void Widget::applyStyles() {
@@ -303,20 +295,7 @@ void Widget::on_pushButton_close_released() {
     if (sure.exec() == QDialog::Accepted) QCoreApplication::quit();
 }
 
-void Widget::on_pushButton_4_released() {
-    if (!configTool_) {
-        configTool_ = new QProcess();
-        configTool_->setStandardOutputFile(QProcess::nullDevice());
-        configTool_->setStandardErrorFile(QProcess::nullDevice());
-        connect(configTool_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-            if (error == QProcess::FailedToStart)
-                qWarning().noquote() << "Widget::on_pushButton_4_released | cannot start"
-                                     << kConfigTool << ":" << configTool_->errorString();
-        });
-    }
-    if (configTool_->state() != QProcess::NotRunning) return;
-    configTool_->start(kConfigTool, QStringList());
-}
+void Widget::on_pushButton_4_released() { configTool_.start(); }
 
 void Widget::on_pushButton_5_released() {
     if (planChooser_->isVisible()) return;

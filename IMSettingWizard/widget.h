@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include "appconfiguration.h"
+#include "config_tool.h"
 #include "wtk/main_window.h"
 
 class Dialog;
@@ -34,7 +35,7 @@ public:
     QString planText() const { return planText_; }
     Dialog* planChooser() const { return planChooser_; }
     // The fcitx configuration tool's process, null before the first start.
-    QProcess* configTool() const { return configTool_; }
+    QProcess* configTool() const { return configTool_.process(); }
 
     void init();
     void save();
@@ -71,7 +72,7 @@ private:
     Ui::Widget* ui;
     QStackedLayout* pages_;
     int step_ = 0;
-    QProcess* configTool_ = nullptr;
+    ConfigTool configTool_{"Widget::on_pushButton_4_released"};
     QButtonGroup inputModeGroup_;
     QButtonGroup statusBarGroup_;
     QButtonGroup pinyinStyleGroup_;

@@ -32,18 +32,6 @@ bool isFinalStatus(int rc) {
     return rc == CellDownload::DownloadFailed || rc == CellDownload::InstallFailed || rc == CellDownload::Installed;
 }
 
-QSet<QString> idsOf(const QVector<UserDict>& dicts) {
-    QSet<QString> ids;
-    for (const UserDict& dict : dicts) ids.insert(dict.key);
-    return ids;
-}
-
-QStringList sorted(const QSet<QString>& ids) {
-    QStringList list = ids.values();
-    list.sort();
-    return list;
-}
-
 }  // namespace
 
 CellDictDialog::CellDictDialog(QWidget* parent) : wtk::FramedDialog(parent), ui(new Ui::CellDictDialog) {
@@ -177,13 +165,6 @@ void CellDictDialog::notifyServer(QString id, QString cmd, bool withId) {
                        false);
     if (link->AsyncSendData(body) != 0) qWarning().noquote() << "CellDictDialog::notifyServer | link queue full," << cmd << id << "dropped";
     qDebug().noquote() << "notify server celldicts changed, " + cmd + ", " + id;
-}
-
-void CellDictDialog::notifyInstalledChanges(const QVector<UserDict>& before, const QVector<UserDict>& after) {
-    const QSet<QString> oldIds = idsOf(before);
-    const QSet<QString> newIds = idsOf(after);
-    for (const QString& id : sorted(newIds - oldIds)) notifyServer(id, "addRes", true);
-    for (const QString& id : sorted(oldIds - newIds)) notifyServer(id, "delRes", false);
 }
 
 void CellDictDialog::onNotify(ImeParamsBody& body) {

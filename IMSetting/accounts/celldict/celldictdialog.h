@@ -50,11 +50,6 @@ public:
     // digits is refused: nothing deleted, nothing sent (logged).
     void notifyServer(QString id, QString cmd, bool withId);
 
-    // For the owner after a login, a logout or a restore replaced the
-    // settings file: "addRes" with the id for every id only in `after`,
-    // "delRes" for every id only in `before`.
-    void notifyInstalledChanges(const QVector<UserDict>& before, const QVector<UserDict>& after);
-
     // GrpcClient::GrpcClientNotify, called on the link's threads: log only.
     void onNotify(ImeParamsBody& body) override;
     void onResponse(ImeParamsBody& body) override;

@@ -156,16 +156,4 @@ TEST_F(Browser, NotifyServerSendsThePathAndDeletesFirstForDelRes) {
     }
 }
 
-TEST_F(Browser, ChangedInstalledListsAreAnnouncedById) {
-    const size_t before = world->module.count();
-    browser.notifyInstalledChanges({UserDict{"1", "a", "1", "1"}, UserDict{"2", "b", "1", "2"}},
-                                   {UserDict{"2", "b", "1", "1"}, UserDict{"3", "c", "1", "2"}});
-    const auto sent = receivedSince(before, 2);
-    ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0].command, "addRes");
-    EXPECT_EQ(*sent[0].param("id"), "3");
-    EXPECT_EQ(sent[1].command, "delRes");
-    EXPECT_EQ(sent[1].data, (folder() + "1.bin").toStdString());
-}
-
 }  // namespace
