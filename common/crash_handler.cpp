@@ -1,5 +1,7 @@
 #include "crash_handler.h"
 
+#include "civil_time.h"
+
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -98,35 +100,11 @@ const char* signal_name(int sig) {
     }
 }
 
-// Civil date of a day count since 1970-01-01 (proleptic Gregorian).
-void civil_from_days(long long z, long long* y, unsigned* m, unsigned* d) {
-    z += 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    *d = doy - (153 * mp + 2) / 5 + 1;
-    *m = mp < 10 ? mp + 3 : mp - 9;
-    *y = static_cast<long long>(yoe) + era * 400 + (*m <= 2);
-}
-
 // "YYYYMMDDhhmmss" of the local time now, from the offset taken at install.
 void append_timestamp(Line& line) {
-    const long long local = static_cast<long long>(::time(nullptr)) + g_utc_offset;
-    long long days = local / 86400;
-    long long secs = local % 86400;
-    if (secs < 0) {
-        secs += 86400;
-        --days;
-    }
-    long long y;
-    unsigned m, d;
-    civil_from_days(days, &y, &m, &d);
-    line.dec(static_cast<unsigned long long>(y), 4).dec(m, 2).dec(d, 2);
-    line.dec(static_cast<unsigned long long>(secs / 3600), 2)
-        .dec(static_cast<unsigned long long>(secs / 60 % 60), 2)
-        .dec(static_cast<unsigned long long>(secs % 60), 2);
+    const CivilTime t = civilTimeOf(static_cast<long long>(::time(nullptr)) + g_utc_offset);
+    line.dec(static_cast<unsigned long long>(t.year), 4).dec(t.month, 2).dec(t.day, 2);
+    line.dec(t.hour, 2).dec(t.minute, 2).dec(t.second, 2);
 }
 
 void write_registers(int fd, void* context) {
