@@ -36,16 +36,17 @@ int prepare(ServiceContext& ctx, const std::vector<ZuAccountResourceType>& types
     return rc::kOk;
 }
 
-// Reads the named file of every type from `dir`; `missingCode` when one is
-// absent.
-int readAll(const ServiceContext& ctx, const std::vector<ZuAccountResourceType>& types, const std::string& dir,
-            int missingCode, std::vector<Transfer>& out) {
+// Reads the named file of every type from `dir`. A type whose file is absent
+// is skipped (a user without custom phrases has no usercustom.bin; an account
+// may have backed up only some kinds); `noneCode` when every one is absent.
+int readPresent(const ServiceContext& ctx, const std::vector<ZuAccountResourceType>& types, const std::string& dir,
+                int noneCode, std::vector<Transfer>& out) {
     for (ZuAccountResourceType type : types) {
         Transfer transfer{userFileOfType(type), std::string()};
         std::string error;
         switch (readWholeFile(dir + "/" + transfer.name, transfer.bytes, error)) {
         case ReadStatus::Missing:
-            return missingCode;
+            continue;
         case ReadStatus::Failed:
             return ctx.storageFailure(error);
         case ReadStatus::Ok:
@@ -53,7 +54,7 @@ int readAll(const ServiceContext& ctx, const std::vector<ZuAccountResourceType>&
         }
         out.push_back(std::move(transfer));
     }
-    return rc::kOk;
+    return out.empty() ? noneCode : rc::kOk;
 }
 
 // Writes every file beside its final name first and renames them only when
@@ -90,8 +91,8 @@ int copyFiles(const std::vector<ZuAccountResourceType>& types, Direction directi
     if (int status = prepare(ctx, types, backupDir, configDir)) return status;
     const bool toBackup = direction == Direction::ToBackup;
     std::vector<Transfer> files;
-    if (int status = readAll(ctx, types, toBackup ? configDir : backupDir, toBackup ? rc::kNoLocalData : rc::kNoBackup,
-                             files)) {
+    if (int status = readPresent(ctx, types, toBackup ? configDir : backupDir,
+                                 toBackup ? rc::kNoLocalData : rc::kNoBackup, files)) {
         return status;
     }
     return writeAll(ctx, toBackup ? backupDir : configDir, files);

@@ -13,8 +13,9 @@ namespace nubi {
 // The user file of a resource type, or nullptr for an unknown type.
 const char* userFileOfType(int type);
 
-// Both are all or nothing: an unknown type, a missing local file (upload) or
-// a missing backup (restore) fails the call before anything is written.
+// Both copy the files of the types that exist on the reading side and write
+// them together. An unknown type fails the call before anything is written;
+// so does a call in which no type has a file (100022 upload, 100021 restore).
 int uploadBackup(const std::vector<ZuAccountResourceType>& types);
 int restoreBackup(const std::vector<ZuAccountResourceType>& types);
 

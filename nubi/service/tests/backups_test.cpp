@@ -63,23 +63,34 @@ TEST_F(BackupTest, RestoreIntoAnEmptyConfigFolder) {
     EXPECT_FALSE(fileExists(userFile("userdict.bin")));
 }
 
-TEST_F(BackupTest, RestoreWithAMissingBackupWritesNothing) {
+TEST_F(BackupTest, KindsWithoutAFileAreSkippedInBothDirections) {
+    // A user without custom phrases backs up everything: the other kinds go.
     writeUserFiles("1");
-    ASSERT_EQ(0, upload({ZU_ACCOUNT_RES_USERDICT}));
-    writeUserFiles("2");
     std::remove(userFile("usercustom.bin").c_str());
+    ASSERT_EQ(0, upload(kAllTypes));
 
-    std::string errmsg;
-    EXPECT_EQ(100021, NubiApi::downloadUserdata(kAllTypes, errmsg));
-    EXPECT_FALSE(errmsg.empty());
-    EXPECT_EQ(std::string("dict\0", 5) + "2", readFile(userFile("userdict.bin")));
-    EXPECT_FALSE(fileExists(userFile("usercustom.bin")));
-    EXPECT_EQ("[common]\ninput_mode=2\n", readFile(userFile("inputmethod.ini")));
+    // Restoring everything brings back what the backup has and leaves the
+    // custom phrases written since alone.
+    writeUserFiles("2");
+    ASSERT_EQ(0, download(kAllTypes));
+    EXPECT_EQ(std::string("dict\0", 5) + "1", readFile(userFile("userdict.bin")));
+    EXPECT_EQ("\xFF\xFE" "2", readFile(userFile("usercustom.bin")));
+    EXPECT_EQ("[common]\ninput_mode=1\n", readFile(userFile("inputmethod.ini")));
+
+    // A later backup without the local file keeps the earlier backup.
+    ASSERT_EQ(0, upload({ZU_ACCOUNT_RES_USERCUSTOM}));
+    std::remove(userFile("usercustom.bin").c_str());
+    ASSERT_EQ(0, upload(kAllTypes));
+    ASSERT_EQ(0, download({ZU_ACCOUNT_RES_USERCUSTOM}));
+    EXPECT_EQ("\xFF\xFE" "2", readFile(userFile("usercustom.bin")));
 }
 
 TEST_F(BackupTest, BackupOfAMissingLocalFileIsRefused) {
     EXPECT_EQ(100022, upload({ZU_ACCOUNT_RES_USERDICT}));
     EXPECT_EQ(100021, download({ZU_ACCOUNT_RES_USERDICT}));
+    std::string errmsg;
+    EXPECT_EQ(100021, NubiApi::downloadUserdata(kAllTypes, errmsg));
+    EXPECT_FALSE(errmsg.empty());
 }
 
 TEST_F(BackupTest, UnknownTypesAreRefusedBeforeAnythingHappens) {

@@ -47,10 +47,13 @@ public:
 
     // --- User data of the signed-in account ---------------------------------
     // Copies the local userdict.bin (2), usercustom.bin (4) or inputmethod.ini
-    // (18) of ~/.config/wenlora/ into the account's backup.
+    // (18) of ~/.config/wenlora/ into the account's backup. A type without a
+    // local file is skipped and its earlier backup kept; 100022 when no type
+    // has one.
     static int uploadUserdata(const std::vector<ZuAccountResourceType>& types, std::string& errmsg);
     // Writes the account's backups of the types back to ~/.config/wenlora/,
-    // all or nothing: a type without backup (100021) writes no file at all.
+    // together (a failure writes none of them). A type never backed up is
+    // skipped and its local file left alone; 100021 when no type has a backup.
     static int downloadUserdata(const std::vector<ZuAccountResourceType>& types, std::string& errmsg);
 
     // --- Dictionary catalogue ------------------------------------------------
