@@ -4,6 +4,7 @@
 add_library(norvish_core STATIC
     file_stamp.cpp
     norvishCfg.cpp
+    norvishCfgEdit.cpp
     setting_switches.cpp
     zor_text.cpp
     zor_engine.cpp

@@ -3,8 +3,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include "atomic_file.h"
+#include "norvishCfgEdit.h"
 #include "sutils.h"
 #include "vexlelog.h"
 #include "wenlora_paths.h"
@@ -91,6 +95,14 @@ bool leadingInt(const std::string& text, int* out) {
     if (end == begin || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
     *out = static_cast<int>(v);
     return true;
+}
+
+// The whole file as bytes; 0, or -1 when it cannot be read.
+int readWhole(const std::string& path, std::string* out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return -1;
+    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return in.bad() ? -1 : 0;
 }
 
 template <class Table>
@@ -192,22 +204,30 @@ std::string NorvishCfg::cfgFile() {
 int NorvishCfg::persistText(const char* group, const char* key, const std::string& text) {
     if (cfgFile_.empty()) return inifile::ERR_OPEN_FILE_FAILED;
     // What the other programs wrote since our last load must survive: work
-    // on the file as it is now, not on our copy of it.
+    // on the file as it is now, not on our copy of it, and change nothing
+    // but the one line of the key.
     const FileStamp before = FileStamp::of(cfgFile_);
     const bool othersWrote = before != cfgStamp_;
+    std::string content;
+    if (before.exists && readWhole(cfgFile_, &content) != 0) {
+        VEXLELOG_ERROR("NorvishCfg::persistText | %s/%s not saved, cannot read %s", group, key, cfgFile_.c_str());
+        return inifile::ERR_OPEN_FILE_FAILED;
+    }
+    // A file we cannot parse in full is not ours to touch.
     inifile::IniFile current;
-    int rc = current.Load(cfgFile_);
-    if (rc != 0 && (before.exists || rc != inifile::ERR_OPEN_FILE_FAILED)) {
+    std::istringstream in(content);
+    int rc = current.LoadFromStream(in);
+    if (rc != 0) {
         VEXLELOG_ERROR("NorvishCfg::persistText | %s/%s not saved, load %s ret:%d", group, key,
                        cfgFile_.c_str(), rc);
         return rc;
     }
-    current.SetStringValue(group, key, text);
-    rc = current.SaveAs(cfgFile_);
-    if (rc != 0) {
-        VEXLELOG_ERROR("NorvishCfg::persistText | %s/%s not saved, save %s ret:%d", group, key,
-                       cfgFile_.c_str(), rc);
-        return rc;
+    norvish_cfg::setValueLine(content, group, key, text);
+    std::string error;
+    if (sp::write_file_atomic(cfgFile_, content, &error) != 0) {
+        VEXLELOG_ERROR("NorvishCfg::persistText | %s/%s not saved, save %s: %s", group, key,
+                       cfgFile_.c_str(), error.c_str());
+        return inifile::ERR_WRITE_FILE_FAILED;
     }
     // Keep the copy in step with the file; the fields keep their values
     // until the next load, which still sees a change made by others.

@@ -146,6 +146,39 @@ TEST(NorvishCfgTest, ToggleKeepsWhatTheSettingsProgramWroteSinceTheLastLoad) {
     EXPECT_FALSE(cfg.checkCfgUpdated());
 }
 
+// The settings program reads "#" as part of a value and may lay lines out in
+// its own way: a toggle changes its own line and nothing else, byte for byte.
+TEST(NorvishCfgTest, ToggleChangesOnlyItsOwnLine) {
+    TempHome home;
+    const std::string path = NorvishCfg::settingsPath();
+    const std::string others =
+        "conflict_name=C#ime\n"
+        "oneself_mode = 0  # spaced\n"
+        "\n"
+        "# a comment of its own\n";
+    ASSERT_TRUE(writeFile(path, "[common]\r\nenzh=1\r\n" + others +
+                                    "[celldict_set]\n10042=\"1200,C#\\x8bed\"\n7=12 , x # y"));
+    NorvishCfg cfg;
+    ASSERT_EQ(0, cfg.loadCfg(path));
+    EXPECT_EQ("C", cfg.conflict_name());  // the module's reading stops at "#"
+
+    EXPECT_EQ(0, cfg.enzh(2));                 // a key of the file
+    EXPECT_EQ(0, cfg.status_bar_display(0));   // new in a group of the file
+    EXPECT_EQ(0, cfg.phonetic_habit(2));       // a group the file lacks
+    EXPECT_EQ(0, cfg.input_engine_value("Ctrl+Shift+K\nx=1"));  // one line only
+    EXPECT_EQ("[common]\r\nenzh=2\r\n" + others.substr(0, others.find("\n\n") + 1) +
+                  "status_bar_display=0\n" + others.substr(others.find("\n\n") + 1) +
+                  "[celldict_set]\n10042=\"1200,C#\\x8bed\"\n7=12 , x # y\n"
+                  "[phonetic]\nphonetic_habit=2\n"
+                  "[shortcut]\ninput_engine_value=Ctrl+Shift+K\n",
+              readFile(path));
+    ASSERT_EQ(0, cfg.reloadCfg());
+    EXPECT_EQ(2, cfg.enzh());
+    EXPECT_EQ(0, cfg.status_bar_display());
+    EXPECT_EQ(2, cfg.phonetic_habit());
+    EXPECT_EQ("Ctrl+Shift+K", cfg.input_engine_value());
+}
+
 TEST(NorvishCfgTest, RewriteOfTheSameSizeWithinTheSameSecondIsNoticed) {
     TempHome home;
     const std::string path = NorvishCfg::settingsPath();
