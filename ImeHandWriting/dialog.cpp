@@ -25,6 +25,8 @@ const QString kLabelFont = QStringLiteral("QLabel{font: 10pt;}");
 const QString kHeadingFont = QStringLiteral("QLabel{font: 11pt 'Noto Sans CJK TC Bold';}");
 const QString kChooserFont = QStringLiteral("QComboBox{font: 10pt; }");
 const int kWidthsInPixels[] = {2, 4, 6};
+const int kDefaultWidthStep = 0;
+const int kDefaultDelayItem = 1;  // "2秒"
 
 }  // namespace
 
@@ -55,11 +57,16 @@ Dialog::Dialog(PenStyle* pen, QWidget* parent) : wtk::FramedDialog(parent), ui(n
 
     colorNumber = penStyle->getPenColor();
     setSwatchSelected(colorNumber, true);
-    ui->comboBox->setCurrentIndex(penStyle->getPenWidth());
+    // A value edited into the file outside what the choosers offer shows the
+    // default instead of no selection: OK would otherwise store width step -1
+    // or a delay of 0 seconds, which commits before anything is recognised.
+    const int step = penStyle->getPenWidth();
+    ui->comboBox->setCurrentIndex(step >= 0 && step < ui->comboBox->count() ? step : kDefaultWidthStep);
     int seconds = 0;
     bool enabled = false;
     penStyle->getOnScreenEnable(seconds, enabled);
-    ui->comboBox_2->setCurrentIndex(seconds - 1);
+    const bool offered = seconds >= 1 && seconds <= ui->comboBox_2->count();
+    ui->comboBox_2->setCurrentIndex(offered ? seconds - 1 : kDefaultDelayItem);
     ui->checkBox->setChecked(enabled);
     ui->comboBox_2->setEnabled(enabled);
 
@@ -101,9 +108,9 @@ void Dialog::inputStyleChanged(int id) {
 
 void Dialog::on_pushButton_released() {
     inputStyleChanged(1);
-    ui->comboBox->setCurrentIndex(0);
+    ui->comboBox->setCurrentIndex(kDefaultWidthStep);
     ui->checkBox->setChecked(false);
-    ui->comboBox_2->setCurrentIndex(1);
+    ui->comboBox_2->setCurrentIndex(kDefaultDelayItem);
     ui->comboBox_2->setEnabled(false);
 }
 

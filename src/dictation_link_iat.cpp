@@ -3,6 +3,7 @@
 // status item is wired to FcitxRimeToggleVoice).
 #include "dictation_link.h"
 
+#include <fcitx/frontend.h>
 #include <fcitx/instance.h>
 #include <fcitx/ui.h>
 
@@ -23,10 +24,17 @@ class ModuleDictationHost final : public DictationHost {
 public:
     void showPreedit(_FcitxRime*, const std::string& text) override {
         hostCalls().post("dictation: preedit", [text](FcitxRime* record) {
+            // Text still held back lives only in the application's own
+            // preedit: a context that draws none gets just the commits.
+            FcitxInputContext* ic = FcitxInstanceGetCurrentIC(record->owner);
+            if (!ic || !(ic->contextCaps & CAPACITY_PREEDIT)) return;
             FcitxInputState* input = FcitxInstanceGetInputState(record->owner);
             FcitxMessages* client = FcitxInputStateGetClientPreedit(input);
             FcitxMessagesSetMessageCount(client, 0);
-            if (!text.empty()) FcitxMessagesAddMessageAtLast(client, MSG_INPUT, "%s", text.c_str());
+            // Never committed on focus-out: the service may still replace
+            // it, and it is committed once settled.
+            const auto type = static_cast<FcitxMessageType>(MSG_HIGHLIGHT | MSG_DONOT_COMMIT_WHEN_UNFOCUS);
+            if (!text.empty()) FcitxMessagesAddMessageAtLast(client, type, "%s", text.c_str());
             FcitxInputStateSetClientCursorPos(input, static_cast<int>(text.size()));
             FcitxUIUpdateInputWindow(record->owner);
         });

@@ -386,6 +386,11 @@ void CIatWBSess::doIatWapperCB(const char* type, const char* ans, bool finish) {
     }
     if (isResult && ans && *ans) countWords(words_.feed(ans));
     if (finish) countWords(words_.finish());
-    VEXLELOG_DEBUG("CIatWBSess::doIatWapperCB | statWordLen_:%d, resultStr:%s, pgs_:%s", statWordLen_,
-               ans ? ans : "NULL", words_.heldBack().c_str());
+    int audioLen = 0;
+    {
+        mutex_guard<thread_mutex> guard(m_buff_vec_mutex);
+        audioLen = statAutioLen_;
+    }
+    VEXLELOG_DEBUG("CIatWBSess::doIatWapperCB | statAutioLen_:%d, statWordLen_:%d, resultStr:%s, pgs_:%s", audioLen,
+                   statWordLen_, ans ? ans : "NULL", words_.heldBack().c_str());
 }

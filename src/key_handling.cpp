@@ -59,17 +59,21 @@ void reportUnusable(EngineState state) {
     reportedEngineUnusable = true;
 }
 
+// The character a key types, empty for keys that type none (Return,
+// BackSpace, arrows, modifiers).
+std::string keyText(FcitxKeySym sym) {
+    const uint32_t ch = FcitxKeySymToUnicode(sym);
+    if (ch < 0x20 || ch == 0x7F) return std::string();
+    char utf8[8] = {0};
+    fcitx_ucs4_to_utf8(ch, utf8);
+    return utf8;
+}
+
 // The held keys' characters, committed as typed (they cannot be passed on
 // any more).
 void releaseHeldAsText(FcitxRime* record) {
     std::string text;
-    for (const HeldKey& key : heldKeys) {
-        const uint32_t ch = FcitxKeySymToUnicode(key.sym);
-        if (ch < 0x20 || ch == 0x7F) continue;
-        char utf8[8] = {0};
-        fcitx_ucs4_to_utf8(ch, utf8);
-        text += utf8;
-    }
+    for (const HeldKey& key : heldKeys) text += keyText(key.sym);
     heldKeys.clear();
     if (!text.empty()) commitToFocused(record, text.c_str());
 }
@@ -191,6 +195,9 @@ INPUT_RETURN_VALUE FcitxRimeDoInputReal(void* arg, FcitxKeySym sym, unsigned int
         engineLoader().waitSettled(heldKeys.empty() ? kBriefEngineWait : std::chrono::milliseconds(0));
     if (engine == EngineState::Loading && heldTooLong()) holdingExpired = true;
     if (engine == EngineState::Loading && !holdingExpired) {
+        // With nothing held there is no composition a key without text could
+        // edit or commit, and held it could only be dropped later: it goes on.
+        if (heldKeys.empty() && keyText(sym).empty()) return IRV_TO_PROCESS;
         if (heldKeys.empty()) firstHeldAt = std::chrono::steady_clock::now();
         if (heldKeys.size() < kMaxHeldKeys) heldKeys.push_back({sym, state});
         return IRV_DISPLAY_CANDWORDS;

@@ -8,6 +8,9 @@ AppButtonLabel::AppButtonLabel(QWidget* parent)
     : wtk::ThemedLabel(parent, Qt::WindowFlags()), iconButton_(new QPushButton(this)) {
     setMouseTracking(true);
     iconButton_->setGeometry(40, 16, 14, 14);
+    // The icon is part of the entry: a click on it must reach the label (and
+    // the owner's event filter) like a click on the text.
+    iconButton_->setAttribute(Qt::WA_TransparentForMouseEvents);
     setContentsMargins(65, 0, 0, 0);
 }
 

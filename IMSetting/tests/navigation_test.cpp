@@ -46,6 +46,17 @@ TEST_F(SettingWindowTest, MenuSwitchesPagesAndGatesThePageReset) {
     EXPECT_TRUE(reset->isEnabled());
 }
 
+TEST_F(SettingWindowTest, ClickOnAMenuIconChoosesItsPage) {
+    MainWindow& w = window();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    waitForReporter();
+    QWidget* icon = find<AppButtonLabel>("label_5")->iconButton();
+    const QPoint centre = icon->mapTo(&w, icon->rect().center());
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_EQ(w.currentPage(), MainWindow::HotkeyPage);
+}
+
 TEST_F(SettingWindowTest, SearchShowsThePageOfTheFirstMatch) {
     window();
     auto* line = find<QLineEdit>("lineEdit");

@@ -133,6 +133,24 @@ TEST_F(PenDialog, ShowsTheStoredPenAndStoresOnlyOnOk) {
     EXPECT_EQ(pen.getPenColor(), 1);
 }
 
+TEST_F(PenDialog, ValuesOutsideTheChoosersAreNeverStoredBack) {
+    const struct {
+        const char* width;
+        const char* delay;
+        const char* storedWidth;  // after OK
+        const char* storedDelay;
+    } cases[] = {{"5", "9", "0", "2"}, {"-1", "0", "0", "2"}, {"x", "abc", "0", "2"}, {"2", "6", "2", "6"}};
+    for (const auto& c : cases) {
+        storeBeforeStart({{"handwriting/paint_width", c.width}, {"handwriting/pen_lifting_screen_time", c.delay},
+                          {"handwriting/pen_lifting_screen_enable", true}});
+        PenStyle pen;
+        handwriting::Dialog dialog(&pen, nullptr);
+        emit get<QPushButton>(dialog, "pushButton_2")->released();  // OK without touching anything
+        EXPECT_EQ(stored().value("handwriting/paint_width").toString(), c.storedWidth) << c.width;
+        EXPECT_EQ(stored().value("handwriting/pen_lifting_screen_time").toString(), c.storedDelay) << c.delay;
+    }
+}
+
 TEST_F(PenDialog, TheDelayFollowsTheSwitchAndTheBandFollowsTheTheme) {
     PenStyle pen;
     handwriting::Dialog dialog(&pen, nullptr);

@@ -72,7 +72,13 @@ int IniFile::LoadFromStream(std::istream& in) {
     std::string line;
     std::string clean;
     std::string rightComment;
+    bool firstLine = true;
     while (std::getline(in, line)) {
+        // Editors may start a hand-edited file with a UTF-8 byte-order mark;
+        // left in place it would make the first line unparsable, and a file
+        // that failed to load is never saved again.
+        if (firstLine && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+        firstLine = false;
         trim(line);
         if (line.empty()) {
             comment += delim;

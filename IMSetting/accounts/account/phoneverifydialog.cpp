@@ -167,7 +167,7 @@ void PhoneVerifyDialog::on_pushButton_clicked() {
     if (!checkPasswords() || !checkAgreement(phoneOk && codeOk)) return;
 
     if (f.lineEdit->text() != codePhone) {
-        qDebug() << "use different phone,is forbidden";
+        if (texts.flow == ZU_ACCOUNT_FLOW_REGISTER) qDebug() << "use different phone,is forbidden";
         showError(f.label_verify, "验证码有误");
         return;
     }

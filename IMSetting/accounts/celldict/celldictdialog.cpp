@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QMap>
+#include <QSignalBlocker>
 
 #include "celldict_files.h"
 #include "celldownload.h"
@@ -81,16 +82,19 @@ void CellDictDialog::setValue(const QVector<UserDict>& list) {
 
 void CellDictDialog::on_comboBox_currentIndexChanged(int index) {
     categoryIndex = index;
+    {
+        // "地理信息" always opens on the first area, so the chooser is set back
+        // to it on every change of category, also while the dialog itself is
+        // hidden (the main window resets it before each opening).
+        const QSignalBlocker quiet(ui->comboBox_2);
+        ui->comboBox_2->setCurrentIndex(0);
+    }
     if (index == kGeographyIndex) {
         ui->comboBox_2->show();
         showArea(0);
         return;
     }
-    if (ui->comboBox_2->isVisible()) {
-        const QSignalBlocker quiet(ui->comboBox_2);
-        ui->comboBox_2->setCurrentIndex(0);
-        ui->comboBox_2->hide();
-    }
+    ui->comboBox_2->hide();
     ui->tableWidget->display(index, installed);
 }
 

@@ -124,6 +124,22 @@ TEST_F(Browser, AStatusForAListNoLongerShownChangesNoRowButStillInstalls) {
     EXPECT_FALSE(areas->isVisible());
 }
 
+TEST_F(Browser, ReopeningStartsTheAreasAtTheFirstAgain) {
+    browser.setValue({});
+    browser.show();
+    categories->setCurrentIndex(1);
+    areas->setCurrentIndex(1);
+    ASSERT_EQ(table->item(1, 0)->text(), "上海地名");
+    browser.hide();
+
+    browser.setValue({});  // what the main window does before each opening
+    browser.show();
+    EXPECT_FALSE(areas->isVisible());
+    categories->setCurrentIndex(1);
+    EXPECT_EQ(areas->currentIndex(), 0);
+    EXPECT_EQ(table->item(1, 0)->text(), "北京地名") << "the list is that of the area the chooser shows";
+}
+
 TEST_F(Browser, NotifyServerSendsThePathAndDeletesFirstForDelRes) {
     ASSERT_TRUE(QDir().mkpath(folder()));
     QFile kept(folder() + "12.bin");

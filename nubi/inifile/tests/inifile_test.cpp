@@ -82,6 +82,15 @@ TEST(IniFile, CrLfFilesReadLikeLfAndAreWrittenWithLf) {
     EXPECT_EQ(saved(ini), "[s]\nk=v\n\n# c\nm=n\n");
 }
 
+TEST(IniFile, AByteOrderMarkIsSkippedAndNotWrittenBack) {
+    IniFile ini;
+    ASSERT_EQ(parse(ini, "\xEF\xBB\xBF[common]\ninput_mode=2\n"), 0);
+    std::string v;
+    ini.GetStringValue("common", "input_mode", &v);
+    EXPECT_EQ(v, "2");
+    EXPECT_EQ(saved(ini), "[common]\ninput_mode=2\n");
+}
+
 TEST(IniFile, HeaderErrors) {
     const struct {
         const char* text;

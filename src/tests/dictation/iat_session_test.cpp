@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <sstream>
 
 #include "IatWBWapper.h"
 #include "dictationSettings.h"
@@ -120,7 +121,7 @@ TEST_F(DictationSession, SignedUrlFramesAndEveryAudioBlockReachTheService) {
     ASSERT_EQ(FcitxRimeStartIat(kRecord), 0);
     EXPECT_TRUE(iatWapper->isWorking());
     std::string fed;
-    for (int i = 0; i < 9; ++i) {  // before and while the session opens
+    for (int i = 0; i < 16; ++i) {  // before and while the session opens: one second of audio
         const std::string b = block(2048, static_cast<char>(i));
         recorder_.feed(b);
         fed += b;
@@ -152,7 +153,14 @@ TEST_F(DictationSession, SignedUrlFramesAndEveryAudioBlockReachTheService) {
     EXPECT_EQ(host_.lastStatus(), "voiceidle");
     EXPECT_EQ(quota_.values["date_cnt"], "99");
     ASSERT_EQ(reports().size(), 1u);
-    EXPECT_NE(reports()[0].find("FT00101"), std::string::npos);
+    const std::string report = reports()[0];
+    ASSERT_EQ(report.rfind("FT00101 ", 0), 0u) << report;
+    Json::Value usage;
+    std::istringstream usageText(report.substr(8));
+    std::string errors;
+    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), usageText, &usage, &errors)) << report;
+    EXPECT_EQ(usage["c_second_count"].asInt(), 1);  // 32,768 bytes of 16 kHz 16-bit audio
+    EXPECT_EQ(usage["c_word_count"].asInt(), 2);    // 明字 committed; the preedit counts nothing
 }
 
 TEST_F(DictationSession, BlockLargerThanAFrameIsSplitAndEnglishIsSentAsEnglish) {

@@ -141,6 +141,21 @@ TEST_F(SlowEngineTest, KeysTypedWhileLoadingAreReplayedOnceReady) {
     EXPECT_EQ(takeCommits(), "w0");
 }
 
+TEST_F(SlowEngineTest, KeysWithoutTextGoOnUnlessKeysAreHeld) {
+    // Nothing composed yet: Return and BackSpace belong to the application
+    // (held, they would have no text to give it later).
+    EXPECT_EQ(press(FcitxKey_Return), IRV_TO_PROCESS);
+    EXPECT_EQ(press(FcitxKey_BackSpace), IRV_TO_PROCESS);
+    // Behind held letters they edit and commit the composition.
+    type("nih");
+    EXPECT_EQ(press(FcitxKey_BackSpace), IRV_DISPLAY_CANDWORDS);
+    EXPECT_EQ(press(FcitxKey_Return), IRV_DISPLAY_CANDWORDS);
+    releaseEngine();
+    ASSERT_EQ(engineLoader().waitSettled(std::chrono::seconds(30)), EngineState::Ready);
+    fake_fcitx::runTimers();
+    EXPECT_EQ(takeCommits(), "ni");
+}
+
 TEST_F(SlowEngineTest, KeysHeldTooLongGoToTheApplicationAsText) {
     setEngineWaitLimit(1);
     EXPECT_EQ(press(FcitxKey_a), IRV_DISPLAY_CANDWORDS);  // held
