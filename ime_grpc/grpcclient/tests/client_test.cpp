@@ -334,7 +334,9 @@ TEST(ImeGrpcClientMgr, StopsWhileAWriteIsBlockedOnAModuleThatDoesNotRead) {
     TempHome home;
     FrozenModule module;
     ASSERT_TRUE(module.published());
-    ImeGrpcClientMgr link(fastTimings());
+    LinkTimings t = fastTimings();
+    t.heartbeatDelay = 1000000;  // nothing but the one message below is queued
+    ImeGrpcClientMgr link(t);
     link.NewGrpcClient("wenloraSpecificHwr");
     link.GlobalInitalizeGrpc();
     ASSERT_TRUE(eventually([&] { return link.isConnected("wenloraSpecificHwr"); }));
