@@ -35,6 +35,9 @@ const char kCmdCommit[] = "commit";
 const char kCmdFakeKey[] = "fakekey";
 // Data longer than this has its size logged.
 const size_t kLoggedDataSize = 1000;
+// The answer to an association request without text, fixed as the pad has
+// always received it (no line feed).
+const char kNoAssociation[] = "{\"results\": []}";
 
 // The whole text as a decimal integer of 32 bits (an optional sign, then
 // digits only).
@@ -249,7 +252,7 @@ void GrpcWapper::onHwrProcess(ImeParamsBody& body) {
 void GrpcWapper::onHwrWordAssociation(ImeParamsBody& body) {
     if (body.data.empty()) {
         LINK_LOG_WARN("GrpcWapper::onNotifyHwr | empty data");
-        answerHwr(body, 0, hwr::ResultsDocument({}));
+        answerHwr(body, 0, kNoAssociation);
         return;
     }
     mutex_guard<thread_mutex> serial(hwrAssociationMutex_);

@@ -53,10 +53,11 @@ void ImeGrpcClientMgr::Stop() {
     scanCv_.notify_all();
     queue_.pushAlways(nullptr);
     response_queue.pushAlways(nullptr);
-    for (std::thread* t : {&scanThread_, &sendThread_, &resultThread_}) {
-        if (t->joinable()) t->join();
-    }
-    m_timeWheelObj.Stop();
+    // The scan thread goes first: after it no connection is made or replaced.
+    if (scanThread_.joinable()) scanThread_.join();
+    // A write to a module that no longer reads (a stopped process) blocks
+    // until its call ends: the calls are cancelled before the send thread is
+    // joined, or it would never see the stop.
     std::vector<std::shared_ptr<ImeGrpcClient>> clients;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -65,7 +66,11 @@ void ImeGrpcClientMgr::Stop() {
         }
         m_imeGrpcCliMap.clear();
     }
-    clients.clear();  // cancels every stream and joins its reader
+    for (const auto& client : clients) client->DestroyGrpcSession();
+    for (std::thread* t : {&sendThread_, &resultThread_}) {
+        if (t->joinable()) t->join();
+    }
+    m_timeWheelObj.Stop();
 }
 
 int ImeGrpcClientMgr::NewGrpcClient(const std::string& clientname) {

@@ -63,6 +63,8 @@ public:
 
     // True when `clientname` has a connected, logged-in stream.
     bool isConnected(const std::string& clientname);
+    // Messages queued and not yet taken by the send thread.
+    size_t waitingToSend() const { return queue_.sizeApprox(); }
 
     // Ends and joins every thread and closes every connection. Idempotent;
     // the manager cannot be started again.

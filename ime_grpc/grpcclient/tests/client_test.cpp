@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <grpcpp/grpcpp.h>
+
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -13,7 +16,9 @@
 #include "ImeNetMgr.h"
 #include "RecordingNotify.h"
 #include "imeconfmgr.h"
+#include "link_protocol.h"
 #include "temp_home.h"
+#include "wenlora.grpc.pb.h"
 
 using wenlora::testing::TempHome;
 
@@ -292,6 +297,61 @@ TEST(ImeGrpcClientMgr, StopsPromptlyWhileNoModuleRuns) {
     EXPECT_EQ(link.AsyncSendData(body), 0);
     link.Stop();
     EXPECT_EQ(link.AsyncSendData(body), -1) << "nothing is queued once stopped";
+}
+
+// A module that accepts streams and then never reads them, as a frozen
+// process would: a large write to it blocks for good.
+class FrozenModule final : public Wenlora::Wenlora::Service {
+public:
+    FrozenModule() {
+        port_ = ImeNetMgr::instance()->getInvalidLocalPort();
+        grpc::ServerBuilder builder;
+        builder.AddListeningPort("127.0.0.1:" + std::to_string(port_), grpc::InsecureServerCredentials());
+        builder.RegisterService(this);
+        server_ = builder.BuildAndStart();
+    }
+    ~FrozenModule() override { stop(); }
+    bool published() { return server_ && ImeConfMgr::instance()->saveServerInfo(port_, "frozen") == 0; }
+    // Cancels the streams it holds (and with them any write blocked on them).
+    void stop() {
+        if (server_) server_->Shutdown(std::chrono::system_clock::now());
+        server_.reset();
+    }
+    grpc::Status createRec(grpc::ServerContext* context,
+                           grpc::ServerReaderWriter<Wenlora::WenloraParam, Wenlora::WenloraParam>* stream) override {
+        context->AddInitialMetadata(companion::kAcceptedMetadataKey, "1");
+        stream->SendInitialMetadata();
+        while (!context->IsCancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return grpc::Status::OK;
+    }
+
+private:
+    int port_ = 0;
+    std::unique_ptr<grpc::Server> server_;
+};
+
+TEST(ImeGrpcClientMgr, StopsWhileAWriteIsBlockedOnAModuleThatDoesNotRead) {
+    TempHome home;
+    FrozenModule module;
+    ASSERT_TRUE(module.published());
+    LinkTimings t = fastTimings();
+    t.heartbeatDelay = 1000000;  // nothing but the one message below is queued
+    ImeGrpcClientMgr link(t);
+    link.NewGrpcClient("wenloraSpecificHwr");
+    link.GlobalInitalizeGrpc();
+    ASSERT_TRUE(eventually([&] { return link.isConnected("wenloraSpecificHwr"); }));
+
+    // Far larger than the stream's flow-control window: the write cannot end.
+    ImeParamsBody big("wenloraSpecificHwr", "process", ImeGrpcParam(), std::string(8 << 20, 'p'), false, 0,
+                      std::string(), false);
+    ASSERT_EQ(link.AsyncSendData(big), 0);
+    ASSERT_TRUE(eventually([&] { return link.waitingToSend() == 0; })) << "the send thread took it";
+
+    auto stopped = std::async(std::launch::async, [&] { link.Stop(); });
+    const bool stoppedInTime = stopped.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    module.stop();  // lets a hung Stop end, so a failure does not hang the run
+    stopped.get();
+    EXPECT_TRUE(stoppedInTime) << "Stop waited for a write to a module that does not read";
 }
 
 }  // namespace

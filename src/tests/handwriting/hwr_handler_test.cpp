@@ -330,7 +330,7 @@ TEST_F(FakeRecogniserTest, AssociationWithoutTextOrEngine) {
     Load();
     const ImeGrpcParam params{{"recogManner", "4096"}};
     const auto empty = Hwr("wordAssociation", params, "");
-    ExpectSuccess(empty, params, "{\"results\":[]}\n");
+    ExpectSuccess(empty, params, "{\"results\": []}");
     ExpectFailure(Hwr("wordAssociation", params, "你好"), "wordAssociation", -1, "Failed to WordAssociation");
 }
 
