@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -120,6 +121,19 @@ TEST(SureDialog, TextsAndResults) {
     EXPECT_EQ(runModal(dialog, [&] { child<QPushButton>(dialog, "pushButton_2")->click(); }), 1);
     EXPECT_EQ(runModal(dialog, [&] { child<QPushButton>(dialog, "pushButton_3")->click(); }), 0);
     EXPECT_EQ(runModal(dialog, [&] { dialog.closeButton()->click(); }), -1);
+}
+
+// The account page's confirmations put sixteen characters on a line; the
+// last one must not be cut off at the message's right edge.
+TEST(SureDialog, MessageLineOfSixteenCharactersFits) {
+    SureDialog dialog;
+    auto* message = child<QLabel>(dialog, "label_3");
+    dialog.setContentString("您正在执行备份操作，备份后您的云");
+    dialog.ensurePolished();
+    message->ensurePolished();
+    const int needed = QFontMetrics(message->font()).horizontalAdvance(message->text());
+    EXPECT_LE(needed, message->contentsRect().width());
+    EXPECT_LE(message->geometry().right(), dialog.width() - 1);
 }
 
 }  // namespace
