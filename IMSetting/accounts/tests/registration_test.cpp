@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,6 +73,22 @@ protected:
     }
     PrivateService service;
 };
+
+// The get-code button counts down as "重新发送(60s)"; both dialogs must show
+// that text whole.
+TEST(PhoneVerifyForms, CountdownTextFitsTheCodeButton) {
+    UserRegDialog registration;
+    LookforPwdDialog recovery;
+    for (QDialog* dialog : {static_cast<QDialog*>(&registration), static_cast<QDialog*>(&recovery)}) {
+        dialog->show();
+        auto* button = child<QPushButton>(*dialog, "pushButton_2");
+        button->ensurePolished();
+        const int needed = QFontMetrics(button->font()).horizontalAdvance(QStringLiteral("重新发送(60s)"));
+        EXPECT_LE(needed + 8, button->width()) << dialog->metaObject()->className();
+        EXPECT_LE(child<QLineEdit>(*dialog, "lineEdit_2")->geometry().right(), button->geometry().left())
+            << dialog->metaObject()->className();
+    }
+}
 
 TEST_F(Accounts, RegisteringThroughTheDialogCreatesAnAccount) {
     UserRegDialog dialog;
