@@ -64,7 +64,9 @@ protected:
 
 TEST_F(Sync, EveryKindIsUploadedAlsoAfterAFailure) {
     put("userdict.bin", "words");
-    put("inputmethod.ini", "[common]\n");  // no usercustom.bin: that upload fails
+    put("inputmethod.ini", "[common]\n");
+    // a phrase file that cannot be read: that upload fails
+    ASSERT_TRUE(wenlora::testing::makeDirs(service.configFile("usercustom.bin")));
     QSignalSpy result(&dialog, &UserUploadDialog::upload_result);
     dialog.show();
     dialog.upload({ZU_ACCOUNT_RES_USERDICT, ZU_ACCOUNT_RES_USERCUSTOM, ZU_ACCOUNT_RES_IMECONFIG});
@@ -78,6 +80,27 @@ TEST_F(Sync, EveryKindIsUploadedAlsoAfterAFailure) {
     EXPECT_TRUE(confirm->isEnabled());
     EXPECT_FALSE(progress->isVisible());
     EXPECT_EQ(backedUp(), QStringList({"inputmethod.ini", "userdict.bin"}));
+}
+
+// A user without custom phrases or learned words yet backs up the rest.
+TEST_F(Sync, KindsWithoutALocalFileAreNoFailure) {
+    struct Case {
+        const char* name;
+        bool withSettings;
+        bool succeeds;
+    };
+    const Case cases[] = {{"settings only", true, true}, {"nothing at all", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.withSettings) put("inputmethod.ini", "[common]\n");
+        QSignalSpy result(&dialog, &UserUploadDialog::upload_result);
+        dialog.upload({ZU_ACCOUNT_RES_USERDICT, ZU_ACCOUNT_RES_USERCUSTOM, ZU_ACCOUNT_RES_IMECONFIG});
+        ASSERT_TRUE(waitUntil([&] { return result.count() == 1; }));
+        EXPECT_EQ(result[0][1].toBool(), c.succeeds);
+        EXPECT_EQ(text->text(), c.succeeds ? "账号同步成功" : "账号同步失败");
+        worker->wait();
+        QFile::remove(QString::fromStdString(service.configFile("inputmethod.ini")));
+    }
 }
 
 TEST_F(Sync, RestoreWritesTheAskedKindsOnly) {
