@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -98,6 +99,22 @@ TEST_F(SymbolPad, AClickCommitsTheSymbolAndPutsItFirstInTheRecentRow) {
     symbolButton("bdfhWidget", 10, 1)->click();  // &
     EXPECT_EQ(commits(5), (std::vector<std::string>{"，", "……", "……", "，", "&"}));
     EXPECT_EQ(window->recentRowTexts().mid(0, 3), (QStringList{"&&", QString::fromUtf8("，"), QString::fromUtf8("……")}));
+}
+
+// The caption "最近使用" sits just above the recent row: the row's cells
+// (their top border) must start below it, not across its text.
+TEST_F(SymbolPad, RecentRowStartsBelowItsCaption) {
+    window->show();
+    QWidget* central = window->centralWidget();
+    auto* caption = window->findChild<QLabel*>("label_4");
+    ASSERT_NE(caption, nullptr);
+    ASSERT_EQ(caption->text(), "最近使用");
+    for (int column : {0, recent_symbols::kRowLength - 1}) {
+        QPushButton* cell = recentButton(column);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_GT(cell->mapTo(central, QPoint(0, 0)).y(), caption->geometry().bottom()) << column;
+        EXPECT_GE(cell->height(), 30) << column;
+    }
 }
 
 TEST_F(SymbolPad, TheCloseButtonSavesTheRowForTheNextStart) {
