@@ -34,6 +34,7 @@ namespace {
 const char kStrokeOffer[] = "笔画模式";  // third candidate of a lone "u" in full pinyin
 const int kMinPageSize = 3;
 const int kMaxPageSize = 9;
+const size_t kFiveStrokeCodeKeys = 4;  // the longest code of the pure five-stroke table
 
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
@@ -62,6 +63,10 @@ NorvishCfg& ZorSession::cfg() { return cfg_ ? *cfg_ : *NorvishCfg::instance(); }
 bool ZorSession::isFiveStroke() { return cfg().input_mode() == 2; }
 bool ZorSession::isDoublePinyin() { return !isFiveStroke() && cfg().phonetic_habit() == 2; }
 bool ZorSession::isFullPinyin() { return !isFiveStroke() && !isStroke_ && cfg().phonetic_habit() != 2; }
+// Mixed five-stroke also reads pinyin, which may run longer than a code.
+bool ZorSession::fiveStrokeCodeFull() {
+    return isFiveStroke() && cfg().input_style() != 1 && keys_.size() >= kFiveStrokeCodeKeys;
+}
 
 // ---------------------------------------------------------------------------
 // Life cycle
@@ -146,6 +151,7 @@ bool ZorSession::Destroy(Engine* /*e*/) {
 bool ZorSession::Reset(Engine* e, bool outside) {
     Guard guard(sessionLock_);
     if (outside) lastContent_.clear();
+    nextCodeKey_ = false;
     Destroy(e);
     CheckResource(e);
     isStroke_ = false;
@@ -202,6 +208,15 @@ int ZorSession::ProcessKey(Engine* e, ZorKeySym key) {
             // No engine: the module types no Chinese, the key goes on.
             dropComposition();
             return ZOR_TO_PROCESS;
+        }
+        if (letter && fiveStrokeCodeFull()) {
+            // A letter after a whole code takes the code's first candidate
+            // and begins the next code, as five-stroke typists type on.
+            int count = 0;
+            if (inst_->GetAllCount(&count) == 0 && count > 0) {
+                nextCodeKey_ = true;
+                return ZOR_COMMIT_RESULT;
+            }
         }
         BtnAToZ(static_cast<char>(key));
         if (upper) return ZOR_DISPLAY_CANDWORDS;
@@ -565,6 +580,8 @@ std::string ZorSession::DisplayWords() {
 
 bool ZorSession::GetCommit(Engine* e, ZorKeySym sym, std::string& hanzi) {
     Guard guard(sessionLock_);
+    const bool nextCode = nextCodeKey_;
+    nextCodeKey_ = false;
     if (!inst_) return false;
     if (isFiveStroke()) {
         RimeContext page{};
@@ -613,6 +630,7 @@ bool ZorSession::GetCommit(Engine* e, ZorKeySym sym, std::string& hanzi) {
             if (rc != 0) VEXLELOG_ERROR("ZorSession::GetCommit | CommitUserWord, ret: %d", rc);
         }
         Reset(e, false);
+        if (nextCode) ProcessKey(e, sym);
         return true;
     }
     sWords_.push_back(cand);  // the words cover the front only

@@ -142,6 +142,10 @@ TEST_F(TypingTest, WhatIsTypedShowsAndCommits) {
         {kFive, "ggll", "一", "", "", -1},
         {"[common]\ninput_mode=2\n[five_stroke]\nfive_stroke_habit_decklink=0\n", "ggll", "", "ggll", "ggll", 4},
         {kFive, "u'", "", "u", "u", -1},
+        // a letter after a whole code commits it and begins the next
+        {kFive, "trntg", "我", "g", "g", -1},
+        {kFive, "trntgggga", "我王", "a", "a", -1},
+        {"[common]\ninput_mode=2\n[five_stroke]\nfive_stroke_habit_decklink=0\n", "gglla", "一", "a", "a", -1},
     };
     for (const Typed& c : cases) {
         settings(c.ini);
