@@ -34,7 +34,7 @@ namespace {
 const char kStrokeOffer[] = "笔画模式";  // third candidate of a lone "u" in full pinyin
 const int kMinPageSize = 3;
 const int kMaxPageSize = 9;
-const size_t kFiveStrokeCodeKeys = 4;  // the longest code of the pure five-stroke table
+const size_t kFiveStrokeCodeKeys = 4;  // the longest five-stroke code
 
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
@@ -63,9 +63,11 @@ NorvishCfg& ZorSession::cfg() { return cfg_ ? *cfg_ : *NorvishCfg::instance(); }
 bool ZorSession::isFiveStroke() { return cfg().input_mode() == 2; }
 bool ZorSession::isDoublePinyin() { return !isFiveStroke() && cfg().phonetic_habit() == 2; }
 bool ZorSession::isFullPinyin() { return !isFiveStroke() && !isStroke_ && cfg().phonetic_habit() != 2; }
-// Mixed five-stroke also reads pinyin, which may run longer than a code.
-bool ZorSession::fiveStrokeCodeFull() {
-    return isFiveStroke() && cfg().input_style() != 1 && keys_.size() >= kFiveStrokeCodeKeys;
+bool ZorSession::fiveStrokeCodeFull() { return isFiveStroke() && keys_.size() >= kFiveStrokeCodeKeys; }
+
+bool ZorSession::hasCandidates() {
+    int count = 0;
+    return inst_ && inst_->GetAllCount(&count) == 0 && count > 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -209,14 +211,20 @@ int ZorSession::ProcessKey(Engine* e, ZorKeySym key) {
             dropComposition();
             return ZOR_TO_PROCESS;
         }
-        if (letter && fiveStrokeCodeFull()) {
-            // A letter after a whole code takes the code's first candidate
-            // and begins the next code, as five-stroke typists type on.
-            int count = 0;
-            if (inst_->GetAllCount(&count) == 0 && count > 0) {
-                nextCodeKey_ = true;
-                return ZOR_COMMIT_RESULT;
+        if (letter && fiveStrokeCodeFull() && hasCandidates()) {
+            // A letter that no code goes on with takes the code's first
+            // candidate and begins the next code, as five-stroke typists
+            // type on. Mixed with pinyin, a longer pinyin word may go on.
+            if (cfg().input_style() == 1 && leftOffset_ == 0) {
+                const size_t before = keys_.size();
+                BtnAToZ(static_cast<char>(key));
+                if (keys_.size() > before) {
+                    if (hasCandidates()) return ZOR_DISPLAY_CANDWORDS;
+                    BtnBackSpace();
+                }
             }
+            nextCodeKey_ = true;
+            return ZOR_COMMIT_RESULT;
         }
         BtnAToZ(static_cast<char>(key));
         if (upper) return ZOR_DISPLAY_CANDWORDS;

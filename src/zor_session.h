@@ -89,6 +89,7 @@ private:
     bool isDoublePinyin();
     bool isFullPinyin();
     bool fiveStrokeCodeFull();
+    bool hasCandidates();
     bool ensureInstance(Engine* e);
     void dropComposition();
     void BtnAToZ(char key);
