@@ -166,7 +166,7 @@ void* FcitxRimeCreate(FcitxInstance* instance) {
     const int rc = cfg->loadCfg(cfgPath);
     if (rc != 0) VEXLELOG_ERROR("FcitxRimeCreate | loadCfg(%s) ret:%d", cfgPath.c_str(), rc);
     VEXLELOG_INFO("FcitxRimeCreate | page size:%d, input mode:%d", cfg->preliminary_word_num(), cfg->input_mode());
-    cfg->enzh(1);  // every start begins in Chinese mode
+    FcitxRimeStartInChinese();  // every start begins in Chinese mode
     dictationLink().init();
 
     FcitxRime* record = static_cast<FcitxRime*>(fcitx_utils_malloc0(sizeof(FcitxRime)));
@@ -227,6 +227,7 @@ boolean FcitxRimeInit(void* arg) {
     FcitxInstanceSetContext(record->owner, CONTEXT_DISABLE_AUTOENG, &kTrue);
     FcitxInstanceSetContext(record->owner, CONTEXT_DISABLE_QUICKPHRASE, &kTrue);
     FcitxRimeUpdateStatus(record);
+    FcitxRimeSettleStartPunctuation(record->owner);
     return true;
 }
 

@@ -195,9 +195,10 @@ INPUT_RETURN_VALUE FcitxRimeDoInputReal(void* arg, FcitxKeySym sym, unsigned int
         engineLoader().waitSettled(heldKeys.empty() ? kBriefEngineWait : std::chrono::milliseconds(0));
     if (engine == EngineState::Loading && heldTooLong()) holdingExpired = true;
     if (engine == EngineState::Loading && !holdingExpired) {
-        // With nothing held there is no composition a key without text could
-        // edit or commit, and held it could only be dropped later: it goes on.
-        if (heldKeys.empty() && keyText(sym).empty()) return IRV_TO_PROCESS;
+        // With nothing held there is no composition the key could begin,
+        // edit or commit: it goes on now, through fcitx's punctuation and
+        // width switches (held, only its bare character could be given back).
+        if (heldKeys.empty() && !key_rules::beginsComposition(sym)) return FcitxRimeDoInputSymbol(record, sym);
         if (heldKeys.empty()) firstHeldAt = std::chrono::steady_clock::now();
         if (heldKeys.size() < kMaxHeldKeys) heldKeys.push_back({sym, state});
         return IRV_DISPLAY_CANDWORDS;

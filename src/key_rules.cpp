@@ -40,6 +40,8 @@ int countCharacters(const std::string& utf8) {
 
 bool isShift(uint32_t sym) { return sym == FcitxKey_Shift_L || sym == FcitxKey_Shift_R; }
 
+bool beginsComposition(uint32_t sym) { return sym >= FcitxKey_a && sym <= FcitxKey_z; }
+
 void ShiftTapDetector::press(uint32_t sym) {
     if (isShift(sym)) {
         shiftKeyDown_ = true;

@@ -53,5 +53,8 @@ private:
 };
 
 bool isShift(uint32_t sym);
+// Only a lower-case letter begins a composition; with no keys typed every
+// other key belongs to the application.
+bool beginsComposition(uint32_t sym);
 
 }  // namespace key_rules

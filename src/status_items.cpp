@@ -16,6 +16,9 @@ const char* const kItemNames[] = {"wenlora-wupin", "wenlora-voice", "wenlora-enz
 
 // The visibility last given to the five names: -1 unknown. Host thread.
 int shownItems = -1;
+// The previous run ended in English: its English punctuation is still on.
+// Host thread.
+bool punctuationFromEnglish = false;
 
 NorvishCfg* cfg() { return NorvishCfg::instance(); }
 
@@ -101,6 +104,7 @@ void FcitxRimeToggleEnzh(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
     FcitxInstance* instance = record->owner;
     const bool chinese = cfg()->enzh() == 1;
+    punctuationFromEnglish = false;
     // Punctuation follows the language: Chinese punctuation off when going
     // to English, back on when coming back.
     if (host_status::visible(instance, "punc") &&
@@ -110,6 +114,19 @@ void FcitxRimeToggleEnzh(void* arg) {
     cfg()->enzh(chinese ? 2 : 1);
     FcitxRimeUpdateStatus(record);
     if (wenloraIsCurrent(instance)) FcitxRimeResetImpl(record);
+}
+
+void FcitxRimeStartInChinese() {
+    punctuationFromEnglish = cfg()->enzh() == 2;
+    cfg()->enzh(1);
+}
+
+void FcitxRimeSettleStartPunctuation(FcitxInstance* instance) {
+    if (!punctuationFromEnglish) return;
+    punctuationFromEnglish = false;
+    if (host_status::visible(instance, "punc") && host_status::latinPunctuation(instance)) {
+        host_status::toggle(instance, "punc");
+    }
 }
 
 void FcitxRimeToggleWuPin(void* arg) {
@@ -159,6 +176,7 @@ INPUT_RETURN_VALUE ToggleFcitxRimeChineseEnglishPunctuationHotkey(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
     FcitxInstance* instance = record->owner;
     if (!host_status::visible(instance, "punc")) return IRV_TO_PROCESS;
+    punctuationFromEnglish = false;  // the user chooses the punctuation
     if (cfg()->enzh() == 2 && host_status::latinPunctuation(instance)) {
         FcitxRimeToggleEnzh(record);  // back to Chinese, with Chinese punctuation
     } else {

@@ -24,6 +24,13 @@ void FcitxRimeUpdateStatus(FcitxRime* record);
 void FcitxRimeUpdateModeTexts(FcitxRime* record);
 
 void FcitxRimeToggleEnzh(void* arg);
+// Start-up: Chinese mode ([common] enzh 1, saved). When the previous run
+// ended in English, fcitx kept the English punctuation that came with it;
+// FcitxRimeSettleStartPunctuation (at the first activation) turns it back
+// to Chinese, as a switch to Chinese would, unless a language toggle or the
+// punctuation hotkey came first.
+void FcitxRimeStartInChinese();
+void FcitxRimeSettleStartPunctuation(FcitxInstance* instance);
 void FcitxRimeToggleWuPin(void* arg);
 void FcitxRimeToggleshuangpin(void* arg);
 void FcitxRimeToggleStatusBarDisplay(void* arg);

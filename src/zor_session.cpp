@@ -34,6 +34,7 @@ namespace {
 const char kStrokeOffer[] = "笔画模式";  // third candidate of a lone "u" in full pinyin
 const int kMinPageSize = 3;
 const int kMaxPageSize = 9;
+const size_t kFiveStrokeCodeKeys = 4;  // the longest five-stroke code
 
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
@@ -62,6 +63,12 @@ NorvishCfg& ZorSession::cfg() { return cfg_ ? *cfg_ : *NorvishCfg::instance(); }
 bool ZorSession::isFiveStroke() { return cfg().input_mode() == 2; }
 bool ZorSession::isDoublePinyin() { return !isFiveStroke() && cfg().phonetic_habit() == 2; }
 bool ZorSession::isFullPinyin() { return !isFiveStroke() && !isStroke_ && cfg().phonetic_habit() != 2; }
+bool ZorSession::fiveStrokeCodeFull() { return isFiveStroke() && keys_.size() >= kFiveStrokeCodeKeys; }
+
+bool ZorSession::hasCandidates() {
+    int count = 0;
+    return inst_ && inst_->GetAllCount(&count) == 0 && count > 0;
+}
 
 // ---------------------------------------------------------------------------
 // Life cycle
@@ -146,6 +153,7 @@ bool ZorSession::Destroy(Engine* /*e*/) {
 bool ZorSession::Reset(Engine* e, bool outside) {
     Guard guard(sessionLock_);
     if (outside) lastContent_.clear();
+    nextCodeKey_ = false;
     Destroy(e);
     CheckResource(e);
     isStroke_ = false;
@@ -202,6 +210,21 @@ int ZorSession::ProcessKey(Engine* e, ZorKeySym key) {
             // No engine: the module types no Chinese, the key goes on.
             dropComposition();
             return ZOR_TO_PROCESS;
+        }
+        if (letter && fiveStrokeCodeFull() && hasCandidates()) {
+            // A letter that no code goes on with takes the code's first
+            // candidate and begins the next code, as five-stroke typists
+            // type on. Mixed with pinyin, a longer pinyin word may go on.
+            if (cfg().input_style() == 1 && leftOffset_ == 0) {
+                const size_t before = keys_.size();
+                BtnAToZ(static_cast<char>(key));
+                if (keys_.size() > before) {
+                    if (hasCandidates()) return ZOR_DISPLAY_CANDWORDS;
+                    BtnBackSpace();
+                }
+            }
+            nextCodeKey_ = true;
+            return ZOR_COMMIT_RESULT;
         }
         BtnAToZ(static_cast<char>(key));
         if (upper) return ZOR_DISPLAY_CANDWORDS;
@@ -565,6 +588,8 @@ std::string ZorSession::DisplayWords() {
 
 bool ZorSession::GetCommit(Engine* e, ZorKeySym sym, std::string& hanzi) {
     Guard guard(sessionLock_);
+    const bool nextCode = nextCodeKey_;
+    nextCodeKey_ = false;
     if (!inst_) return false;
     if (isFiveStroke()) {
         RimeContext page{};
@@ -613,6 +638,7 @@ bool ZorSession::GetCommit(Engine* e, ZorKeySym sym, std::string& hanzi) {
             if (rc != 0) VEXLELOG_ERROR("ZorSession::GetCommit | CommitUserWord, ret: %d", rc);
         }
         Reset(e, false);
+        if (nextCode) ProcessKey(e, sym);
         return true;
     }
     sWords_.push_back(cand);  // the words cover the front only

@@ -88,6 +88,8 @@ private:
     bool isFiveStroke();
     bool isDoublePinyin();
     bool isFullPinyin();
+    bool fiveStrokeCodeFull();
+    bool hasCandidates();
     bool ensureInstance(Engine* e);
     void dropComposition();
     void BtnAToZ(char key);
@@ -116,6 +118,7 @@ private:
     EngineInst* inst_ = nullptr;
     Engine* instOwner_ = nullptr;  // the engine inst_ came from
     bool isStroke_ = false;
+    bool nextCodeKey_ = false;  // the letter GetCommit commits for also begins the next code
     std::string lastContent_;
     thread_mutex sessionLock_;
 };

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "norvishCfg.h"
 #include "real_engine.h"
 #include "session_support.h"
@@ -142,6 +144,10 @@ TEST_F(TypingTest, WhatIsTypedShowsAndCommits) {
         {kFive, "ggll", "一", "", "", -1},
         {"[common]\ninput_mode=2\n[five_stroke]\nfive_stroke_habit_decklink=0\n", "ggll", "", "ggll", "ggll", 4},
         {kFive, "u'", "", "u", "u", -1},
+        // a letter after a whole code commits it and begins the next
+        {kFive, "trntg", "我", "g", "g", -1},
+        {kFive, "trntgggga", "我王", "a", "a", -1},
+        {"[common]\ninput_mode=2\n[five_stroke]\nfive_stroke_habit_decklink=0\n", "gglla", "一", "a", "a", -1},
     };
     for (const Typed& c : cases) {
         settings(c.ini);
@@ -241,6 +247,21 @@ TEST_F(TypingTest, PageSizeFollowsTheSettingWithinThreeToNine) {
         EXPECT_EQ(size, windowOf(sess).candidates.size()) << setting;
         sess.Reset(&e(), true);
     }
+}
+
+TEST_F(TypingTest, MixedFiveStrokeTypesOnPastACodeButNotPastAPinyinWord) {
+    // The schema list the module keeps for the engine, mixed with pinyin first.
+    const std::string build = real->userDir() + "/res/build";
+    ASSERT_TRUE(makeDirs(build));
+    ASSERT_TRUE(writeFile(build + "/default.yaml", "schema_list:\n  - schema: wubi_pinyin\n  - schema: wubi86\n"));
+    settings("[common]\ninput_mode=2\n[five_stroke]\ninput_style=1\n");
+    EXPECT_EQ("我", type("trntg"));
+    EXPECT_EQ("g", sess.Keys());
+    sess.Reset(&e(), true);
+    EXPECT_EQ("", type("zhongguo"));
+    EXPECT_EQ("zhongguo", sess.Keys());
+    sess.Reset(&e(), true);
+    ::unlink((build + "/default.yaml").c_str());
 }
 
 TEST_F(TypingTest, HighlightedCandidateIsWhatSpaceCommits) {

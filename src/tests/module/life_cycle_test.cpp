@@ -141,11 +141,15 @@ TEST_F(SlowEngineTest, KeysTypedWhileLoadingAreReplayedOnceReady) {
     EXPECT_EQ(takeCommits(), "w0");
 }
 
-TEST_F(SlowEngineTest, KeysWithoutTextGoOnUnlessKeysAreHeld) {
-    // Nothing composed yet: Return and BackSpace belong to the application
-    // (held, they would have no text to give it later).
+TEST_F(SlowEngineTest, KeysThatBeginNoCompositionGoOnUnlessKeysAreHeld) {
+    // Nothing composed yet: Return, BackSpace, punctuation and digits belong
+    // to the application, through fcitx's punctuation and width switches
+    // (held, they could only be given back later as their bare characters).
     EXPECT_EQ(press(FcitxKey_Return), IRV_TO_PROCESS);
     EXPECT_EQ(press(FcitxKey_BackSpace), IRV_TO_PROCESS);
+    EXPECT_EQ(press(FcitxKey_comma), IRV_TO_PROCESS);
+    EXPECT_EQ(press(FcitxKey_1), IRV_TO_PROCESS);
+    EXPECT_EQ(takeCommits(), "");
     // Behind held letters they edit and commit the composition.
     type("nih");
     EXPECT_EQ(press(FcitxKey_BackSpace), IRV_DISPLAY_CANDWORDS);

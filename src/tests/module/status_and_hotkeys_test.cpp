@@ -61,6 +61,31 @@ TEST_F(StatusTest, PunctuationHotkeyInEnglishModeReturnsToChinese) {
     EXPECT_FALSE(punc.on);
 }
 
+namespace {
+// The previous run ended in English mode.
+class StartAfterEnglishTest : public ModuleTest {
+protected:
+    StartAfterEnglishTest() { settings_ = "[common]\nenzh=2\n"; }
+};
+}  // namespace
+
+TEST_F(StartAfterEnglishTest, FirstActivationBringsChinesePunctuationBackOnce) {
+    EXPECT_EQ(cfg().enzh(), 1);
+    fake_fcitx::Status& punc = fake_fcitx::addHostStatus("punc", true, "全角标点", "英文标点", false);
+    FcitxRimeInit(record_);
+    EXPECT_TRUE(punc.on);
+    // The user's own choice afterwards stays.
+    press(FcitxKey_C, FcitxKeyState_Ctrl | FcitxKeyState_Shift);
+    FcitxRimeInit(record_);
+    EXPECT_FALSE(punc.on);
+}
+
+TEST_F(StatusTest, StartInChineseLeavesThePunctuationAsItWas) {
+    fake_fcitx::Status& punc = fake_fcitx::addHostStatus("punc", true, "全角标点", "英文标点", false);
+    FcitxRimeInit(record_);
+    EXPECT_FALSE(punc.on);
+}
+
 TEST_F(StatusTest, HotkeysPassTheirKeyWhenTheHostStatusIsHidden) {
     fake_fcitx::Status& chttrans = fake_fcitx::addHostStatus("chttrans", true, "繁", "简", false);
     fake_fcitx::setVisible(chttrans, false);
