@@ -73,22 +73,24 @@ TEST(IniFile, LineTable) {
     }
 }
 
-TEST(IniFile, CrLfFilesReadLikeLfAndAreWrittenWithLf) {
-    IniFile ini;
-    ASSERT_EQ(parse(ini, "[s]\r\n  k = v \r\n\r\n# c\r\nm=n\r\n"), 0);
-    std::string v;
-    ini.GetStringValue("s", "k", &v);
-    EXPECT_EQ(v, "v");
-    EXPECT_EQ(saved(ini), "[s]\nk=v\n\n# c\nm=n\n");
-}
-
-TEST(IniFile, AByteOrderMarkIsSkippedAndNotWrittenBack) {
-    IniFile ini;
-    ASSERT_EQ(parse(ini, "\xEF\xBB\xBF[common]\ninput_mode=2\n"), 0);
-    std::string v;
-    ini.GetStringValue("common", "input_mode", &v);
-    EXPECT_EQ(v, "2");
-    EXPECT_EQ(saved(ini), "[common]\ninput_mode=2\n");
+// What editors leave in a file (CRLF line ends, a UTF-8 byte-order mark) is
+// read like a plain file and not written back.
+TEST(IniFile, EditorQuirksAreReadAndNotWrittenBack) {
+    const struct {
+        const char* text;
+        const char* saved;
+    } cases[] = {
+        {"[s]\r\n  k = v \r\n\r\n# c\r\nm=n\r\n", "[s]\nk=v\n\n# c\nm=n\n"},
+        {"\xEF\xBB\xBF[s]\nk=v\n", "[s]\nk=v\n"},
+    };
+    for (const auto& c : cases) {
+        IniFile ini;
+        ASSERT_EQ(parse(ini, c.text), 0) << c.text;
+        std::string v;
+        ini.GetStringValue("s", "k", &v);
+        EXPECT_EQ(v, "v") << c.text;
+        EXPECT_EQ(saved(ini), c.saved);
+    }
 }
 
 TEST(IniFile, HeaderErrors) {
