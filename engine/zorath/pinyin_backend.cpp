@@ -9,6 +9,7 @@
 #include <libime/pinyin/pinyinime.h>
 #include <libime/pinyin/shuangpinprofile.h>
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 
@@ -107,41 +108,45 @@ void PinyinBackend::learn(const std::string& text, const std::string& encodedPin
 }
 
 bool PinyinBackend::addCategory(const std::string& name, const std::vector<WordEntry>& words) {
-    size_t slot = 0;
+    size_t index = categorySlots_.size();
     for (size_t i = 0; i < categorySlots_.size(); ++i) {
-        if (categorySlots_[i].empty()) {
-            slot = i + kFirstCategorySlot;
+        if (categorySlots_[i].name.empty()) {
+            index = i;
             break;
         }
     }
-    if (slot == 0) {
+    if (index == categorySlots_.size()) {
         dict().addEmptyDict();
         categorySlots_.emplace_back();
-        slot = categorySlots_.size() - 1 + kFirstCategorySlot;
     }
-    size_t added = 0;
+    CategorySlot& slot = categorySlots_[index];
     for (const WordEntry& w : words) {
         try {
-            dict().addWord(slot, w.pinyin, w.text);
-            ++added;
+            dict().addWord(index + kFirstCategorySlot, w.pinyin, w.text);
+            slot.texts.insert(w.text);
         } catch (const std::exception&) {
             // A reading the decoder cannot encode: the word is left out.
         }
     }
-    if (added == 0 && !words.empty()) return false;
-    categorySlots_[slot - kFirstCategorySlot] = name;
+    if (slot.texts.empty() && !words.empty()) return false;
+    slot.name = name;
     return true;
 }
 
 bool PinyinBackend::removeCategory(const std::string& name) {
     for (size_t i = 0; i < categorySlots_.size(); ++i) {
-        if (categorySlots_[i] == name) {
+        if (categorySlots_[i].name == name) {
             dict().clear(i + kFirstCategorySlot);
-            categorySlots_[i].clear();
+            categorySlots_[i] = CategorySlot{};
             return true;
         }
     }
     return false;
+}
+
+bool PinyinBackend::isCategoryWord(const std::string& text) const {
+    return std::any_of(categorySlots_.begin(), categorySlots_.end(),
+                       [&](const CategorySlot& slot) { return slot.texts.count(text) != 0; });
 }
 
 }  // namespace zorath

@@ -76,6 +76,24 @@ TEST_F(EngineTest, CategoryDictionaryLoadsReplacesAndUnloads) {
     EXPECT_EQ(engine().unload(RESID_CLASS_DICT, "never-loaded"), 0);
 }
 
+// Words the language model has never seen must still come first when the
+// whole input spells one of them, ahead of splits into words it knows, even
+// when the user has used a word of the split before (history lifts it).
+TEST_F(EngineTest, CategoryWordSpellingTheWholeInputComesFirst) {
+    {
+        Session s(engine(), PY_26);
+        ASSERT_EQ(s.type("manong"), 0);
+        Result r;
+        ASSERT_TRUE(s.result(0, r));
+        ASSERT_EQ(r.text, "码农");
+        ASSERT_EQ(engine().addUserWord(r.code), 0);
+    }
+    ASSERT_EQ(engine().load(RESID_CLASS_DICT, "slang", "码农哥 ma'nong'ge\n石涧 shi'jian\n"), 0);
+    EXPECT_EQ(firstCandidate(PY_26, "manongge"), "码农哥");
+    // A short unknown word does not push aside the common word it sounds like.
+    EXPECT_EQ(firstCandidate(PY_26, "shijian"), "时间");
+}
+
 TEST_F(EngineTest, TruncatedAndBadCategoryLinesAreSkipped) {
     const std::string bytes =
         "# comment\n"
