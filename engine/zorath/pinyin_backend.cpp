@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <sstream>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "shuangpin_plans.h"
 
@@ -27,6 +28,11 @@ constexpr size_t kFirstCategorySlot = 2;  // 0 system, 1 user
 // decoder's defaults at about half the time per key.
 constexpr size_t kNBest = 1;
 constexpr size_t kFrameSize = 20;
+// The language model scores the unknown words of a category dictionary all
+// alike, so words of one reading would come in the decoder's own order. Each
+// later word of a reading (the parser orders them by weight) scores this much
+// less: enough to order them, far too little to change any other ranking.
+constexpr float kCategoryReadingStep = 1e-3F;
 }  // namespace
 
 PinyinBackend::PinyinBackend() {
@@ -120,9 +126,11 @@ bool PinyinBackend::addCategory(const std::string& name, const std::vector<WordE
         categorySlots_.emplace_back();
     }
     CategorySlot& slot = categorySlots_[index];
+    std::unordered_map<std::string, size_t> wordsOfReading;
     for (const WordEntry& w : words) {
+        float cost = -kCategoryReadingStep * static_cast<float>(wordsOfReading[w.pinyin]++);
         try {
-            dict().addWord(index + kFirstCategorySlot, w.pinyin, w.text);
+            dict().addWord(index + kFirstCategorySlot, w.pinyin, w.text, cost);
             slot.texts.insert(w.text);
         } catch (const std::exception&) {
             // A reading the decoder cannot encode: the word is left out.

@@ -94,6 +94,23 @@ TEST_F(EngineTest, CategoryWordSpellingTheWholeInputComesFirst) {
     EXPECT_EQ(firstCandidate(PY_26, "shijian"), "时间");
 }
 
+// Words of one reading come in the order of their weights (the language model
+// scores them all alike); without weights, in the file's order.
+TEST_F(EngineTest, CategoryWeightsOrderWordsOfOneReading) {
+    const struct {
+        const char* file;
+        const char* first;
+    } cases[] = {
+        {"马农歌 ma'nong'ge 1\n码农哥 ma'nong'ge 9\n", "码农哥"},
+        {"码农哥 ma'nong'ge 1\n马农歌 ma'nong'ge 9\n", "马农歌"},
+        {"码农哥 ma'nong'ge\n马农歌 ma'nong'ge\n", "码农哥"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(engine().load(RESID_CLASS_DICT, "weights", c.file), 0);
+        EXPECT_EQ(firstCandidate(PY_26, "manongge"), c.first) << c.file;
+    }
+}
+
 TEST_F(EngineTest, TruncatedAndBadCategoryLinesAreSkipped) {
     const std::string bytes =
         "# comment\n"
