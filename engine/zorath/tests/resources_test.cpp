@@ -1,5 +1,6 @@
 // Resources: custom phrases, category dictionaries, the user dictionary
 // block and what happens with damaged data.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -90,6 +91,18 @@ TEST_F(EngineTest, CategoryWordSpellingTheWholeInputComesFirst) {
     }
     ASSERT_EQ(engine().load(RESID_CLASS_DICT, "slang", "码农哥 ma'nong'ge\n石涧 shi'jian\n"), 0);
     EXPECT_EQ(firstCandidate(PY_26, "manongge"), "码农哥");
+    {
+        // Also for the keys left after a chosen word.
+        Session s(engine(), PY_26);
+        ASSERT_EQ(s.type("womanongge"), 0);
+        auto page = s.page(20);
+        auto wo = std::find_if(page.begin(), page.end(), [](const Result& r) { return r.text == "我"; });
+        ASSERT_NE(wo, page.end());
+        ASSERT_EQ(s.choose(static_cast<int>(wo - page.begin())), 0);
+        Result r;
+        ASSERT_TRUE(s.result(0, r));
+        EXPECT_EQ(r.text, "码农哥");
+    }
     // A short unknown word does not push aside the common word it sounds like.
     EXPECT_EQ(firstCandidate(PY_26, "shijian"), "时间");
 }
