@@ -6,9 +6,9 @@
 //     <word> <pin'yin> [<weight>]
 // fields separated by spaces or tabs; the reading has one syllable per
 // character, separated by apostrophes; the weight is an optional integer
-// (higher comes first; it only orders the file's own words). A line without
-// its LF (a torn download), a malformed line, or a word with a character
-// outside the BMP is skipped.
+// (higher comes first among the words of one reading; equal weights keep the
+// file's order). A line without its LF (a torn download), a malformed line,
+// or a word with a character outside the BMP is skipped.
 #pragma once
 
 #include <string>

@@ -9,8 +9,10 @@
 #include <libime/pinyin/pinyinime.h>
 #include <libime/pinyin/shuangpinprofile.h>
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "shuangpin_plans.h"
 
@@ -26,6 +28,11 @@ constexpr size_t kFirstCategorySlot = 2;  // 0 system, 1 user
 // decoder's defaults at about half the time per key.
 constexpr size_t kNBest = 1;
 constexpr size_t kFrameSize = 20;
+// The language model scores the unknown words of a category dictionary all
+// alike, so words of one reading would come in the decoder's own order. Each
+// later word of a reading (the parser orders them by weight) scores this much
+// less: enough to order them, far too little to change any other ranking.
+constexpr float kCategoryReadingStep = 1e-3F;
 }  // namespace
 
 PinyinBackend::PinyinBackend() {
@@ -107,41 +114,47 @@ void PinyinBackend::learn(const std::string& text, const std::string& encodedPin
 }
 
 bool PinyinBackend::addCategory(const std::string& name, const std::vector<WordEntry>& words) {
-    size_t slot = 0;
+    size_t index = categorySlots_.size();
     for (size_t i = 0; i < categorySlots_.size(); ++i) {
-        if (categorySlots_[i].empty()) {
-            slot = i + kFirstCategorySlot;
+        if (categorySlots_[i].name.empty()) {
+            index = i;
             break;
         }
     }
-    if (slot == 0) {
+    if (index == categorySlots_.size()) {
         dict().addEmptyDict();
         categorySlots_.emplace_back();
-        slot = categorySlots_.size() - 1 + kFirstCategorySlot;
     }
-    size_t added = 0;
+    CategorySlot& slot = categorySlots_[index];
+    std::unordered_map<std::string, size_t> wordsOfReading;
     for (const WordEntry& w : words) {
+        float cost = -kCategoryReadingStep * static_cast<float>(wordsOfReading[w.pinyin]++);
         try {
-            dict().addWord(slot, w.pinyin, w.text);
-            ++added;
+            dict().addWord(index + kFirstCategorySlot, w.pinyin, w.text, cost);
+            slot.texts.insert(w.text);
         } catch (const std::exception&) {
             // A reading the decoder cannot encode: the word is left out.
         }
     }
-    if (added == 0 && !words.empty()) return false;
-    categorySlots_[slot - kFirstCategorySlot] = name;
+    if (slot.texts.empty() && !words.empty()) return false;
+    slot.name = name;
     return true;
 }
 
 bool PinyinBackend::removeCategory(const std::string& name) {
     for (size_t i = 0; i < categorySlots_.size(); ++i) {
-        if (categorySlots_[i] == name) {
+        if (categorySlots_[i].name == name) {
             dict().clear(i + kFirstCategorySlot);
-            categorySlots_[i].clear();
+            categorySlots_[i] = CategorySlot{};
             return true;
         }
     }
     return false;
+}
+
+bool PinyinBackend::isCategoryWord(const std::string& text) const {
+    return std::any_of(categorySlots_.begin(), categorySlots_.end(),
+                       [&](const CategorySlot& slot) { return slot.texts.count(text) != 0; });
 }
 
 }  // namespace zorath

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "pinyin_options.h"
@@ -54,6 +55,8 @@ public:
     // Returns false when the words could not be added.
     bool addCategory(const std::string& name, const std::vector<WordEntry>& words);
     bool removeCategory(const std::string& name);  // false when not loaded
+    // Whether a loaded category dictionary holds a word with this text.
+    bool isCategoryWord(const std::string& text) const;
 
 private:
     std::unique_ptr<libime::PinyinIME> ime_;
@@ -61,7 +64,12 @@ private:
     bool applied_ = false;
     PinyinOptions current_;
     uint64_t revision_ = 0;  // option switches so far
-    std::vector<std::string> categorySlots_;  // slot i+2 holds category name i ("" free)
+    // Slot i+2 holds category i: its name ("" when free) and its words' texts.
+    struct CategorySlot {
+        std::string name;
+        std::unordered_set<std::string> texts;
+    };
+    std::vector<CategorySlot> categorySlots_;
 };
 
 }  // namespace zorath

@@ -200,6 +200,7 @@ void PinyinComposer::refresh() {
             slots_.push_back({CandidateSource::Decoder, i});
         }
     }
+    putCategoryWordFirst();
     if (const auto* custom = phrases_.find(remaining())) {
         for (size_t i = 0; i < custom->size(); ++i) {
             size_t at = std::min<size_t>(static_cast<size_t>((*custom)[i].position - 1), slots_.size());
@@ -215,6 +216,28 @@ void PinyinComposer::refresh() {
     if (remainingKeys() == 1) want = kRawVariants;
     for (size_t v = 0; slots_.size() < want && v < kRawVariants; ++v) {
         slots_.push_back({CandidateSource::Raw, v});
+    }
+}
+
+// The language model does not know the words of the category dictionaries
+// the user installed, so the decoder's best sentence splits such a word into
+// words it knows (码农哥 becomes 码农各). A category word that spells every
+// key goes ahead of such a split; a single word the decoder put first stays.
+void PinyinComposer::putCategoryWordFirst() {
+    const auto& sentences = context_->candidates();
+    if (slots_.size() < 2 || slots_[0].source != CandidateSource::Decoder ||
+        sentences[slots_[0].index].sentence().size() < 2) {
+        return;
+    }
+    size_t keysLeft = keys_.size() - base_ - context_->selectedLength();
+    for (size_t i = 1; i < slots_.size(); ++i) {
+        const auto& sentence = sentences[slots_[i].index];
+        if (sentence.sentence().size() == 1 && sentenceEnd(sentence) == keysLeft &&
+            backend_.isCategoryWord(sentence.sentence()[0]->word())) {
+            std::rotate(slots_.begin(), slots_.begin() + static_cast<long>(i),
+                        slots_.begin() + static_cast<long>(i) + 1);
+            return;
+        }
     }
 }
 

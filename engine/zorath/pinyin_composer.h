@@ -62,6 +62,7 @@ private:
     void retype(size_t from);
     bool replayChoices();
     void refresh();                    // rebuilds slots_ after a change
+    void putCategoryWordFirst();
     void findDanglingSemicolons();
     bool usable(size_t decoderIndex) const;
     std::string sentenceText(size_t decoderIndex) const;

@@ -1,5 +1,6 @@
 // Resources: custom phrases, category dictionaries, the user dictionary
 // block and what happens with damaged data.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -74,6 +75,53 @@ TEST_F(EngineTest, CategoryDictionaryLoadsReplacesAndUnloads) {
     EXPECT_NE(firstCandidate(PY_26, "zeluola"), "择罗拉");
     EXPECT_EQ(engine().unload(RESID_CLASS_DICT, name), 0);  // not loaded: still 0
     EXPECT_EQ(engine().unload(RESID_CLASS_DICT, "never-loaded"), 0);
+}
+
+// Words the language model has never seen must still come first when the
+// whole input spells one of them, ahead of splits into words it knows, even
+// when the user has used a word of the split before (history lifts it).
+TEST_F(EngineTest, CategoryWordSpellingTheWholeInputComesFirst) {
+    {
+        Session s(engine(), PY_26);
+        ASSERT_EQ(s.type("manong"), 0);
+        Result r;
+        ASSERT_TRUE(s.result(0, r));
+        ASSERT_EQ(r.text, "码农");
+        ASSERT_EQ(engine().addUserWord(r.code), 0);
+    }
+    ASSERT_EQ(engine().load(RESID_CLASS_DICT, "slang", "码农哥 ma'nong'ge\n石涧 shi'jian\n"), 0);
+    EXPECT_EQ(firstCandidate(PY_26, "manongge"), "码农哥");
+    {
+        // Also for the keys left after a chosen word.
+        Session s(engine(), PY_26);
+        ASSERT_EQ(s.type("womanongge"), 0);
+        auto page = s.page(20);
+        auto wo = std::find_if(page.begin(), page.end(), [](const Result& r) { return r.text == "我"; });
+        ASSERT_NE(wo, page.end());
+        ASSERT_EQ(s.choose(static_cast<int>(wo - page.begin())), 0);
+        Result r;
+        ASSERT_TRUE(s.result(0, r));
+        EXPECT_EQ(r.text, "码农哥");
+    }
+    // A short unknown word does not push aside the common word it sounds like.
+    EXPECT_EQ(firstCandidate(PY_26, "shijian"), "时间");
+}
+
+// Words of one reading come in the order of their weights (the language model
+// scores them all alike); without weights, in the file's order.
+TEST_F(EngineTest, CategoryWeightsOrderWordsOfOneReading) {
+    const struct {
+        const char* file;
+        const char* first;
+    } cases[] = {
+        {"马农歌 ma'nong'ge 1\n码农哥 ma'nong'ge 9\n", "码农哥"},
+        {"码农哥 ma'nong'ge 1\n马农歌 ma'nong'ge 9\n", "马农歌"},
+        {"码农哥 ma'nong'ge\n马农歌 ma'nong'ge\n", "码农哥"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(engine().load(RESID_CLASS_DICT, "weights", c.file), 0);
+        EXPECT_EQ(firstCandidate(PY_26, "manongge"), c.first) << c.file;
+    }
 }
 
 TEST_F(EngineTest, TruncatedAndBadCategoryLinesAreSkipped) {
