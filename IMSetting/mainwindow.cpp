@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QScrollBar>
 #include <QStackedLayout>
 

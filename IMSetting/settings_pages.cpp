@@ -1,7 +1,6 @@
 // Loading the stored settings into the basic, hotkey, dictation, pinyin and
 // five-stroke pages, and writing every change back at once.
 #include <QDebug>
-#include <QProcess>
 #include <QStackedLayout>
 
 #include "conflictdialog.h"

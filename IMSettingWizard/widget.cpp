@@ -4,7 +4,6 @@
 #include <QCursor>
 #include <QDebug>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QStackedLayout>
 
 #include "button_styles.h"
@@ -16,7 +15,6 @@
 #include "wtk/theme.h"
 
 namespace {
-
 
 const char kCheckBoxStyle[] =
     "QCheckBox{font: 10pt;  border:none;}"

@@ -19,8 +19,8 @@ INPUT_RETURN_VALUE FcitxRimeDoInputSymbol(FcitxRime* record, FcitxKeySym sym);
 void resetKeyBookkeeping();
 
 // Keys typed while the engine loads are held and replayed once it is ready,
-// so fcitx's thread never waits for it (a key without text, such as Return,
-// goes on at once while nothing is held). A key held longer than this limit
+// so fcitx's thread never waits for it (while nothing is held, only a
+// letter is held: every other key goes on at once). A key held longer than this limit
 // (milliseconds), or held when the load failed, goes to the application as
 // its text instead.
 void setEngineWaitLimit(int milliseconds);

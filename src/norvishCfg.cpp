@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "atomic_file.h"
@@ -95,14 +93,6 @@ bool leadingInt(const std::string& text, int* out) {
     if (end == begin || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
     *out = static_cast<int>(v);
     return true;
-}
-
-// The whole file as bytes; 0, or -1 when it cannot be read.
-int readWhole(const std::string& path, std::string* out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return -1;
-    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return in.bad() ? -1 : 0;
 }
 
 template <class Table>
@@ -209,7 +199,7 @@ int NorvishCfg::persistText(const char* group, const char* key, const std::strin
     const FileStamp before = FileStamp::of(cfgFile_);
     const bool othersWrote = before != cfgStamp_;
     std::string content;
-    if (before.exists && readWhole(cfgFile_, &content) != 0) {
+    if (before.exists && sp::read_file(cfgFile_, &content) != 0) {
         VEXLELOG_ERROR("NorvishCfg::persistText | %s/%s not saved, cannot read %s", group, key, cfgFile_.c_str());
         return inifile::ERR_OPEN_FILE_FAILED;
     }

@@ -3,8 +3,6 @@
 // changed their files, learning committed words and saving them.
 #include <cerrno>
 #include <cstddef>
-#include <fstream>
-#include <iterator>
 
 #include "atomic_file.h"
 #include "custom_phrases.h"
@@ -50,12 +48,7 @@ static_assert(offsetof(ModifyBlock<ModifyUserDictParam>, record) == sizeof(ResMo
 
 }  // namespace
 
-int Engine::readFile(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return -2;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return in.bad() ? -1 : 0;
-}
+int Engine::readFile(const std::string& path, std::string& bytes) { return sp::read_file(path, &bytes); }
 
 int Engine::LoadResource(const std::vector<ZorResource>& list) {
     return LoadResource(list.data(), static_cast<int>(list.size()));

@@ -8,6 +8,8 @@
 
 #include <climits>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace sp {
 
@@ -63,6 +65,13 @@ int write_file_atomic(const std::string& path, const std::string& data, std::str
         return fail(err, "cannot write", target, error);
     }
     return 0;
+}
+
+int read_file(const std::string& path, std::string* out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return -2;
+    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return in.bad() ? -1 : 0;
 }
 
 }  // namespace sp
