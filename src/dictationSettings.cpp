@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sstream>
+
+#include "atomic_file.h"
 #include "inifile.h"
 #include "wenlora_paths.h"
 
@@ -69,20 +72,11 @@ bool DictationSettings::load(const std::string& file, DictationSettings* out, st
 }
 
 bool DictationSettings::save(const std::string& file, std::string* error) const {
-    const std::string temp = file + ".tmp";
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        if (error) *error = errnoText("cannot create", temp);
-        return false;
-    }
-    ::close(fd);
     inifile::IniFile ini;
     for (const Field& f : kFields) ini.SetStringValue(kSection, f.key, this->*f.member);
-    if (ini.SaveAs(temp) != 0 || ::rename(temp.c_str(), file.c_str()) != 0) {
-        if (error) *error = errnoText("cannot write", file);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    std::ostringstream text;
+    ini.SaveToStream(text);
+    sp::AtomicWriteOptions privateFile;
+    privateFile.mode = 0600;  // it holds the service's credentials
+    return sp::write_file_atomic(file, text.str(), privateFile, error) == 0;
 }

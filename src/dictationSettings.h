@@ -25,6 +25,6 @@ struct DictationSettings {
     // true. A file that others than its owner may read or write, or one that
     // does not parse, gives false with `error` set and the defaults.
     static bool load(const std::string& file, DictationSettings* out, std::string* error);
-    // Writes `file` through a temporary file created 0600 and renamed.
+    // Replaces `file` atomically, readable by its owner only.
     bool save(const std::string& file, std::string* error) const;
 };

@@ -6,7 +6,9 @@
 namespace zorath {
 
 bool makeDirectories(const std::string& path);
-// Writes to a temporary name beside the file, then renames it into place.
+// Replaces the file whole through the tree's one atomic writer (a reader
+// sees the old or the new bytes; a killed write leaves no temporary for
+// long).
 bool writeFileAtomically(const std::string& path, const std::string& bytes);
 bool readWholeFile(const std::string& path, std::string& bytes);
 

@@ -1,8 +1,21 @@
 // Whole files: reading one into memory, and replacing one without a window
-// in which it is empty or half written. For the replacement the new content goes to a temporary file in the same folder, is flushed to
-// disk and then renamed over the old file. A reader sees either the old or
-// the new content, and a failed write leaves the old file untouched.
+// in which it is empty or half written. This is the one writer of the tree:
+// the settings, the INI library, the engine and the online service all
+// replace their files through it.
+//
+// The new content goes to a temporary file beside the target, is flushed to
+// disk and renamed over the old file, and the folder is flushed after the
+// rename. A reader sees either the old or the new content, and a failed
+// write leaves the old file untouched.
+//
+// A writer killed half-way leaves its temporary behind. Temporaries are
+// named ".<target name>.tmp-XXXXXX" and held under an advisory lock while
+// they are written, so every write removes the temporaries of the same
+// target whose writer is gone (their lock is free) and never one that is
+// still being written.
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 
@@ -12,11 +25,26 @@ namespace sp {
 // the file cannot be opened; -1 when reading it failed part-way.
 int read_file(const std::string& path, std::string* out);
 
-// Writes `data` to `path` as described above. A path that is a symbolic
-// link replaces the link's target. An existing file keeps its permission
-// bits; a new one is created 0600. Returns 0, or the errno of the failed
-// step with a readable text in `*error` (when given).
+struct AtomicWriteOptions {
+    // Permission bits of the written file. Negative: an existing file keeps
+    // its bits, a new one is created 0600.
+    int mode = -1;
+    // A symbolic link at the path: true replaces the link's target, false
+    // replaces the link itself (for folders where a planted link must not
+    // redirect the write).
+    bool follow_link = true;
+};
+
+// Writes `data` to `path` as described above, following a symbolic link and
+// keeping an existing file's permission bits. Returns 0, or the errno of the
+// failed step with a readable text in `*error` (when given).
 int write_file_atomic(const std::string& path, const std::string& data,
                       std::string* error = nullptr);
+int write_file_atomic(const std::string& path, const std::string& data,
+                      const AtomicWriteOptions& options, std::string* error = nullptr);
+
+// True for the name (without folder) of a temporary of write_file_atomic, so
+// that code listing a folder can pass over writes in progress.
+bool is_atomic_write_temporary(const std::string& name);
 
 }  // namespace sp

@@ -1,10 +1,11 @@
 #include "store_files.h"
 
+#include "atomic_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -31,23 +32,6 @@ std::string parentOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// A name no other writer (thread or process) picks at the same time.
-std::string temporaryNameFor(const std::string& path) {
-    static std::atomic<unsigned> counter{0};
-    std::string dir = parentOf(path);
-    std::string base = path.substr(path.find_last_of('/') + 1);
-    return dir + "/." + base + ".tmp-" + std::to_string(::getpid()) + "-" +
-           std::to_string(counter.fetch_add(1));
-}
-
-void syncFolder(const std::string& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 }  // namespace
@@ -100,28 +84,10 @@ ReadStatus readWholeFile(const std::string& path, std::string& out, std::string&
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& bytes, mode_t mode, std::string& error) {
-    std::string tmp = temporaryNameFor(path);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0) {
-        error = describeErrno("cannot create", tmp);
-        return false;
-    }
-    bool ok = writeAll(fd, bytes.data(), bytes.size()) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    if (!ok) error = describeErrno("cannot write", tmp);
-    if (::close(fd) != 0 && ok) {
-        error = describeErrno("cannot close", tmp);
-        ok = false;
-    }
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
-        error = describeErrno("cannot rename into", path);
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    syncFolder(parentOf(path));
-    return true;
+    sp::AtomicWriteOptions options;
+    options.mode = static_cast<int>(mode);
+    options.follow_link = false;  // a link planted in the service folder is replaced, never written through
+    return sp::write_file_atomic(path, bytes, options, &error) == 0;
 }
 
 bool makeFolders(const std::string& path, mode_t mode, std::string& error) {
