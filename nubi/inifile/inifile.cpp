@@ -1,6 +1,8 @@
 // Look-ups and changes of an IniFile's content.
 #include "inifile.h"
 
+#include "ini_line.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -76,19 +78,8 @@ bool IniFile::StringCmpIgnoreCase(const std::string& str1, const std::string& st
     return true;
 }
 
-int IniFile::UpdateSection(const std::string& cleanLine, const std::string& comment,
+int IniFile::UpdateSection(const std::string& name, const std::string& comment,
                            const std::string& rightComment, IniSection** section) {
-    const size_t close = cleanLine.find(']');
-    if (close == std::string::npos) {
-        errMsg = "no matched ] found";
-        return ERR_UNMATCHED_BRACKETS;
-    }
-    if (close == 1) {
-        errMsg = "section name is empty";
-        return ERR_SECTION_EMPTY;
-    }
-    std::string name = cleanLine.substr(1, close - 1);
-    trim(name);
     if (getSection(name) != nullptr) {
         errMsg = "section " + name + "already exist";
         return ERR_SECTION_ALREADY_EXISTS;
@@ -285,6 +276,19 @@ bool IniFile::HasKey(const std::string& section, const std::string& key) {
 
 int IniFile::setValue(const std::string& section, const std::string& key,
                       const std::string& value, const std::string& comment) {
+    // Refused rather than saved as text that loads back differently (or
+    // not at all, which would stop every later save).
+    const struct {
+        const char* what;
+        const std::string& text;
+    } fields[] = {{"section name", section}, {"key", key}, {"value", value}};
+    for (const auto& field : fields) {
+        const std::string why = unsavableReason(field.text);
+        if (!why.empty()) {
+            errMsg = std::string("cannot save the ") + field.what + " \"" + field.text + "\": it " + why;
+            return ERR_UNSAVABLE_TEXT;
+        }
+    }
     const std::string fullComment = comment.empty() ? comment : commentDelimiter + comment;
     IniSection* s = getSection(section);
     if (!s) {
@@ -346,6 +350,11 @@ int IniFile::SetComment(const std::string& section, const std::string& key,
 int IniFile::SetRightComment(const std::string& section, const std::string& key,
                              const std::string& rightComment) {
     std::string *c, *rc;
+    const std::string why = unsavableCommentReason(rightComment);
+    if (!why.empty()) {
+        errMsg = "cannot save the right comment \"" + rightComment + "\": it " + why;
+        return ERR_UNSAVABLE_TEXT;
+    }
     const int err = commentFields(section, key, "Not find the section ", &c, &rc);
     if (err == RET_OK) *rc = rightComment;
     return err;

@@ -4,12 +4,17 @@
 // A file is read whole into memory and written whole back, keeping the
 // order of sections and keys and the comment and blank lines above them, so
 // a file edited by a person survives a load and save. Values are plain text
-// (no escapes); the typed getters and setters convert to and from int,
+// (escaped only where needed, see below); the typed getters and setters convert to and from int,
 // double and bool. Text is handled as bytes: UTF-8 passes through.
 //
 // Comments: a line starting with the delimiter ("#") is a comment; on a key
 // line, text after the delimiter is the key's right comment, except inside
 // a double-quoted value ("a#b" as the Qt programs write it keeps its "#").
+// What the library saves loads back the same: where plain text would be
+// misread (a "#" in a value, "=" in a key, "]" in a section name) it is
+// written with a backslash escape; the line grammar is in ini_line.h.
+// Texts that cannot be written so (a line break, blanks at either end of a
+// name, key or value) are refused by the setters (ERR_UNSAVABLE_TEXT).
 //
 // Safety of the user's file: a file that failed to load part-way is never
 // saved over (Save returns ERR_INCOMPLETE_LOAD); saving writes a temporary
@@ -43,6 +48,7 @@ enum : int {
     ERR_WRITE_FILE_FAILED = 10,      // the file could not be written
     ERR_INCOMPLETE_LOAD = 11,        // refusing to save what failed to load
     ERR_READ_FILE_FAILED = 12,       // the file opened but reading it failed
+    ERR_UNSAVABLE_TEXT = 13,         // a line break, or blanks at the ends
 };
 
 struct IniItem {
@@ -123,7 +129,8 @@ public:
 
     // Setting an existing key replaces its value and drops the comment lines
     // above it; a new key goes to the end of its section, a new section to
-    // the end of the file (the unnamed one to the front).
+    // the end of the file (the unnamed one to the front). ERR_UNSAVABLE_TEXT
+    // when the section name, key or value could not be read back as given.
     int SetStringValue(const std::string& section, const std::string& key,
                        const std::string& value);
     int SetIntValue(const std::string& section, const std::string& key, int value);
@@ -149,14 +156,11 @@ private:
     void release();
     bool IsCommentLine(const std::string& str) const;
     bool parse(const std::string& content, std::string* key, std::string* value);
-    int UpdateSection(const std::string& cleanLine, const std::string& comment,
+    int UpdateSection(const std::string& name, const std::string& comment,
                       const std::string& rightComment, IniSection** section);
     int AddKeyValuePair(const std::string& key, const std::string& value,
                         const std::string& comment, const std::string& rightComment,
                         IniSection* section);
-    // Splits a line at its right-comment delimiter (not inside a quoted value).
-    void SplitRightComment(const std::string& line, std::string* clean,
-                           std::string* rightComment) const;
     int getValue(const std::string& section, const std::string& key, std::string* value,
                  std::string* comment);
     int setValue(const std::string& section, const std::string& key, const std::string& value,

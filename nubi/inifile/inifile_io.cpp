@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "atomic_file.h"
+#include "ini_line.h"
 #include "inifile.h"
 
 namespace inifile {
@@ -22,42 +23,7 @@ bool failsPartWay(int code) {
            code == ERR_READ_FILE_FAILED;
 }
 
-// Index just past the closing quote of a double-quoted run starting at
-// `open`, honouring backslash escapes; npos when it is not closed.
-size_t pastClosingQuote(const std::string& s, size_t open) {
-    for (size_t i = open + 1; i < s.size(); ++i) {
-        if (s[i] == '\\')
-            ++i;
-        else if (s[i] == '"')
-            return i + 1;
-    }
-    return std::string::npos;
-}
-
 }  // namespace
-
-void IniFile::SplitRightComment(const std::string& line, std::string* clean,
-                                std::string* rightComment) const {
-    size_t at = commentDelimiter.empty() ? std::string::npos : line.find(commentDelimiter);
-    const size_t eq = line.find('=');
-    if (at != std::string::npos && eq != std::string::npos && at > eq) {
-        // A value the Qt programs quoted may hold the delimiter.
-        const size_t valueStart = line.find_first_not_of(" \t", eq + 1);
-        if (valueStart != std::string::npos && line[valueStart] == '"') {
-            const size_t after = pastClosingQuote(line, valueStart);
-            if (after != std::string::npos) at = line.find(commentDelimiter, after);
-        }
-    }
-    if (at == std::string::npos) {
-        *clean = line;
-        rightComment->clear();
-    } else {
-        *clean = line.substr(0, at);
-        *rightComment = line.substr(at + commentDelimiter.size());
-    }
-    trim(*clean);
-    trim(*rightComment);
-}
 
 int IniFile::LoadFromStream(std::istream& in) {
     const std::string path = iniFilePath;
@@ -70,38 +36,33 @@ int IniFile::LoadFromStream(std::istream& in) {
 
     std::string comment;
     std::string line;
-    std::string clean;
-    std::string rightComment;
     bool firstLine = true;
     while (std::getline(in, line)) {
-        // Editors may start a hand-edited file with a UTF-8 byte-order mark;
-        // left in place it would make the first line unparsable, and a file
-        // that failed to load is never saved again.
-        if (firstLine && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+        // Editors may start a hand-edited file with a byte-order mark;
+        // readLine skips it on the first line.
+        const IniLine read = readLine(line, commentDelimiter, firstLine);
         firstLine = false;
-        trim(line);
-        if (line.empty()) {
-            comment += delim;
-            continue;
-        }
-        if (IsCommentLine(line)) {
-            comment += line;
-            comment += delim;
-            continue;
-        }
-        SplitRightComment(line, &clean, &rightComment);
-
-        int code;
-        if (!clean.empty() && clean[0] == '[') {
-            code = UpdateSection(clean, comment, rightComment, &section);
-        } else {
-            std::string key, value;
-            if (parse(clean, &key, &value)) {
-                code = AddKeyValuePair(key, value, comment, rightComment, section);
-            } else {
-                errMsg = "parse line failed:" + clean;
-                code = ERR_PARSE_KEY_VALUE_FAILED;
-            }
+        int code = RET_OK;
+        switch (read.kind) {
+            case IniLine::Blank:
+                comment += delim;
+                continue;
+            case IniLine::Comment:
+                comment += read.text;
+                comment += delim;
+                continue;
+            case IniLine::Header:
+                code = UpdateSection(read.name, comment, read.rightComment, &section);
+                break;
+            case IniLine::Key:
+                code = AddKeyValuePair(read.name, read.value, comment, read.rightComment, section);
+                break;
+            case IniLine::Broken:
+                code = read.code;
+                errMsg = code == ERR_UNMATCHED_BRACKETS ? "no matched ] found"
+                         : code == ERR_SECTION_EMPTY    ? "section name is empty"
+                                                        : "parse line failed:" + read.text;
+                break;
         }
         if (code != RET_OK) {
             loadIncomplete_ = true;
@@ -134,26 +95,50 @@ int IniFile::Load(const std::string& path) {
     return code;
 }
 
+namespace {
+
+// Comment text as stored may hold lines that would read as keys or headers;
+// those are written as comment lines so the file still loads.
+std::string commentLines(const std::string& comment, const std::string& delimiter) {
+    if (delimiter.empty()) return comment;
+    std::string out;
+    size_t begin = 0;
+    while (begin < comment.size()) {
+        size_t end = comment.find('\n', begin);
+        if (end == std::string::npos) end = comment.size();
+        const std::string line = comment.substr(begin, end - begin);
+        const IniLine read = readLine(line, delimiter, false);
+        if (read.kind != IniLine::Blank && read.kind != IniLine::Comment) out += delimiter;
+        out += line;
+        if (end < comment.size()) out += '\n';
+        begin = end + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
 void IniFile::SaveToStream(std::ostream& out) const {
+    std::string text;
     for (const IniSection* section : sections_vt) {
-        out << section->comment;
+        text += commentLines(section->comment, commentDelimiter);
         if (!section->name.empty()) {  // the unnamed section has no header
-            out << "[" << section->name << "]";
-            if (!section->rightComment.empty())
-                out << " " << commentDelimiter << section->rightComment;
-            out << delim;
+            text += headerLine(section->name, section->rightComment, commentDelimiter);
+            text += delim;
         }
         for (const IniItem& item : section->items) {
             if (!item.comment.empty()) {
-                out << item.comment;
-                if (item.comment.back() != '\n') out << delim;
+                text += commentLines(item.comment, commentDelimiter);
+                if (item.comment.back() != '\n') text += delim;
             }
-            std::string line = item.key + "=" + item.value;
-            if (!item.rightComment.empty()) line += " " + commentDelimiter + item.rightComment;
-            if (line.empty() || line.back() != '\n') line += delim;
-            out << line;
+            text += keyLine(item.key, item.value, item.rightComment, commentDelimiter);
+            text += delim;
         }
     }
+    // The reader drops one mark at the very start; text that begins with
+    // one of its own (a key's first bytes) keeps it behind a second.
+    if (text.compare(0, 3, kByteOrderMark) == 0) out << kByteOrderMark;
+    out << text;
 }
 
 int IniFile::Save() { return SaveAs(iniFilePath); }

@@ -200,16 +200,84 @@ TEST(IniFile, CommentsThroughTheApi) {
         << "the unnamed section goes to the front";
 }
 
-TEST(IniFile, ValueWithTheDelimiterIsReadBackAsItsRightComment) {
+// Whatever the library accepts, it saves as text that loads back the same.
+TEST(IniFile, AwkwardNamesAndValuesLoadBackTheSame) {
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* rightComment;
+    } cases[] = {
+        {"s", "k", "a#b", ""},
+        {"s", "k", "x\\#y", "note"},
+        {"s", "k", "\"q\"#r", ""},
+        {"s", "k", "\"open#", ""},
+        {"s", "k", "a\\b", ""},
+        {"s", "k", "\\", "c"},
+        {"s", "k", "=x", "c#d"},
+        {"s", "k=1", "v", ""},
+        {"s", "[k", "v", ""},
+        {"s", "#k", "v", ""},
+        {"s", "k\\", "v", ""},
+        {"s", "", "v", ""},
+        {"a=\"#b", "k", "v", ""},
+        {"x]y", "k", "v", "r"},
+        {"x\\", "k", "v", ""},
+        {"[", "k", "v", ""},
+        {"", "\xEF\xBB\xBFk", "v", ""},
+        {"节#", "键=", "值#", "注"},
+    };
+    for (const auto& c : cases) {
+        IniFile ini;
+        ASSERT_EQ(ini.SetStringValue(c.section, c.key, c.value), 0) << c.section << "/" << c.key;
+        if (*c.rightComment) ini.SetRightComment(c.section, c.key, c.rightComment);
+        ini.SetStringValue("after", "k", "v");
+        const std::string text = saved(ini);
+
+        IniFile back;
+        ASSERT_EQ(parse(back, text), 0) << text;
+        std::string v, rc;
+        EXPECT_EQ(back.GetStringValue(c.section, c.key, &v), 0) << text;
+        EXPECT_EQ(v, c.value) << text;
+        back.GetRightComment(c.section, c.key, &rc);
+        EXPECT_EQ(rc, c.rightComment) << text;
+        EXPECT_TRUE(back.HasKey("after", "k")) << text;
+        EXPECT_EQ(saved(back), text) << "a second round changes nothing";
+    }
+}
+
+TEST(IniFile, TextThatCannotBeSavedIsRefused) {
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"s", "k", "a\nb"}, {"s", "k", "v "}, {"s", " k", "v"}, {"s\r", "k", "v"}, {"s", "k", "\tv"},
+    };
+    for (const auto& c : cases) {
+        IniFile ini;
+        ini.SetStringValue("s", "k", "kept");
+        EXPECT_EQ(ini.SetStringValue(c.section, c.key, c.value), inifile::ERR_UNSAVABLE_TEXT) << c.value;
+        EXPECT_NE(ini.GetErrMsg().find("cannot save"), std::string::npos);
+        std::string v;
+        ini.GetStringValue("s", "k", &v);
+        EXPECT_EQ(v, "kept");
+    }
     IniFile ini;
-    ini.SetStringValue("s", "k", "a#b");
+    ini.SetStringValue("s", "k", "v");
+    EXPECT_EQ(ini.SetRightComment("s", "k", "one\ntwo"), inifile::ERR_UNSAVABLE_TEXT);
+}
+
+// Comment text set through the API never turns into keys or headers.
+TEST(IniFile, CommentLinesStayComments) {
+    IniFile ini;
+    ini.SetStringValue("s", "k", "v");
+    ASSERT_EQ(ini.SetComment("s", "k", "plain words\n[x]\n# real\n"), 0);
     const std::string text = saved(ini);
-    EXPECT_EQ(text, "[s]\nk=a#b\n");
+    EXPECT_EQ(text, "[s]\n#plain words\n#[x]\n# real\nk=v\n");
     IniFile back;
-    ASSERT_EQ(parse(back, text), 0);
-    std::string v;
-    back.GetStringValue("s", "k", &v);
-    EXPECT_EQ(v, "a");
+    EXPECT_EQ(parse(back, text), 0);
+    EXPECT_EQ(back.GetSectionNum(), 2);
 }
 
 TEST(IniFile, CommentsAfterTheLastKeyAreNotKept) {

@@ -179,6 +179,39 @@ TEST(NorvishCfgTest, ToggleChangesOnlyItsOwnLine) {
     EXPECT_EQ("Ctrl+Shift+K", cfg.input_engine_value());
 }
 
+// The one-key editor and the INI reader read one grammar: a toggle never adds
+// a second group the reader then refuses, and what it writes reads back.
+TEST(NorvishCfgTest, EditorAndReaderAgreeOnEveryLine) {
+    const struct {
+        const char* file;
+        const char* saved;
+    } cases[] = {
+        {"\xEF\xBB\xBF[common]\nenzh=1\n", "\xEF\xBB\xBF[common]\nenzh=2\n"},
+        {"\v[common]\f\nenzh=1\n", "\v[common]\f\nenzh=2\n"},
+        {"[common] # mine\n enzh = 1 # old\n", "[common] # mine\nenzh=2\n"},
+    };
+    for (const auto& c : cases) {
+        TempHome home;
+        const std::string path = NorvishCfg::settingsPath();
+        ASSERT_TRUE(writeFile(path, c.file));
+        NorvishCfg cfg;
+        ASSERT_EQ(0, cfg.loadCfg(path)) << c.file;
+        ASSERT_EQ(0, cfg.enzh(2)) << c.file;
+        EXPECT_EQ(c.saved, readFile(path));
+        EXPECT_EQ(0, cfg.reloadCfg()) << "the file still loads: " << c.file;
+        EXPECT_EQ(2, cfg.enzh());
+        EXPECT_EQ(0, cfg.input_mode(2)) << "and later saves still work";
+    }
+
+    TempHome home;
+    const std::string path = NorvishCfg::settingsPath();
+    NorvishCfg cfg;
+    cfg.loadCfg(path);
+    ASSERT_EQ(0, cfg.input_engine_value("Ctrl+Shift+#"));
+    ASSERT_EQ(0, cfg.reloadCfg());
+    EXPECT_EQ("Ctrl+Shift+#", cfg.input_engine_value());
+}
+
 TEST(NorvishCfgTest, RewriteOfTheSameSizeWithinTheSameSecondIsNoticed) {
     TempHome home;
     const std::string path = NorvishCfg::settingsPath();
