@@ -98,6 +98,12 @@ void ImeHWRegionLabel::notifyOnScreen(QString text) {
 }
 
 ImeHWRegionLabel::AnswerShape ImeHWRegionLabel::parseResults(const std::string& data, QVariantList& results) {
+    // The module answers a recognition without candidates with the JSON null
+    // (which QJsonDocument does not parse): the pages then show none.
+    if (QByteArray::fromStdString(data).trimmed() == "null") {
+        results.clear();
+        return AnswerShape::Results;
+    }
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(data), &error);
     if (error.error != QJsonParseError::NoError) return AnswerShape::Malformed;

@@ -6,11 +6,6 @@
 
 namespace celldict {
 
-namespace {
-const char kSuffix[] = ".bin";
-const size_t kSuffixLength = sizeof(kSuffix) - 1;
-}  // namespace
-
 std::string Folder() {
     const std::string config = wenlora::paths::configDir();
     return config.empty() ? std::string() : config + "/celldcits";
@@ -22,8 +17,7 @@ bool IsDictionaryPath(const std::string& path, const std::string& folder) {
     const std::string name = path.substr(folder.size() + 1);
     // A NUL would end the name the file system sees before the part checked here.
     if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos) return false;
-    // ".bin" alone, "." and ".." all fail this: a name needs a stem.
-    return name.size() > kSuffixLength && name.compare(name.size() - kSuffixLength, kSuffixLength, kSuffix) == 0;
+    return name != "." && name != "..";
 }
 
 bool IsDictionaryId(const std::string& id) {

@@ -2,8 +2,9 @@
 //
 // The settings program keeps every category dictionary as
 // "~/.config/wenlora/celldcits/<id>.bin" and sends that path with "addRes"
-// and "delRes". The module writes, loads and unloads only such paths: a file
-// directly inside the folder, so a request can never reach another file.
+// and "delRes". The module writes, loads and unloads only files directly
+// inside that folder (whatever their names), so a request can never reach
+// another file.
 #pragma once
 
 #include <string>
@@ -15,8 +16,7 @@ namespace celldict {
 std::string Folder();
 
 // True when `path` is `folder`, one "/", and a file name without "/" or NUL
-// that ends in ".bin" and has at least one character before it. An empty
-// folder accepts nothing.
+// that is neither "." nor "..". An empty folder accepts nothing.
 bool IsDictionaryPath(const std::string& path, const std::string& folder);
 
 // True when `id` is a dictionary id of the online service: digits only.

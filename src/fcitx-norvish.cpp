@@ -255,7 +255,9 @@ void FcitxRimeResetImpl(void* arg) {
     }
     if (dictationLink().isWorking()) dictationLink().stop();
 
-    cfg->reloadCfg();
+    // Resets come at every focus change: the file is read only when another
+    // program (or the module's own persisting setter) changed it.
+    if (cfg->checkCfgUpdated()) cfg->reloadCfg();
     if (photkeymgr) photkeymgr->UpdateHotKey();
     if (cfg->input_mode() == 2) {
         const std::string configDir = wenlora::paths::configDir();

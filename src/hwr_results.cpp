@@ -34,6 +34,7 @@ std::vector<std::string> SplitCandidates(const uint16_t* buffer, int64_t count, 
 }
 
 std::string ResultsDocument(const std::vector<Candidate>& candidates) {
+    if (candidates.empty()) return "null\n";
     Json::Value results(Json::arrayValue);
     for (const Candidate& c : candidates) {
         Json::Value item(Json::objectValue);

@@ -21,8 +21,8 @@ struct Candidate {
 };
 
 // {"results":[{"pinyin":"...","word":"..."},...]} and a line feed: compact,
-// members sorted by name, text as raw UTF-8. No candidates give an empty
-// list, the same form the pad reads for every answer.
+// members sorted by name, text as raw UTF-8. No candidates give the JSON
+// null ("null" and a line feed), which the pad reads as an empty list.
 std::string ResultsDocument(const std::vector<Candidate>& candidates);
 
 }  // namespace hwr

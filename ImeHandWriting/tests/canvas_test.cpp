@@ -76,6 +76,7 @@ TEST_F(Canvas, AnswersReachTheCanvasOfTheirMannerErrorsReachBoth) {
     QObject::connect(line.get(), &ImeHWRegionLabel::grpc_response, &here, [&](int code) { lineErrors.push_back(code); });
 
     module.answerWith({{"wo", "我"}, {"zhao|zhuo", "着"}});
+    module.answerWithData("null\n");  // no candidates at all
     module.answerWithData("{\"results\":{\"word\":\"x\"}}\n");  // no array: dropped
     module.answerWithData("not json");
     module.answerWithError(-1, "Empty points");
@@ -87,10 +88,11 @@ TEST_F(Canvas, AnswersReachTheCanvasOfTheirMannerErrorsReachBoth) {
     EXPECT_EQ(words[1].toMap().value("word").toString(), QString::fromUtf8("着"));
     EXPECT_EQ(words[1].toMap().value("pinyin").toString(), "zhao|zhuo");
 
-    for (int i = 0; i < 3; ++i) single->invokeEngine();
+    for (int i = 0; i < 4; ++i) single->invokeEngine();
     ASSERT_TRUE(waitUntil([&] { return singleErrors.size() == 1 && lineErrors.size() == 1; }));
     EXPECT_EQ(singleErrors[0], -1);
-    EXPECT_EQ(singleWords.size(), 1u) << "malformed answers never reach the pages";
+    ASSERT_EQ(singleWords.size(), 2u) << "malformed answers never reach the pages";
+    EXPECT_TRUE(singleWords[1].isEmpty()) << "null empties the candidates";
     EXPECT_TRUE(lineWords.empty()) << "the line canvas ignores the single-character answers";
 }
 

@@ -219,8 +219,6 @@ TEST_F(CellDictTest, PathsOutsideTheFolderAreRefusedBeforeAnythingHappens) {
         folder + "2/9.bin",                    // a look-alike of the folder
         folder + "/sub/9.bin",
         folder + "//9.bin",
-        folder + "/9.txt",
-        folder + "/.bin",
         folder + "/",
         folder,
         folder + std::string("/9.bin\0/../../x.bin", 19),  // the file system would stop at the NUL
@@ -334,11 +332,24 @@ TEST_F(CellDictTest, TheOnlineServiceCatalogueServesItsSampleDictionaries) {
     ExpectAnswer(addRes(pathOf("999999.bin"), &unknown), "addRes", -1, "Failed to get url");
 }
 
-TEST(CellDictPath, AcceptsOnlyBinFilesDirectlyInTheFolder) {
-    EXPECT_TRUE(celldict::IsDictionaryPath("/h/.config/wenlora/celldcits/1.bin", "/h/.config/wenlora/celldcits"));
-    EXPECT_TRUE(celldict::IsDictionaryPath("/h/c/..bin", "/h/c"));
-    EXPECT_FALSE(celldict::IsDictionaryPath("/h/c/1.bin", ""));
-    EXPECT_FALSE(celldict::IsDictionaryPath("/h/c/1.BIN", "/h/c"));
+TEST(CellDictPath, AcceptsAnyFileNameDirectlyInTheFolder) {
+    const struct {
+        const char* path;
+        const char* folder;
+        bool accepted;
+    } cases[] = {
+        {"/h/.config/wenlora/celldcits/1.bin", "/h/.config/wenlora/celldcits", true},
+        {"/h/c/..bin", "/h/c", true},
+        {"/h/c/1.BIN", "/h/c", true},
+        {"/h/c/9.txt", "/h/c", true},
+        {"/h/c/.bin", "/h/c", true},
+        {"/h/c/...", "/h/c", true},
+        {"/h/c/1.bin", "", false},
+        {"/h/c/..", "/h/c", false},
+        {"/h/c/.", "/h/c", false},
+        {"/h/c/", "/h/c", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(celldict::IsDictionaryPath(c.path, c.folder), c.accepted) << c.path;
 }
 
 TEST(CellDictZip, AnEntryOfExactlyTheLimitIsKept) {

@@ -169,7 +169,7 @@ TEST_F(FakeRecogniserTest, TheWritingAreaIsTheGivenRectOrTheInksOwnBox) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.area);
         const size_t mark = Mark();
-        ExpectSuccess(Process(c.data, c.params), c.params, "{\"results\":[]}\n");
+        ExpectSuccess(Process(c.data, c.params), c.params, "null\n");
         EXPECT_NE(JournalSince(mark).find(c.area), std::string::npos) << JournalSince(mark);
     }
 }
@@ -211,11 +211,11 @@ TEST_F(FakeRecogniserTest, IncrementalRecognitionStaysOpenUntilAFullOrOneShotReq
     const std::string recognise = "ProcessPoints 3\nUpdateRecogResult 4\nGetRecogResult 1024 0\n";
 
     size_t mark = Mark();
-    ExpectSuccess(Process(points, full), full, "{\"results\":[]}\n");
+    ExpectSuccess(Process(points, full), full, "null\n");
     EXPECT_EQ(JournalSince(mark), "SetParam 2 8193\nInitRealTimeRecog\nSetWritingArea 0 0 100 50\n" + recognise);
 
     mark = Mark();
-    ExpectSuccess(Process(points, more), more, "{\"results\":[]}\n");
+    ExpectSuccess(Process(points, more), more, "null\n");
     EXPECT_EQ(JournalSince(mark), "SetWritingArea 0 0 9 0\n" + recognise);
 
     mark = Mark();
@@ -230,7 +230,7 @@ TEST_F(FakeRecogniserTest, IncrementalRecognitionStaysOpenUntilAFullOrOneShotReq
 
     // Nothing open: the points are recognised as they come, without a restart.
     mark = Mark();
-    ExpectSuccess(Process(points, more), more, "{\"results\":[]}\n");
+    ExpectSuccess(Process(points, more), more, "null\n");
     EXPECT_EQ(JournalSince(mark), "SetWritingArea 0 0 9 0\n" + recognise);
 }
 
@@ -263,7 +263,7 @@ TEST_F(FakeRecogniserTest, TheResultBufferIsReadWithinItsLimits) {
         for (bool first = true; std::getline(words, word, '|'); first = false) {
             expected += std::string(first ? "" : ",") + "{\"pinyin\":\"\",\"word\":\"" + word + "\"}";
         }
-        EXPECT_EQ(answers[0].data, expected + "]}\n");
+        EXPECT_EQ(answers[0].data, c.words.empty() ? std::string("null\n") : expected + "]}\n");
     }
 }
 
@@ -306,7 +306,7 @@ TEST_F(FakeRecogniserTest, AFailedLoadLeavesTheLibraryHoldingNothingAndIsRetried
 
     FakeInkra_Fail("Inkra_LoadFSTMem", 0);
     const size_t mark = Mark();
-    ExpectSuccess(Process(points), {{"recogManner", "4096"}}, "{\"results\":[]}\n");
+    ExpectSuccess(Process(points), {{"recogManner", "4096"}}, "null\n");
     EXPECT_EQ(JournalSince(mark).compare(0, kLoadJournal.size(), kLoadJournal), 0);
 }
 

@@ -73,6 +73,19 @@ TEST_F(LifeCycleTest, EngineFolderPreparationDoesNotGrowAtEveryStart) {
     EXPECT_EQ(zorCfg, home() + "/.config/wenlora/res\n");
 }
 
+// A reset reads the settings file only when another program changed it.
+TEST_F(LifeCycleTest, ResetReadsTheSettingsOnlyWhenTheFileChanged) {
+    fake_fcitx::resetInput();
+    cfg().preliminary_word_num(7);  // held in memory only: a re-read would undo it
+    fake_fcitx::resetInput();
+    fake_fcitx::resetInput();
+    EXPECT_EQ(cfg().preliminary_word_num(), 7);
+
+    writeSettings("[common]\npreliminary_word_num=8\n");
+    fake_fcitx::resetInput();
+    EXPECT_EQ(cfg().preliminary_word_num(), 8);
+}
+
 namespace {
 
 class EngineMissingTest : public ModuleTest {
