@@ -4,6 +4,7 @@
 #include <QMutexLocker>
 
 #include <nubi/NubiApi.h>
+#include "crash_support.h"
 
 ReportThread::ReportThread(QThread* parent) : QThread(parent) {}
 
@@ -15,6 +16,7 @@ void ReportThread::setValue(QString name) {
 }
 
 void ReportThread::run() {
+    wenlora::crash::ensure_thread_signal_stack();  // a stack overflow here still leaves a dump
     QString name;
     {
         QMutexLocker lock(&nameLock_);

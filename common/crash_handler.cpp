@@ -1,6 +1,7 @@
 #include "crash_handler.h"
 
 #include "civil_time.h"
+#include "crash_support.h"
 
 #include <execinfo.h>
 #include <fcntl.h>
@@ -20,7 +21,6 @@ namespace {
 
 const int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kMaxFrames = 64;
-constexpr size_t kAltStackSize = 64 * 1024;
 
 // Everything below is written by install() before a crash can use it, and
 // only read inside the handler. Plain zero-initialised storage: no
@@ -31,8 +31,6 @@ char g_program[128];
 long g_utc_offset;  // seconds east of UTC when install() ran
 struct sigaction g_previous[NSIG];
 bool g_installed;
-alignas(16) char g_alt_stack[kAltStackSize];
-volatile sig_atomic_t g_handling_tid;  // thread writing a dump, 0 when none
 
 // A fixed buffer that texts are appended to without allocating.
 struct Line {
@@ -151,13 +149,14 @@ void copy_file(int fd, const char* path) {
 }
 
 void write_dump(int sig, siginfo_t* info, void* context) {
-    Line path;
+    Line stem;
+    char path[sizeof stem.buf + 16];
     int fd = -1;
     if (g_folder[0]) {
-        path.add(g_folder).add(g_prefix).add("_");
-        append_timestamp(path);
-        path.add(".dmp");
-        fd = ::open(path.buf, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        stem.add(g_folder).add(g_prefix).add("_");
+        append_timestamp(stem);
+        // A second crash in the same second gets a name of its own.
+        fd = open_new_file(path, sizeof path, stem.buf, ".dmp");
     }
     const int out = fd >= 0 ? fd : STDERR_FILENO;
 
@@ -188,7 +187,7 @@ void write_dump(int sig, siginfo_t* info, void* context) {
         ::close(fd);
         Line note;
         note.add(g_program).add(": crashed with ").add(signal_name(sig)).add(", dump written to ");
-        note.add(path.buf).add("\n");
+        note.add(path).add("\n");
         write_line(STDERR_FILENO, note);
     }
 }
@@ -205,19 +204,12 @@ void pass_on(int sig) {
 }
 
 void on_crash(int sig, siginfo_t* info, void* context) {
-    const sig_atomic_t self = static_cast<sig_atomic_t>(::syscall(SYS_gettid));
-    const sig_atomic_t busy = __sync_val_compare_and_swap(&g_handling_tid, 0, self);
-    if (busy == 0) {
+    // One dump per process: a thread crashing while another writes waits
+    // for that dump to be whole before the process goes.
+    if (claim_dump() == Claim::First) {
         write_dump(sig, info, context);
-    } else if (busy != self) {
-        // Another thread is writing its dump: let it finish, the process
-        // dies with that signal. Waited out after a few seconds.
-        for (int i = 0; i < 500 && g_handling_tid != 0; ++i) {
-            struct timespec ts = {0, 10 * 1000 * 1000};
-            ::nanosleep(&ts, nullptr);
-        }
+        dump_written();
     }
-    // busy == self: the handler itself faulted; no second dump.
     pass_on(sig);
 }
 
@@ -225,16 +217,6 @@ void copy_text(char* dst, size_t size, const std::string& src) {
     const size_t n = src.size() < size - 1 ? src.size() : size - 1;
     std::memcpy(dst, src.data(), n);
     dst[n] = '\0';
-}
-
-void ensure_alt_stack() {
-    stack_t current;
-    if (::sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
-    stack_t ours;
-    ours.ss_sp = g_alt_stack;
-    ours.ss_size = kAltStackSize;
-    ours.ss_flags = 0;
-    ::sigaltstack(&ours, nullptr);
 }
 
 }  // namespace
@@ -256,7 +238,7 @@ bool install(const std::string& folder, const std::string& prefix, const std::st
     // rather than in the handler.
     void* warm_up[2];
     ::backtrace(warm_up, 2);
-    ensure_alt_stack();
+    ensure_thread_signal_stack();
 
     bool ok = true;
     for (int sig : kSignals) {

@@ -15,8 +15,13 @@ namespace wenlora {
 namespace crash {
 
 // Installs the handler. Dumps are written to `folder` (created by the caller;
-// a trailing "/" is optional) as "<prefix>_<YYYYMMDDhhmmss>.dmp"; when the
-// folder is empty or not writable the dump goes to standard error instead.
+// a trailing "/" is optional) as "<prefix>_<YYYYMMDDhhmmss>.dmp", or
+// "<prefix>_<YYYYMMDDhhmmss>-2.dmp" and so on when a dump of that second
+// exists (no dump replaces another); when the folder is empty or not
+// writable the dump goes to standard error instead. When several threads
+// crash at once, one writes its dump whole and the others wait for it.
+// The installing thread gets an alternate signal stack; every other thread
+// we start takes one with ensure_thread_signal_stack() (crash_support.h).
 // `program` names the process in the dump. Calling it again updates the
 // folder, prefix and program and keeps the handler. Returns false when a
 // signal's handler could not be installed.

@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <list>
 
+#include "crash_support.h"
+
 struct CBoostThreadExCommand {
     uint32_t nCmd = 0;  // meaning belongs to the subclass
     // A boost::shared_ptr<T> to the parameter; take it out with
@@ -37,7 +39,10 @@ public:
     // longer polls, it waits for work.
     CBoostThreadEx(bool swapCommand, int emptySleepMillseconds)
         : swapCommand_(swapCommand), emptySleepMillseconds_(emptySleepMillseconds) {
-        thread_.reset(new boost::thread([this] { ThreadRoutine(); }));
+        thread_.reset(new boost::thread([this] {
+            wenlora::crash::ensure_thread_signal_stack();  // a stack overflow here still leaves a dump
+            ThreadRoutine();
+        }));
     }
 
     virtual ~CBoostThreadEx() { Stop(); }

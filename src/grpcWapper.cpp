@@ -7,6 +7,7 @@
 #include "LinkLog.h"
 #include "X11Fakeinput.h"
 #include "link_protocol.h"
+#include "crash_support.h"
 
 namespace {
 
@@ -243,6 +244,7 @@ int GrpcWapper::sendFocuxNotify() {
 }
 
 void GrpcWapper::svcImpl() {
+    wenlora::crash::ensure_thread_signal_stack();  // a stack overflow here still leaves a dump
     bool panelToldTrue = false;
     // While the panel is not logged in, the notice is tried once per retry
     // wait instead of holding up this loop (and the Pause resends) meanwhile.

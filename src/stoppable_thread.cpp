@@ -2,11 +2,16 @@
 
 #include <utility>
 
+#include "crash_support.h"
+
 bool StoppableThread::start(std::function<void()> body) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (thread_.joinable()) return false;
     stopRequested_ = false;
-    thread_ = std::thread(std::move(body));
+    thread_ = std::thread([body = std::move(body)] {
+        wenlora::crash::ensure_thread_signal_stack();  // a stack overflow here still leaves a dump
+        body();
+    });
     return true;
 }
 

@@ -23,7 +23,7 @@ struct Writer {
     void text(const char* s) {
         while (*s) put(*s++);
     }
-    void number(long long v) {
+    void number(long long v, int width) {
         if (v < 0) {
             put('-');
             v = -v;
@@ -34,13 +34,14 @@ struct Writer {
             digits[n++] = static_cast<char>('0' + v % 10);
             v /= 10;
         } while (v > 0 && n < 24);
+        while (n < width) digits[n++] = '0';
         while (n > 0) put(digits[--n]);
     }
 };
 
 }  // namespace
 
-bool format(char* out, std::size_t size, const char* folder, long long localSeconds) {
+bool stem(char* out, std::size_t size, const char* folder, long long localSeconds) {
     if (!out || size == 0) return false;
     out[0] = '\0';
     const wenlora::CivilTime t = wenlora::civilTimeOf(localSeconds);
@@ -48,13 +49,20 @@ bool format(char* out, std::size_t size, const char* folder, long long localSeco
     Writer w{out, size};
     w.text(folder ? folder : "");
     w.put('/');
-    w.number(t.year);
-    w.number(t.month);
-    w.number(t.day);
-    w.number(t.hour);
-    w.number(t.minute);
-    w.number(t.second);
-    w.text("_dump");
+    w.number(t.year, 4);
+    w.number(t.month, 2);
+    w.number(t.day, 2);
+    w.number(t.hour, 2);
+    w.number(t.minute, 2);
+    w.number(t.second, 2);
+    return w.ok;
+}
+
+bool format(char* out, std::size_t size, const char* folder, long long localSeconds) {
+    if (!stem(out, size, folder, localSeconds)) return false;
+    Writer w{out, size};
+    while (out[w.len]) ++w.len;
+    w.text(kSuffix);
     return w.ok;
 }
 

@@ -9,19 +9,18 @@
 
 #include <cstring>
 
+#include "crash_support.h"
 #include "dump_file_name.h"
 #include "dumptool.h"
 
 namespace {
 
 constexpr int kMaxFrames = 100;
-constexpr size_t kAltStackSize = 64 * 1024;
 
 // Filled by installDumpHandler() before the handler can run; plain storage,
 // so nothing is constructed or allocated at crash time.
 char g_folder[PATH_MAX];
 long g_utcOffset;
-alignas(16) char g_altStack[kAltStackSize];
 
 void endBySignal(int signal) {
     ::signal(signal, SIG_DFL);
@@ -31,18 +30,26 @@ void endBySignal(int signal) {
 }  // namespace
 
 void dump_handler(int signal) {
+    // Several threads crashing at once: one writes, the others wait for its
+    // file to be whole before the process ends.
+    if (wenlora::crash::claim_dump() != wenlora::crash::Claim::First) {
+        endBySignal(signal);
+        return;
+    }
     void* frames[kMaxFrames];
     const int count = ::backtrace(frames, kMaxFrames);
+    char stem[PATH_MAX + 32];
     char path[PATH_MAX + 64];
     if (count > 0 && g_folder[0] &&
-        dump_name::format(path, sizeof path, g_folder, static_cast<long long>(::time(nullptr)) + g_utcOffset)) {
-        const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        dump_name::stem(stem, sizeof stem, g_folder, static_cast<long long>(::time(nullptr)) + g_utcOffset)) {
+        const int fd = wenlora::crash::open_new_file(path, sizeof path, stem, dump_name::kSuffix);
         if (fd >= 0) {
             ::backtrace_symbols_fd(frames, count, fd);
             ::fsync(fd);
             ::close(fd);
         }
     }
+    wenlora::crash::dump_written();
     endBySignal(signal);
 }
 
@@ -60,19 +67,14 @@ bool installDumpHandler() {
     void* warmUp[2];
     ::backtrace(warmUp, 2);
 
-    stack_t current;
-    if (::sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE)) {
-        stack_t ours;
-        ours.ss_sp = g_altStack;
-        ours.ss_size = kAltStackSize;
-        ours.ss_flags = 0;
-        ::sigaltstack(&ours, nullptr);
-    }
+    wenlora::crash::ensure_thread_signal_stack();
 
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_handler = dump_handler;
-    action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    // Not reset on delivery: a second thread crashing meanwhile must wait
+    // for the first dump, not end the process by the default action.
+    action.sa_flags = SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     return ::sigaction(SIGSEGV, &action, nullptr) == 0;
 }

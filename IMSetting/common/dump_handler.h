@@ -1,8 +1,9 @@
 // The crash handler of the Qt programs. On SIGSEGV it writes the crashing
 // thread's call stack, one symbol line per frame (at most 100), into the
-// crash folder of DumpTool as "<folder>/<local date and time digits>_dump"
-// (see dump_file_name.h), then lets the signal end the process, so whoever
-// started the program sees the crash.
+// crash folder of DumpTool as "<folder>/<YYYYMMDDhhmmss>_dump" (see
+// dump_file_name.h; a dump never replaces another), then lets the signal end
+// the process, so whoever started the program sees the crash. When several
+// threads crash at once, the first writes its dump whole and the others wait.
 //
 // Start-up order: DumpTool::getInstance()->setAppName(<program>), then
 // installDumpHandler(), then the application object.

@@ -6,7 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <regex>
+#include <thread>
+
+#include "BoostThreadEx.h"
+#include "crash_support.h"
 
 #include "temp_home.h"
 #include "tools.h"
@@ -113,6 +118,83 @@ TEST(DumpTool, SegfaultDumpNamesTheFaultingAddress) {
 #if defined(__x86_64__)
     EXPECT_NE(dump.find("  rip 0x"), std::string::npos);
 #endif
+}
+
+// Recursion that no compiler turns into a loop.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winfinite-recursion"
+int overflow(volatile int depth) {
+    volatile char frame[1024];
+    frame[0] = static_cast<char>(depth);
+    return overflow(depth + 1) + frame[0];
+}
+#pragma GCC diagnostic pop
+
+// The foundation's command-queue worker, one of the threads we start.
+class OverflowingWorker : public CBoostThreadEx {
+public:
+    OverflowingWorker() : CBoostThreadEx(false, 0) {}
+    ~OverflowingWorker() override { Stop(); }
+
+protected:
+    void ProcessCommand(const CBoostThreadExCommand&) override { overflow(0); }
+};
+
+void overflowOnAWorker() {
+    OverflowingWorker worker;
+    worker.PostCommand(1, boost::shared_ptr<int>(new int(0)));
+    ::sleep(30);  // the crash ends the process long before
+}
+
+// Two threads fault at the same moment: one whole dump, not two torn ones.
+void twoThreadsAtOnce() {
+    std::atomic<int> ready{0};
+    auto crashTogether = [&ready] {
+        wenlora::crash::ensure_thread_signal_stack();
+        ++ready;
+        while (ready < 2) {
+        }
+        segfault();
+    };
+    std::thread a(crashTogether), b(crashTogether);
+    a.join();
+    b.join();
+}
+
+TEST(DumpTool, OtherThreadsCrashesLeaveOneWholeDump) {
+    const struct {
+        const char* program;
+        void (*crash)();
+    } cases[] = {{"crash-overflow", overflowOnAWorker}, {"crash-two-threads", twoThreadsAtOnce}};
+    TempHome home;
+    for (const auto& c : cases) {
+        const int status = crashInChild(c.program, c.crash);
+        ASSERT_TRUE(WIFSIGNALED(status)) << c.program << " status " << status;
+        EXPECT_EQ(WTERMSIG(status), SIGSEGV) << c.program;
+        const std::string folder = home.home() + "/.cache/wenlora/dump/" + c.program;
+        const std::vector<std::string> files = filesIn(folder);
+        ASSERT_EQ(files.size(), 1u) << c.program;
+        const std::string dump = readFile(folder + "/" + files[0]);
+        EXPECT_NE(dump.find("signal: 11 (SIGSEGV)"), std::string::npos) << c.program;
+        EXPECT_NE(dump.find("backtrace:\n"), std::string::npos) << c.program;
+        EXPECT_NE(dump.find("memory map:\n"), std::string::npos) << c.program;
+        EXPECT_NE(dump.find("[stack]"), std::string::npos) << "the map is there to its end: " << c.program;
+    }
+}
+
+// Crashes within one second each keep their own file.
+TEST(DumpTool, NoDumpReplacesAnother) {
+    TempDir dir;
+    char path[256];
+    const std::string stem = dir.file("1.0.1_20240105134512");
+    for (const char* expected : {"", "-2", "-3"}) {
+        const int fd = wenlora::crash::open_new_file(path, sizeof path, stem.c_str(), ".dmp");
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        EXPECT_EQ(std::string(path), stem + expected + ".dmp");
+    }
+    char tiny[8];
+    EXPECT_EQ(wenlora::crash::open_new_file(tiny, sizeof tiny, stem.c_str(), ".dmp"), -1);
 }
 
 TEST(CTools, UserDirComesFromThePasswordDatabase) {

@@ -1,4 +1,5 @@
 #include "TimeWheel.h"
+#include "crash_support.h"
 
 TimeWheel::~TimeWheel() { Stop(); }
 
@@ -89,6 +90,7 @@ void TimeWheel::tick() {
 }
 
 void TimeWheel::timerLoop() {
+    wenlora::crash::ensure_thread_signal_stack();  // a stack overflow here still leaves a dump
     const auto period = unit_ * interval;
     auto next = std::chrono::steady_clock::now() + period;
     std::unique_lock<std::mutex> lock(stopMutex_);

@@ -6,6 +6,7 @@
 #include "LinkLog.h"
 #include "ParamCodec.h"
 #include "link_protocol.h"
+#include "crash_support.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ bool ImeGrpcClient::AsyncSendData(ImeParamsBody& body) {
 }
 
 void ImeGrpcClient::AsyncCompleteRpc() {
+    wenlora::crash::ensure_thread_signal_stack();  // a stack overflow here still leaves a dump
     LINK_TRACE_SCOPE("ImeGrpcClient::AsyncCompleteRpc");
     try {
         cr->WaitForInitialMetadata();

@@ -6,6 +6,7 @@
 #include "LinkLog.h"
 #include "imeconfmgr.h"
 #include "link_protocol.h"
+#include "crash_support.h"
 
 namespace {
 
@@ -153,6 +154,7 @@ std::shared_ptr<ImeGrpcClient> ImeGrpcClientMgr::clientFor(const std::string& na
 }
 
 void ImeGrpcClientMgr::grpcClientHeartbeat() {
+    wenlora::crash::ensure_thread_signal_stack();  // a stack overflow here still leaves a dump
     while (!stopping()) {
         std::vector<std::pair<std::string, uint64_t>> due;
         {
@@ -227,6 +229,7 @@ void ImeGrpcClientMgr::reconnect(const std::string& name, uint64_t generation) {
 }
 
 void ImeGrpcClientMgr::asyncDataProcess() {
+    wenlora::crash::ensure_thread_signal_stack();  // a stack overflow here still leaves a dump
     // Messages whose connection is not up yet, per name and in order. Only
     // this thread touches them.
     std::unordered_map<std::string, std::deque<ImeParamsBodyPtr>> parked;
@@ -276,6 +279,7 @@ void ImeGrpcClientMgr::asyncDataProcess() {
 }
 
 void ImeGrpcClientMgr::responseResultProc() {
+    wenlora::crash::ensure_thread_signal_stack();  // a stack overflow here still leaves a dump
     while (!stopping()) {
         ImeParamsBodyPtr body;
         if (!response_queue.popFor(body, std::chrono::milliseconds(200)) || !body) continue;

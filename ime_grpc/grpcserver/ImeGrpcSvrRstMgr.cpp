@@ -11,6 +11,7 @@
 #include "ServerToken.h"
 #include "imeconfmgr.h"
 #include "link_protocol.h"
+#include "crash_support.h"
 
 namespace {
 const int kStartTries = 3;
@@ -210,6 +211,7 @@ void ImeGrpcSvrRstMgr::onRequest(const std::shared_ptr<StreamSession>& stream, I
 }
 
 void ImeGrpcSvrRstMgr::process() {
+    wenlora::crash::ensure_thread_signal_stack();  // a stack overflow here still leaves a dump
     OrderedRequestQueue* queue = result_queue.get();
     uint64_t sender = 0;
     ImeParamsBodyPtr body;

@@ -1,6 +1,7 @@
 #include "StreamSession.h"
 
 #include "LinkLog.h"
+#include "crash_support.h"
 
 StreamSession::StreamSession(uint64_t id, grpc::ServerContext* context, GRPC_STREAM* stream, size_t queueLimit)
     : id_(id), context_(context), stream_(stream), queueLimit_(queueLimit), peer_(context->peer()) {
@@ -30,6 +31,7 @@ bool StreamSession::enqueue(Wenlora::WenloraParam msg) {
 }
 
 void StreamSession::writerLoop() {
+    wenlora::crash::ensure_thread_signal_stack();  // a stack overflow here still leaves a dump
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         cv_.wait(lock, [this] { return closing_ || !queue_.empty(); });

@@ -215,6 +215,41 @@ TEST_F(VexleLogWriter, RotationDeletesTheOldestFiles) {
     EXPECT_EQ(readFile(rotated[2]), std::string(99, 'x') + "\n");
 }
 
+// Many rotations within one second while old files are pruned: the files
+// kept are always the newest, so every thread's lines run on without a gap
+// from the oldest kept file to the current one.
+TEST_F(VexleLogWriter, PruningInOneSecondKeepsTheNewestFiles) {
+    Cfg cfg = plainConfig(20 * 1024);
+    cfg.max_count(3);
+    auto logger = open(cfg);
+    const int kThreads = 4, kLines = 5000;
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t)
+        writers.emplace_back([&logger, t] {
+            for (int n = 0; n < kLines; ++n) logger->vexlelog_error("T%d %05d", t, n);
+        });
+    for (std::thread& w : writers) w.join();
+    logger->flush();
+
+    const std::vector<std::string> rotated = rotatedFiles();
+    ASSERT_EQ(rotated.size(), 3u);
+    std::string all;
+    for (const std::string& f : rotated) all += readFile(f);
+    all += readFile(logPath());
+    std::vector<int> last(kThreads, -1);
+    std::istringstream lines(all);
+    int t = 0, n = 0;
+    std::string line;
+    while (std::getline(lines, line)) {
+        ASSERT_EQ(std::sscanf(line.c_str(), "T%d %d", &t, &n), 2) << line;
+        if (last[t] >= 0) {
+            ASSERT_EQ(n, last[t] + 1) << "a newer file was deleted before an older one";
+        }
+        last[t] = n;
+    }
+    for (int i = 0; i < kThreads; ++i) EXPECT_EQ(last[i], kLines - 1);
+}
+
 TEST_F(VexleLogWriter, OverwriteEmptiesTheFileInPlace) {
     Cfg cfg(logPath().c_str(), "app", lgm_text);
     cfg.style(lgs_crlf);

@@ -8,6 +8,7 @@
 #include "addon_trust.h"
 #include "vexlelog.h"
 #include "sutils.h"
+#include "crash_support.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ AddonMgr::~AddonMgr() { shutdown(); }
 
 void AddonMgr::start() {
     m_thread = std::thread([this] {
+        wenlora::crash::ensure_thread_signal_stack();  // a stack overflow here still leaves a dump
         VEXLELOG_WARN("AddonMgr::ThreadRoutine | begin");
         io_.run();
         VEXLELOG_WARN("AddonMgr::ThreadRoutine | end");

@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include <nubi/NubiApi.h>
+#include "crash_support.h"
 
 verifyCodeThread::verifyCodeThread(QThread* parent) : QThread(parent) {}
 
@@ -13,6 +14,7 @@ void verifyCodeThread::setValue(int codeFlow, QString number) {
 }
 
 void verifyCodeThread::run() {
+    wenlora::crash::ensure_thread_signal_stack();  // a stack overflow here still leaves a dump
     std::string errmsg;
     const int rc = NubiApi::sendVerify(flow, phone.toUtf8().toStdString(), errmsg);
     qDebug().noquote() << "user sendVerify, rc=" + QString::number(rc) + ", errormsg=" + QString::fromStdString(errmsg);
@@ -28,6 +30,7 @@ void AccountRequestThread::setValue(QString number, QString secret) {
 }
 
 void AccountRequestThread::run() {
+    wenlora::crash::ensure_thread_signal_stack();  // a stack overflow here still leaves a dump
     std::string errmsg;
     const int rc = request(phone.toUtf8().toStdString(), password.toUtf8().toStdString(), errmsg);
     qDebug().noquote() << QString(logLabel()) + ", rc=" + QString::number(rc) + ", errormsg=" +

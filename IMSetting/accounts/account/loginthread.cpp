@@ -5,6 +5,7 @@
 #include <nubi/NubiApi.h>
 
 #include "user_file_swap.h"
+#include "crash_support.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ void LoginThread::setValue(QString number, QString secret, int workMode) {
 }
 
 void LoginThread::run() {
+    wenlora::crash::ensure_thread_signal_stack();  // a stack overflow here still leaves a dump
     // Taken once, so nothing of the dialog is read while the worker runs.
     const QString number = phone;
     const QString secret = password;

@@ -4,6 +4,7 @@
 
 #include <nubi/NubiApi.h>
 #include <nubi/NubiResult.h>
+#include "crash_support.h"
 
 UploadThread::UploadThread(QThread* parent) : QThread(parent) {}
 
@@ -17,6 +18,7 @@ void UploadThread::setType(int transferMode, const std::vector<ZuAccountResource
 }
 
 void UploadThread::run() {
+    wenlora::crash::ensure_thread_signal_stack();  // a stack overflow here still leaves a dump
     qDebug() << "upload user data thread start...";
     int result = 0;
     std::string errmsg;

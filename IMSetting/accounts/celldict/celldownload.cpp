@@ -8,6 +8,7 @@
 #include "celldict_files.h"
 #include "qcompressor.h"
 #include "utils/atomic_file.h"
+#include "crash_support.h"
 
 CellDownload::CellDownload(QThread* parent) : QThread(parent) { qRegisterMetaType<UserDict*>("UserDict*"); }
 
@@ -25,6 +26,7 @@ void CellDownload::pause() {
 }
 
 void CellDownload::run() {
+    wenlora::crash::ensure_thread_signal_stack();  // a stack overflow here still leaves a dump
     std::string content;
     const int rc = NubiApi::downloadResourceByUrl(url.toUtf8().toStdString(), content);
     qDebug() << "downloadResourceByUrl rc = " << rc;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <set>
 
 #include "dump_file_name.h"
@@ -27,16 +28,19 @@ long long localSeconds(int y, int mo, int d, int h, int mi, int s) {
     return static_cast<long long>(::timegm(&t));
 }
 
-TEST(DumpFileName, DigitsWithoutLeadingZeros) {
+// Zero-padded: names sort by time, and 11 January and 1 November no longer
+// give the same name.
+TEST(DumpFileName, FourteenDigits) {
     const struct {
         long long when;
         const char* name;
     } cases[] = {
         {localSeconds(2024, 12, 31, 23, 59, 59), "/d/20241231235959_dump"},
-        {localSeconds(2024, 1, 2, 3, 4, 5), "/d/202412345_dump"},
-        {localSeconds(2024, 3, 5, 7, 8, 9), "/d/202435789_dump"},
-        {localSeconds(2024, 2, 29, 0, 0, 0), "/d/2024229000_dump"},
-        {localSeconds(1969, 12, 31, 23, 0, 1), "/d/196912312301_dump"},
+        {localSeconds(2024, 1, 2, 3, 4, 5), "/d/20240102030405_dump"},
+        {localSeconds(2024, 3, 5, 7, 8, 9), "/d/20240305070809_dump"},
+        {localSeconds(2024, 1, 11, 0, 0, 0), "/d/20240111000000_dump"},
+        {localSeconds(2024, 11, 1, 0, 0, 0), "/d/20241101000000_dump"},
+        {localSeconds(1969, 12, 31, 23, 0, 1), "/d/19691231230001_dump"},
     };
     for (const auto& c : cases) {
         char out[64];
@@ -63,9 +67,7 @@ std::string expectedName(time_t when) {
     return out + 1;  // without the leading "/"
 }
 
-TEST(DumpHandler, CrashLeavesItsBacktraceAndEndsByTheSignal) {
-    wenlora::testing::TempHome home;
-    const time_t before = ::time(nullptr);
+int crashInChild() {
     const pid_t pid = ::fork();
     if (pid == 0) {
         DumpTool::getInstance()->setAppName("wenlora-setting-wizard");
@@ -75,7 +77,14 @@ TEST(DumpHandler, CrashLeavesItsBacktraceAndEndsByTheSignal) {
         ::_exit(4);
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+TEST(DumpHandler, CrashLeavesItsBacktraceAndEndsByTheSignal) {
+    wenlora::testing::TempHome home;
+    const time_t before = ::time(nullptr);
+    const int status = crashInChild();
     const time_t after = ::time(nullptr);
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), SIGSEGV);
@@ -92,6 +101,18 @@ TEST(DumpHandler, CrashLeavesItsBacktraceAndEndsByTheSignal) {
     EXPECT_EQ(trace.back(), '\n');
     // One symbol line per frame: the handler's, the crashing test's, main's...
     EXPECT_GE(std::count(trace.begin(), trace.end(), '\n'), 3) << trace;
+}
+
+TEST(DumpHandler, CrashesInOneSecondKeepEveryDump) {
+    wenlora::testing::TempHome home;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(WIFSIGNALED(crashInChild()));
+    const std::string folder = home.home() + "/.cache/wenlora/dump/wenlora-setting-wizard";
+    const std::set<std::string> files = filesIn(folder);
+    EXPECT_EQ(files.size(), 3u);
+    for (const std::string& name : files) {
+        EXPECT_TRUE(std::regex_match(name, std::regex(R"(\d{14}(-[23])?_dump)"))) << name;
+        EXPECT_FALSE(wenlora::testing::readFile(folder + "/" + name).empty()) << name;
+    }
 }
 
 }  // namespace
