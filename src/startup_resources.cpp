@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "atomic_file.h"
 #include "wenlora_paths.h"
 
 std::vector<ZorResource> StartupResources(const std::string& systemDir, const std::string& userDir) {
@@ -48,7 +49,8 @@ int listDir(const std::string& base, std::vector<std::string>& files) {
     std::vector<std::string> found;
     while (struct dirent* entry = ::readdir(dir)) {
         std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
+        // A write in progress (or one killed half-way) is no dictionary.
+        if (name == "." || name == ".." || sp::is_atomic_write_temporary(name)) continue;
         std::string path = base + "/" + name;
         struct stat st;
         if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) found.push_back(path);

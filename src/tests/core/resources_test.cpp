@@ -159,6 +159,12 @@ TEST_F(ResourcesTest, SaveReplacesTheFileWholeAndLeavesNoTemporaryFile) {
     std::vector<std::string> files;
     listDir(userDir, files);
     EXPECT_EQ(std::vector<std::string>{userdict()}, files);
+
+    // A write killed half-way is never taken for a dictionary.
+    writeFile(userDir + "/.food.bin.tmp-a1B2c3", "half");
+    files.clear();
+    listDir(userDir, files);
+    EXPECT_EQ(std::vector<std::string>{userdict()}, files);
 }
 
 TEST_F(ResourcesTest, FailedReloadDoesNotEndSaving) {
