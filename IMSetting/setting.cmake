@@ -50,7 +50,8 @@ add_library(wenlora_setting_widgets STATIC
 set_target_properties(wenlora_setting_widgets PROPERTIES AUTOMOC ON AUTOUIC ON)
 target_include_directories(wenlora_setting_widgets PUBLIC ${setting_dir})
 target_link_libraries(wenlora_setting_widgets
-    PUBLIC wenlora_shared_widgets wenlora_toolkit nubi Qt5::Widgets)
+    PUBLIC wenlora_shared_widgets wenlora_toolkit nubi Qt5::Widgets
+    PRIVATE wenlora_foundation)
 
 # The window and its pages: everything but main(), so the tests drive the
 # real window.

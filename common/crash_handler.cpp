@@ -32,48 +32,10 @@ long g_utc_offset;  // seconds east of UTC when install() ran
 struct sigaction g_previous[NSIG];
 bool g_installed;
 
-// A fixed buffer that texts are appended to without allocating.
-struct Line {
-    char buf[512];
-    size_t len = 0;
-
-    Line& add(const char* s) {
-        while (s && *s && len + 1 < sizeof buf) buf[len++] = *s++;
-        buf[len] = '\0';
-        return *this;
-    }
-    Line& dec(unsigned long long v, int min_digits = 1) {
-        char tmp[24];
-        int n = 0;
-        do {
-            tmp[n++] = static_cast<char>('0' + v % 10);
-            v /= 10;
-        } while (v && n < 24);
-        while (n < min_digits && n < 24) tmp[n++] = '0';
-        while (n > 0 && len + 1 < sizeof buf) buf[len++] = tmp[--n];
-        buf[len] = '\0';
-        return *this;
-    }
-    Line& sdec(long long v) {
-        if (v < 0) {
-            add("-");
-            return dec(static_cast<unsigned long long>(-(v + 1)) + 1);
-        }
-        return dec(static_cast<unsigned long long>(v));
-    }
-    Line& hex(unsigned long long v) {
-        static const char digits[] = "0123456789abcdef";
-        char tmp[16];
-        int n = 0;
-        do {
-            tmp[n++] = digits[v & 0xf];
-            v >>= 4;
-        } while (v);
-        add("0x");
-        while (n > 0 && len + 1 < sizeof buf) buf[len++] = tmp[--n];
-        buf[len] = '\0';
-        return *this;
-    }
+// One line of the dump, built without allocating.
+struct Line : SafeText {
+    char storage[512];
+    Line() : SafeText(storage, sizeof storage) {}
 };
 
 void write_all(int fd, const char* data, size_t len) {
@@ -85,7 +47,7 @@ void write_all(int fd, const char* data, size_t len) {
     }
 }
 
-void write_line(int fd, const Line& line) { write_all(fd, line.buf, line.len); }
+void write_line(int fd, const Line& line) { write_all(fd, line.c_str(), line.size()); }
 
 const char* signal_name(int sig) {
     switch (sig) {
@@ -123,13 +85,13 @@ void write_registers(int fd, void* context) {
         line.add("  ").add(r.name).add(" ").hex(static_cast<unsigned long long>(
                                                 uc->uc_mcontext.gregs[r.index])).add("\n");
         write_line(fd, line);
-        line.len = 0;
+        line.clear();
     }
 #elif defined(__aarch64__)
     line.add("  pc ").hex(uc->uc_mcontext.pc).add("\n  sp ").hex(uc->uc_mcontext.sp).add("\n");
     write_line(fd, line);
     for (int i = 0; i < 31; ++i) {
-        line.len = 0;
+        line.clear();
         line.add("  x").dec(static_cast<unsigned>(i)).add(" ").hex(uc->uc_mcontext.regs[i]).add("\n");
         write_line(fd, line);
     }
@@ -150,13 +112,13 @@ void copy_file(int fd, const char* path) {
 
 void write_dump(int sig, siginfo_t* info, void* context) {
     Line stem;
-    char path[sizeof stem.buf + 16];
+    char path[sizeof stem.storage + 16];
     int fd = -1;
     if (g_folder[0]) {
         stem.add(g_folder).add(g_prefix).add("_");
         append_timestamp(stem);
         // A second crash in the same second gets a name of its own.
-        fd = open_new_file(path, sizeof path, stem.buf, ".dmp");
+        fd = open_new_file(path, sizeof path, stem.c_str(), ".dmp");
     }
     const int out = fd >= 0 ? fd : STDERR_FILENO;
 

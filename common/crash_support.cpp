@@ -62,36 +62,6 @@ private:
 volatile sig_atomic_t g_writer_tid;  // thread writing the dump, 0 when none yet
 volatile sig_atomic_t g_written;
 
-struct Text {
-    char* out;
-    size_t size;
-    size_t len;
-    bool ok;
-
-    void add(const char* s) {
-        while (s && *s) {
-            if (len + 1 >= size) {
-                ok = false;
-                return;
-            }
-            out[len++] = *s++;
-        }
-        out[len] = '\0';
-    }
-    void number(unsigned n) {
-        char digits[12];
-        int count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + n % 10);
-            n /= 10;
-        } while (n && count < 12);
-        char reversed[13];
-        for (int i = 0; i < count; ++i) reversed[i] = digits[count - 1 - i];
-        reversed[count] = '\0';
-        add(reversed);
-    }
-};
-
 }  // namespace
 
 void ensure_thread_signal_stack() {
@@ -116,16 +86,68 @@ Claim claim_dump() {
 
 void dump_written() { g_written = 1; }
 
+SafeText::SafeText(char* buffer, size_t size) : buffer_(buffer), capacity_(size) {
+    if (capacity_ > 0) buffer_[0] = '\0';
+    ok_ = capacity_ > 0;
+}
+
+void SafeText::put(char c) {
+    if (length_ + 1 >= capacity_) {
+        ok_ = false;
+        return;
+    }
+    buffer_[length_++] = c;
+    buffer_[length_] = '\0';
+}
+
+SafeText& SafeText::add(const char* text) {
+    while (text && *text) put(*text++);
+    return *this;
+}
+
+SafeText& SafeText::dec(unsigned long long value, int min_digits) {
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value && n < 24);
+    while (n < min_digits && n < 24) digits[n++] = '0';
+    while (n > 0) put(digits[--n]);
+    return *this;
+}
+
+SafeText& SafeText::sdec(long long value) {
+    if (value >= 0) return dec(static_cast<unsigned long long>(value));
+    put('-');
+    return dec(static_cast<unsigned long long>(-(value + 1)) + 1);
+}
+
+SafeText& SafeText::hex(unsigned long long value) {
+    static const char kDigits[] = "0123456789abcdef";
+    char digits[16];
+    int n = 0;
+    do {
+        digits[n++] = kDigits[value & 0xf];
+        value >>= 4;
+    } while (value);
+    add("0x");
+    while (n > 0) put(digits[--n]);
+    return *this;
+}
+
+void SafeText::clear() {
+    length_ = 0;
+    if (capacity_ > 0) buffer_[0] = '\0';
+}
+
 int open_new_file(char* path, size_t size, const char* before, const char* after) {
     for (unsigned attempt = 1; attempt < 1000; ++attempt) {
-        Text name{path, size, 0, true};
+        SafeText name(path, size);
         name.add(before);
-        if (attempt > 1) {
-            name.add("-");
-            name.number(attempt);
-        }
+        if (attempt > 1) name.add("-").dec(attempt);
         name.add(after);
-        if (!name.ok) break;
+        if (!name.ok()) break;
         const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) return fd;
         if (errno != EEXIST) break;

@@ -26,6 +26,30 @@ Claim claim_dump();
 // Called by the writing thread when its dump is complete.
 void dump_written();
 
+// Text built in a caller's buffer without allocating, for the handlers.
+// What does not fit is cut, and ok() turns false.
+class SafeText {
+public:
+    SafeText(char* buffer, std::size_t size);
+    SafeText& add(const char* text);
+    // Decimal, with leading zeros up to `min_digits`.
+    SafeText& dec(unsigned long long value, int min_digits = 1);
+    SafeText& sdec(long long value);
+    // "0x" and lower-case hexadecimal digits.
+    SafeText& hex(unsigned long long value);
+    void clear();
+    const char* c_str() const { return buffer_; }
+    std::size_t size() const { return length_; }
+    bool ok() const { return ok_; }
+
+private:
+    void put(char c);
+    char* buffer_;
+    std::size_t capacity_;
+    std::size_t length_ = 0;
+    bool ok_ = true;
+};
+
 // Creates "<before><after>" for writing, or "<before>-2<after>",
 // "<before>-3<after>"... when that exists, never replacing a file. The name
 // chosen is left in `path`. Returns the descriptor, -1 when none could be
