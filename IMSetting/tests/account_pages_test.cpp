@@ -106,7 +106,9 @@ TEST_F(SettingWindowTest, ReplacedDictionaryListIsReconciledWithTheModule) {
     writeSettings("[celldict_set]\n12=\"5,new\"\n30=\"20,kept\"\n");
     QtMessageCapture log;
     emit w.loginDialog().loginSuccess("nick");
-    EXPECT_FALSE(wenlora::testing::fileExists(folder + "/7.bin"));
+    EXPECT_FALSE(wenlora::testing::fileExists(folder + "/7.bin")) << "no longer loaded";
+    EXPECT_TRUE(wenlora::testing::fileExists(home_.home() + "/.config/wenlora/celldcits.bak/7.bin"))
+        << "but kept for when its list comes back";
     EXPECT_TRUE(wenlora::testing::fileExists(folder + "/30.bin"));
     ASSERT_EQ(log.startingWith("cell dict changed, value=").size(), 1);
     const QString changes = log.startingWith("cell dict changed, value=").first();
