@@ -126,6 +126,9 @@ void CellDictDialog::startDownload(UserDict* dict, const QString& url, int index
     records.insert(dict);
     auto* worker = new CellDownload();
     worker->setInfo(dict, url, index);
+    // No row shows the steps of a download for no category: nothing to
+    // pause for.
+    if (index == kNoCategory) worker->setStepPause(0);
     connect(worker, &CellDownload::download_finished, this, &CellDictDialog::download_finished);
     connect(worker, &QThread::finished, this, [this, worker] {
         workers.remove(worker);
