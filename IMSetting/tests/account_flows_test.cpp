@@ -154,9 +154,11 @@ TEST_F(AccountFlows, ARestoreIsAppliedHoweverItsDialogIsClosed) {
         const char* inject;
         bool timeOut;      // the 60 s limit passes before the answer
         bool closeByTitle; // else "确定"
-    } cases[] = {{"closed by its title bar", "", false, true},
-                 {"answered after the time-out, closed by 确定", "downloadUserdata@500", true, false},
-                 {"answered after the time-out, closed by its title bar", "downloadUserdata@500", true, true}};
+        bool atOnce;       // closed while the restore still runs
+    } cases[] = {{"closed by its title bar", "", false, true, false},
+                 {"closed by its title bar while it runs", "downloadUserdata@500", false, true, true},
+                 {"answered after the time-out, closed by 确定", "downloadUserdata@500", true, false, false},
+                 {"answered after the time-out, closed by its title bar", "downloadUserdata@500", true, true, false}};
     MainWindow& w = window();
     logIn();
     ASSERT_TRUE(accounts_test::waitUntil([&] { return accountState() == "已登录"; }));
@@ -183,7 +185,7 @@ TEST_F(AccountFlows, ARestoreIsAppliedHoweverItsDialogIsClosed) {
             QLabel* outcome = sync.findChild<QLabel*>("label_6");
             if (c.timeOut) {
                 QMetaObject::invokeMethod(&sync, "upload_timeout");
-            } else {
+            } else if (!c.atOnce) {
                 EXPECT_TRUE(QTest::qWaitFor([&] { return outcome->text() == "账号同步成功"; }, 10000));
             }
             if (c.closeByTitle) {
