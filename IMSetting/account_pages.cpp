@@ -82,6 +82,8 @@ void MainWindow::createDictionaryTables() {
 
     cellTable_ = makeTable(ui_->dictWidget, kCategoryTable, -1, 4, QRect(30, 420, 421, 200), kCategoryColumns);
     connect(cellTable_, &CustomTable::deleteClicked, this, &MainWindow::notify_delete_cell);
+    // A download may end after the browser was closed.
+    connect(&cellBrowser_, &CellDictDialog::dictionaryInstalled, cellTable_, &CustomTable::refresh);
 
     ui_->dictWidget->setFixedHeight(620);
 }
@@ -171,8 +173,15 @@ void MainWindow::reconcileCategoryDictionaries() {
     const QVector<UserDict> after = cellTable_->getUserDict();
     const QMap<QString, QString> changes = dict_reconcile::changes(before, after);
     qDebug() << "cell dict changed, value=" << changes;
-    for (auto it = changes.constBegin(); it != changes.constEnd(); ++it)
-        cellBrowser_.notifyServer(it.key(), it.value(), true);
+    for (auto it = changes.constBegin(); it != changes.constEnd(); ++it) {
+        if (it.value() != "addRes") {
+            cellBrowser_.setAside(it.key());
+            continue;
+        }
+        for (const UserDict& dict : after) {
+            if (dict.key == it.key()) cellBrowser_.bringBack(dict);
+        }
+    }
 }
 
 void MainWindow::on_pushButton_11_clicked() {
@@ -190,7 +199,7 @@ void MainWindow::on_pushButton_11_clicked() {
     SureDialog question(this);
     question.setTitleString(tr("账户操作"));
     question.setContentString(
-        threeLines("您正在执行登出操作，登出后您的本", "地数据将被将删除，为避免数据丢", "失，请确认是否继续？"));
+        threeLines("您正在执行登出操作，登出后您的本", "地数据将被删除，为避免数据丢", "失，请确认是否继续？"));
     question.setLeftButtonString(tr("确认"));
     question.setRightButtonString(tr("取消"));
     if (question.exec() == QDialog::Accepted) loginDialog_.logout();
@@ -251,7 +260,7 @@ void MainWindow::on_pushButton_13_clicked() {
 void MainWindow::on_pushButton_12_clicked() {
     static const SyncQuestion restore = {
         "请选择您需要恢复的用户数据",
-        {"您正在执行恢复操作，恢复后您的本", "地数据将被本地覆盖，为避免数据丢", "失，请确认是否继续？"},
+        {"您正在执行恢复操作，恢复后您的本", "地数据将被云端覆盖，为避免数据丢", "失，请确认是否继续？"},
         "确认恢复",
         "取消恢复",
     };
@@ -259,20 +268,33 @@ void MainWindow::on_pushButton_12_clicked() {
         chosenKinds(ui_->checkBox_16, ui_->checkBox_18, ui_->checkBox_21);
     if (!confirmSync(kinds, restore)) return;
     syncDialog_.download(kinds);
-    if (syncDialog_.exec() != 1) return;
+    // However the dialog is closed, what the restore wrote is applied: now
+    // when it has ended, else when its result comes.
+    restoreOnScreen_ = true;
+    syncDialog_.exec();
+    restoreOnScreen_ = false;
+    if (restoreEnded_) applyRestoredFiles();
+}
+
+void MainWindow::applyRestoredFiles() {
+    restoreEnded_ = false;
     store_.reload();
     reconcileCategoryDictionaries();
     init();
 }
 
 void MainWindow::notify_upload_result(int type, bool ok) {
-    if (!ok) return;
-    const QString now = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss");
-    if (type == 1) {
-        ui_->label_40->setText(tr("最新备份: %1").arg(now));
-        write(kUploadTimeKey, now);
-    } else {
-        ui_->label_39->setText(tr("最新恢复: %1").arg(now));
-        write(kDownloadTimeKey, now);
+    if (ok) {
+        const QString now = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss");
+        if (type == 1) {
+            ui_->label_40->setText(tr("最新备份: %1").arg(now));
+            write(kUploadTimeKey, now);
+        } else {
+            ui_->label_39->setText(tr("最新恢复: %1").arg(now));
+            write(kDownloadTimeKey, now);
+        }
     }
+    if (type == 1) return;
+    restoreEnded_ = true;
+    if (!restoreOnScreen_) applyRestoredFiles();
 }

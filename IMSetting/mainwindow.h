@@ -145,6 +145,9 @@ private:
     void showLastSyncTimes();
     void setSyncControlsEnabled(bool enabled);
     void reconcileCategoryDictionaries();
+    // After a restore has ended: the settings file and the list of
+    // dictionaries may have been replaced.
+    void applyRestoredFiles();
     // The texts of the question before a backup or a restore.
     struct SyncQuestion {
         const char* nothingChosen;
@@ -179,5 +182,7 @@ private:
     UserLoginDialog loginDialog_;
     UserUploadDialog syncDialog_;
     CellDictDialog cellBrowser_;
+    bool restoreOnScreen_ = false;  // the sync dialog's modal run of a restore is open
+    bool restoreEnded_ = false;     // its result came and is not applied yet
     ReportThread reporter_;
 };

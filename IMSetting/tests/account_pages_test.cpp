@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "appconfiguration.h"
 #include "customtable.h"
 #include "qt_message_capture.h"
 #include "setting_window_fixture.h"
@@ -106,7 +107,9 @@ TEST_F(SettingWindowTest, ReplacedDictionaryListIsReconciledWithTheModule) {
     writeSettings("[celldict_set]\n12=\"5,new\"\n30=\"20,kept\"\n");
     QtMessageCapture log;
     emit w.loginDialog().loginSuccess("nick");
-    EXPECT_FALSE(wenlora::testing::fileExists(folder + "/7.bin"));
+    EXPECT_FALSE(wenlora::testing::fileExists(folder + "/7.bin")) << "no longer loaded";
+    EXPECT_TRUE(wenlora::testing::fileExists(home_.home() + "/.config/wenlora/celldcits.bak/7.bin"))
+        << "but kept for when its list comes back";
     EXPECT_TRUE(wenlora::testing::fileExists(folder + "/30.bin"));
     ASSERT_EQ(log.startingWith("cell dict changed, value=").size(), 1);
     const QString changes = log.startingWith("cell dict changed, value=").first();
@@ -115,6 +118,25 @@ TEST_F(SettingWindowTest, ReplacedDictionaryListIsReconciledWithTheModule) {
     EXPECT_EQ(find<QLabel>("label_38")->text(), "nick");
     EXPECT_EQ(find<QPushButton>("pushButton_11")->text(), "退出登录");
     EXPECT_TRUE(find<QPushButton>("pushButton_13")->isEnabled());
+}
+
+TEST_F(SettingWindowTest, DeletingADictionaryKeepsOnesInstalledSinceTheTableWasRead) {
+    const std::string folder = home_.home() + "/.config/wenlora/celldcits";
+    ASSERT_TRUE(wenlora::testing::makeDirs(folder));
+    ASSERT_TRUE(wenlora::testing::writeFile(folder + "/1000.bin", "test words"));
+    writeSettings("[celldict_set]\n1000=\"1,test\"\n");
+    MainWindow& w = window();
+    // A download in the browser that ended after the browser was closed.
+    AppConfiguration browser;
+    QMap<QString, QVariant> installed{{"1001", QVariant(QString("2,地理名词"))}};
+    browser.setCellDicts(installed, false);
+    ASSERT_TRUE(wenlora::testing::writeFile(folder + "/1001.bin", "place names"));
+
+    emit w.categoryTable()->deleteClicked(1);
+    EXPECT_EQ(moduleText("celldict_set", "1000"), "<missing>");
+    EXPECT_NE(moduleText("celldict_set", "1001"), "<missing>") << "still listed, so it can still be removed";
+    EXPECT_FALSE(wenlora::testing::fileExists(folder + "/1000.bin"));
+    EXPECT_TRUE(wenlora::testing::fileExists(folder + "/1001.bin"));
 }
 
 }  // namespace

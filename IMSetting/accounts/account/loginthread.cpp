@@ -3,15 +3,12 @@
 #include <QDebug>
 
 #include <nubi/NubiApi.h>
+#include <nubi/NubiResult.h>
 
 #include "user_file_swap.h"
 #include "crash_support.h"
 
 namespace {
-
-// Reported when the user's files could not be moved aside: the login is
-// undone and fails as an unexpected error ("登录异常").
-constexpr int kLocalFilesFailed = -3;
 
 QString line(const char* what, int rc, const std::string& errmsg) {
     return QString(what) + QString::number(rc) + ", errormsg=" + QString::fromStdString(errmsg);
@@ -39,6 +36,8 @@ void LoginThread::run() {
     password.clear();
     if (mode == Login) {
         login(number, secret);
+    } else if (mode == Abandon) {
+        undoLogin("it ended after its time-out");
     } else {
         logout();
     }
@@ -56,9 +55,7 @@ void LoginThread::login(const QString& number, const QString& secret) {
     QString error;
     if (!user_file_swap::moveUserFilesAside(&error)) {
         // Downloading now would overwrite the user's own files.
-        std::string logoutMsg;
-        const int undone = NubiApi::accountLogout(logoutMsg);
-        qWarning().noquote() << "user login undone, files not moved aside:" << error << line(", logout rc=", undone, logoutMsg);
+        signOut("user login undone, files not moved aside: " + error);
         emit invoke_login(kLocalFilesFailed, error);
         return;
     }
@@ -67,6 +64,16 @@ void LoginThread::login(const QString& number, const QString& secret) {
     const int downloaded = NubiApi::downloadUserdata(
         {ZU_ACCOUNT_RES_USERDICT, ZU_ACCOUNT_RES_USERCUSTOM, ZU_ACCOUNT_RES_IMECONFIG}, downloadMsg);
     qDebug().noquote() << line("login success, download user data, rc=", downloaded, downloadMsg);
+    // An account that never backed anything up starts from the defaults.
+    // Any other failure leaves the programs without the account's settings
+    // and list of dictionaries: signed in like that, the next backup would
+    // overwrite the account's data with defaults. So the login is undone.
+    if (downloaded != 0 && downloaded != nubi::rc::kNoBackup) {
+        undoLogin("the account's data could not be downloaded");
+        emit invoke_login(downloaded == nubi::rc::kNoNetwork ? downloaded : kDownloadFailed,
+                          QString::fromStdString(downloadMsg));
+        return;
+    }
 
     const int counted = NubiApi::StatLog("loginSuccessCount", 1);
     if (counted == 0) {
@@ -75,6 +82,18 @@ void LoginThread::login(const QString& number, const QString& secret) {
         qDebug() << "report login count fail, ret=" << counted;
     }
     emit invoke_login(0, QString::fromStdString(errmsg));
+}
+
+void LoginThread::signOut(const QString& why) {
+    std::string errmsg;
+    const int rc = NubiApi::accountLogout(errmsg);
+    qWarning().noquote() << why << line(", logout rc=", rc, errmsg);
+}
+
+void LoginThread::undoLogin(const QString& why) {
+    QString error;
+    if (!user_file_swap::restoreUserFiles(&error)) qWarning().noquote() << "user login undo | files not restored:" << error;
+    signOut("user login undone, " + why);
 }
 
 void LoginThread::logout() {

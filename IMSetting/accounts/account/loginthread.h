@@ -12,7 +12,14 @@ class LoginThread : public QThread {
     Q_OBJECT
 
 public:
-    enum Mode { Login = 0, Logout = 1 };
+    // Abandon undoes a login that succeeded too late: the user's files
+    // come back and the account is signed out, with no signal.
+    enum Mode { Login = 0, Logout = 1, Abandon = 2 };
+    // Login results of our own, beside the service's codes: the user's
+    // files could not be moved aside, or the account's data could not be
+    // downloaded (the login is undone in both cases).
+    static constexpr int kLocalFilesFailed = -3;
+    static constexpr int kDownloadFailed = -4;
 
     explicit LoginThread(QThread* parent = nullptr);
 
@@ -31,6 +38,9 @@ protected:
 private:
     void login(const QString& phone, const QString& password);
     void logout();
+    // Puts the user's files back and signs out, as if the login had failed.
+    void undoLogin(const QString& why);
+    void signOut(const QString& why);
 
     QString phone;
     QString password;

@@ -96,8 +96,13 @@ void PhoneVerifyDialog::on_pushButton_2_clicked() {
 }
 
 void PhoneVerifyDialog::on_verify_code(int rc) {
-    if (rc == texts.refusedCode || rc == kNoNetwork) {
-        showError(f.label_phone, rc == kNoNetwork ? QStringLiteral("当前网络不可用") : texts.refusedText);
+    // Only a sent code starts the countdown; after any failure the user
+    // is told and may ask again at once.
+    if (rc != 0) {
+        QString text = QStringLiteral("验证码发送失败，请稍后重试");
+        if (rc == texts.refusedCode) text = texts.refusedText;
+        if (rc == kNoNetwork) text = QStringLiteral("当前网络不可用");
+        showError(f.label_phone, text);
         f.pushButton_2->setEnabled(true);
         return;
     }

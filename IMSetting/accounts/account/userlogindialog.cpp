@@ -111,12 +111,10 @@ void UserLoginDialog::on_pushButton_clicked() {
 
 void UserLoginDialog::on_login(int val, QString err) {
     if (timedOut) {
-        // Already reported as "登录超时". A success is real all the same: the
-        // account is signed in and the files are swapped, so say so.
-        if (val != 0) return;
-        timedOut = false;
-        emit loginSuccess(QString::fromStdString(NubiConfig::getNickname()));
-        if (isVisible()) accept();
+        // Already reported as "登录超时". A late success is undone, so what
+        // the user was told stays true: the files go back and the account
+        // is signed out. A late failure changed nothing.
+        if (val == 0) queueWorker(LoginThread::Abandon);
         return;
     }
     showBusy(false);
@@ -134,6 +132,8 @@ void UserLoginDialog::on_login(int val, QString err) {
         text = err;
     } else if (val == kNoNetwork) {
         text = "当前网络不可用";
+    } else if (val == LoginThread::kDownloadFailed) {
+        text = "账号数据下载失败，请稍后重试";
     } else {
         text = "登录异常";
     }
@@ -150,18 +150,22 @@ void UserLoginDialog::login_timeout() {
     if (!loginThread.wait(100)) qDebug() << "user login thread still running after the time-out";
 }
 
-void UserLoginDialog::logout() {
+void UserLoginDialog::logout() { queueWorker(LoginThread::Logout); }
+
+void UserLoginDialog::queueWorker(int mode) {
     if (loginThread.isRunning()) {
-        logoutPending = true;
+        // A logout asked for meanwhile does all an undo does, and tells.
+        if (pendingMode != LoginThread::Logout) pendingMode = mode;
         return;
     }
-    startWorker(QString(), QString(), LoginThread::Logout);
+    startWorker(QString(), QString(), mode);
 }
 
 void UserLoginDialog::worker_finished() {
-    if (!logoutPending) return;
-    logoutPending = false;
-    startWorker(QString(), QString(), LoginThread::Logout);
+    if (pendingMode < 0) return;
+    const int mode = pendingMode;
+    pendingMode = -1;
+    startWorker(QString(), QString(), mode);
 }
 
 void UserLoginDialog::unregister() {

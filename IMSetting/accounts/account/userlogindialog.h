@@ -12,9 +12,13 @@
 // that dialog, -1 when closed by its close button.
 //
 // A login that has not answered within 60 s is shown as "登录超时"; its worker
-// is never stopped by force. If it later succeeds, the login is reported
-// after all (loginSuccess), since the account is signed in and the files are
-// swapped; a later failure is ignored. No new login starts while it runs.
+// is never stopped by force. If it later succeeds, the login is undone (the
+// user's files come back, the account is signed out) so that nothing
+// contradicts what the user was told; a later failure changed nothing. No
+// new login starts while it runs.
+//
+// A login whose account data cannot be downloaded fails ("账号数据下载失败，
+// 请稍后重试") and leaves the user's files as they were.
 #pragma once
 
 #include <QMovie>
@@ -63,6 +67,8 @@ private:
     bool validate();
     void showBusy(bool busy);
     void startWorker(const QString& phone, const QString& password, int mode);
+    // Logout or undo: at once, or when the running worker has ended.
+    void queueWorker(int mode);
     // Registration or recovery, modally: back here when it succeeded, and
     // this dialog closes too when that one was closed by its close button.
     void runSideDialog(QDialog& dialog, const char* doneLog, const char* closedLog);
@@ -72,5 +78,5 @@ private:
     QTimer timer;
     QMovie movie;
     bool timedOut = false;
-    bool logoutPending = false;
+    int pendingMode = -1;  // a LoginThread::Mode to start when the worker ends
 };

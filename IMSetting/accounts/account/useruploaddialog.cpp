@@ -49,15 +49,13 @@ void UserUploadDialog::download(const std::vector<ZuAccountResourceType>& types)
 
 void UserUploadDialog::start(int mode, const std::vector<ZuAccountResourceType>& types) {
     showRunning();
-    timedOut = false;
     timer.start();
     movie.start();
     if (uploadThread.isRunning()) {
         // An earlier transfer still runs (it timed out, or the dialog was
         // closed on it): this one starts when it has ended. The earlier
         // result, if still wanted, is reported but no longer shown.
-        if (!pendingResults.empty() && pendingResults.back() == ResultUse::Show)
-            pendingResults.back() = ResultUse::ReportOnly;
+        if (!pendingResults.empty()) pendingResults.back() = ResultUse::ReportOnly;
         hasPending = true;
         pendingMode = mode;
         pendingTypes = types;
@@ -97,22 +95,24 @@ void UserUploadDialog::showOutcome(bool ok, const QString& text) {
 
 void UserUploadDialog::on_upload(int type, int val) {
     // Results arrive in the order the workers ran.
-    const ResultUse use = pendingResults.empty() ? ResultUse::Drop : pendingResults.front();
-    if (!pendingResults.empty()) pendingResults.pop_front();
-    if (use == ResultUse::Drop) return;
+    if (pendingResults.empty()) return;
+    const ResultUse use = pendingResults.front();
+    pendingResults.pop_front();
     const bool ok = val == 0;
-    if (use == ResultUse::Show) showOutcome(ok, ok ? "账号同步成功" : "账号同步失败");
+    if (use != ResultUse::ReportOnly) {
+        showOutcome(ok, ok ? "账号同步成功" : "账号同步失败");
+        if (use == ResultUse::ShowLate && !isVisible()) show();
+    }
     emit upload_result(type, ok);
 }
 
 void UserUploadDialog::upload_timeout() {
-    timedOut = true;
-    // The transfer shown is given up and nothing is reported for it: a
-    // request still waiting for an earlier worker is not started at all.
+    // A request still waiting for an earlier worker is given up before it
+    // started; a running one is shown late when it ends.
     if (hasPending) {
         hasPending = false;
     } else if (!pendingResults.empty()) {
-        pendingResults.back() = ResultUse::Drop;
+        pendingResults.back() = ResultUse::ShowLate;
     }
     showOutcome(false, "账号同步超时");
     if (uploadThread.wait(100)) {

@@ -8,8 +8,13 @@
 // button, -1 by the close button.
 //
 // A transfer that timed out keeps running until the service answers (it is
-// never stopped by force) and its result is dropped. A transfer requested
-// meanwhile waits for it and starts as soon as it has ended.
+// never stopped by force, and a restore may be writing the user's files).
+// Its late result is not dropped, since the service has done the work: it
+// is shown in place of "账号同步超时" (the dialog comes back if it was
+// closed) and reported by upload_result like any other, so the caller can
+// finish what the transfer started. A transfer requested meanwhile waits for
+// it and starts as soon as it has ended; the late result is then reported
+// but not shown.
 #pragma once
 
 #include <QMovie>
@@ -38,8 +43,8 @@ public:
     void download(const std::vector<ZuAccountResourceType>& types);
 
 signals:
-    // Once per transfer that ended before its time-out: mode 1 backup,
-    // 2 restore, and whether it succeeded.
+    // Once per transfer that was started, also after its time-out: mode 1
+    // backup, 2 restore, and whether it succeeded.
     void upload_result(int mode, bool ok);
 
 private slots:
@@ -58,11 +63,11 @@ private:
     UploadThread uploadThread;
     QMovie movie;
     QTimer timer;
-    bool timedOut = false;
     // What to do with each worker result still to come, oldest first: show
-    // it (the transfer on screen), only report it (a transfer replaced on
-    // screen by a newer request), or drop it (a transfer that timed out).
-    enum class ResultUse { Show, ReportOnly, Drop };
+    // it (the transfer on screen), show it late (the transfer on screen timed
+    // out: the dialog is shown again), or only report it (a transfer replaced
+    // on screen by a newer request).
+    enum class ResultUse { Show, ShowLate, ReportOnly };
     std::deque<ResultUse> pendingResults;
     bool hasPending = false;
     int pendingMode = 0;

@@ -2,7 +2,9 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
+#include <QSettings>
 #include <QSignalBlocker>
 
 #include "celldict_files.h"
@@ -17,6 +19,7 @@ namespace {
 
 constexpr int kGeographyIndex = 1;
 constexpr int kIdColumn = 3;
+constexpr int kNoCategory = -1;  // downloads that belong to no list shown
 
 QString statusText(int rc) {
     switch (rc) {
@@ -71,7 +74,10 @@ CellDictDialog::~CellDictDialog() {
 }
 
 void CellDictDialog::setValue(const QVector<UserDict>& list) {
-    installed = list;
+    installed.clear();
+    for (const UserDict& dict : list) {
+        if (QFileInfo::exists(celldict::filePath(dict.key))) installed.append(dict);
+    }
     if (ui->comboBox->currentIndex() != 0) {
         ui->comboBox->setCurrentIndex(0);  // shows the list through the slot
     } else {
@@ -112,11 +118,17 @@ void CellDictDialog::showArea(int areaItem) {
 
 void CellDictDialog::on_download(UserDict* dict, QString url) {
     if (!dict) return;
-    records.insert(dict);
     ui->tableWidget->updateRowContent(dict->serial.toInt(), QStringLiteral("正在下载..."));
+    startDownload(dict, url, categoryIndex);
+}
 
+void CellDictDialog::startDownload(UserDict* dict, const QString& url, int index) {
+    records.insert(dict);
     auto* worker = new CellDownload();
-    worker->setInfo(dict, url, categoryIndex);
+    worker->setInfo(dict, url, index);
+    // No row shows the steps of a download for no category: nothing to
+    // pause for.
+    if (index == kNoCategory) worker->setStepPause(0);
     connect(worker, &CellDownload::download_finished, this, &CellDictDialog::download_finished);
     connect(worker, &QThread::finished, this, [this, worker] {
         workers.remove(worker);
@@ -138,18 +150,55 @@ void CellDictDialog::download_finished(UserDict* dict, int rc, int index) {
     // another area): only the row still showing this dictionary changes.
     if (index == categoryIndex && rowShows(row, dict->key)) ui->tableWidget->updateRowContent(row, statusText(rc));
 
-    if (rc == CellDownload::Installed) {
+    if (rc == CellDownload::Installed && listedRecords.contains(dict)) {
+        // The list may have been replaced again while it downloaded.
+        if (isListed(dict->key)) {
+            notifyServer(dict->key, "addRes", false);
+        } else {
+            celldict::park(dict->key);
+        }
+    } else if (rc == CellDownload::Installed) {
         QMap<QString, QVariant> entry;
         entry.insert(dict->key, QVariant(dict->number + ',' + dict->value));
         config.setCellDicts(entry, false);
         notifyServer(dict->key, "addRes", false);
         installed.append(*dict);
+        emit dictionaryInstalled(dict->key);
     }
     ui->tableWidget->viewport()->update();
     if (isFinalStatus(rc)) {
         records.remove(dict);
+        listedRecords.remove(dict);
         delete dict;
     }
+}
+
+void CellDictDialog::setAside(const QString& id) {
+    // Deleting it would lose it for good when the module is not running to
+    // fetch it again at the next change of list.
+    if (!celldict::park(id)) {
+        qWarning().noquote() << "CellDictDialog::setAside | dictionary" << id << "kept in place";
+        return;
+    }
+    notifyServer(id, "delRes", true);  // its file is gone already: nothing deleted
+}
+
+void CellDictDialog::bringBack(const UserDict& dict) {
+    if (celldict::bringBack(dict.key)) {
+        notifyServer(dict.key, "addRes", false);
+        return;
+    }
+    if (!celldict::isValidId(dict.key)) return;
+    auto* record = new UserDict(dict);
+    record->serial = QString::number(-1);  // no row of this dialog
+    listedRecords.insert(record);
+    startDownload(record, QString(), kNoCategory);
+}
+
+bool CellDictDialog::isListed(const QString& id) {
+    QSettings* settings = config.settings();
+    settings->sync();
+    return settings->contains(QString("celldict_set/") + id);
 }
 
 void CellDictDialog::notifyServer(QString id, QString cmd, bool withId) {

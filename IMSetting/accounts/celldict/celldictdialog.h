@@ -37,8 +37,17 @@ public:
     explicit CellDictDialog(QWidget* parent = nullptr);
     ~CellDictDialog() override;
 
-    // Takes a copy of the installed list, selects "推荐" and shows it.
+    // Takes a copy of the installed list, selects "推荐" and shows it. A
+    // listed dictionary whose file is missing is offered for download again.
     void setValue(const QVector<UserDict>& installed);
+
+    // When the list of installed dictionaries was replaced (login, logout,
+    // restore). Nothing is deleted: a dictionary that left the list is set
+    // aside (celldict::park) and unloaded ("delRes"); one that joined it is
+    // taken back from there, or downloaded here when there is no copy (the
+    // module need not be running), and then loaded ("addRes" without id).
+    void setAside(const QString& id);
+    void bringBack(const UserDict& dict);
 
     // Tells the module about one dictionary, ~/.config/wenlora/celldcits/<id>.bin:
     //   "addRes": load it; with `withId` the message carries the id, so the
@@ -55,6 +64,10 @@ public:
     void onResponse(ImeParamsBody& body) override;
     void onConnect(std::string clientname) override;
     void onDisConnect(std::string clientname) override;
+
+signals:
+    // A download of this dialog was recorded in the settings file.
+    void dictionaryInstalled(QString id);
 
 private slots:
     void on_comboBox_currentIndexChanged(int index);
@@ -73,6 +86,10 @@ private:
     QVector<UserDict> installed;
     QString folderPath;  // with the trailing slash
     GrpcClient::ImeGrpcClientMgrI* link = nullptr;
+    void startDownload(UserDict* dict, const QString& url, int index);
+    bool isListed(const QString& id);
+
     QSet<UserDict*> records;          // records of downloads not yet ended
+    QSet<UserDict*> listedRecords;    // those of them started by bringBack
     QSet<CellDownload*> workers;      // downloads whose thread has not ended
 };

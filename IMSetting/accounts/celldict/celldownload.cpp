@@ -25,10 +25,21 @@ void CellDownload::pause() {
     if (stepPauseMs > 0) msleep(static_cast<unsigned long>(stepPauseMs));
 }
 
+// The one download address the service lists for `id`; empty when it lists
+// none or several.
+std::string CellDownload::addressOf(const QString& id) {
+    ZuThesaurusResponse response;
+    const int rc = NubiApi::getThesaurusRes({id.toStdString()}, response);
+    qDebug() << "getThesaurusRes id =" << id << ", rc =" << rc << ", records =" << response.resVec.size();
+    if (rc != 0 || response.resVec.size() != 1) return std::string();
+    return response.resVec.front().linkUrl;
+}
+
 void CellDownload::run() {
     wenlora::crash::ensure_thread_signal_stack();  // a stack overflow here still leaves a dump
+    const std::string address = url.isEmpty() ? addressOf(id) : url.toUtf8().toStdString();
     std::string content;
-    const int rc = NubiApi::downloadResourceByUrl(url.toUtf8().toStdString(), content);
+    const int rc = address.empty() ? -1 : NubiApi::downloadResourceByUrl(address, content);
     qDebug() << "downloadResourceByUrl rc = " << rc;
     if (rc != 0) {
         emit download_finished(dict, DownloadFailed, index);

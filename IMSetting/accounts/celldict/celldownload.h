@@ -16,6 +16,8 @@
 #include <QString>
 #include <QThread>
 
+#include <string>
+
 #include "userdict.h"
 
 class CellDownload : public QThread {
@@ -26,7 +28,9 @@ public:
 
     explicit CellDownload(QThread* parent = nullptr);
 
-    // Called once, before start().
+    // Called once, before start(). An empty `url` has the worker ask the
+    // service for the dictionary's address by its id first (a dictionary
+    // listed by a login or a restore, with no file yet).
     void setInfo(UserDict* dict, const QString& url, const int& index);
     // The pause after "downloaded" and after "installing" (1000 ms by
     // default), so the user can read each step.
@@ -39,6 +43,7 @@ protected:
     void run() override;
 
 private:
+    static std::string addressOf(const QString& id);
     int install(const QByteArray& archive);
     void pause();
 

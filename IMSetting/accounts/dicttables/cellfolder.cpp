@@ -61,12 +61,29 @@ void CellFolder::save() {
     for (const UserDict& row : rows) texts[row.key] = row.number + ',' + row.value;
 
     QSettings* settings = config.settings();
+    settings->sync();  // picks up what other writers recorded since init()
     settings->beginGroup(kGroup);
-    settings->remove("");
     for (auto it = texts.constBegin(); it != texts.constEnd(); ++it) {
         settings->setValue(it.key(), it.value());
         qDebug().noquote() << "celldict_set key=" + it.key() + " from ini, insert new value=" + it.value();
     }
     settings->endGroup();
     settings->sync();
+}
+
+void CellFolder::deleteUserDict(QString serial) {
+    QString id;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows[i].serial == serial) {
+            id = rows[i].key;
+            rows.remove(i);
+            break;
+        }
+    }
+    if (id.isEmpty()) return;
+    QSettings* settings = config.settings();
+    settings->sync();
+    settings->remove(QString(kGroup) + "/" + id);
+    settings->sync();
+    qDebug().noquote() << "celldict_set key=" + id + " removed";
 }

@@ -23,8 +23,14 @@ public:
     // Reads the group from disk (other programs, a login or a restore may
     // have replaced the file since).
     void init() override;
-    // Rewrites the whole group from the rows and syncs the file.
+    // Writes the rows' keys into the group as the file holds it now and
+    // syncs. Keys the rows do not hold are left alone: the browser records
+    // dictionaries through its own accessor, possibly after these rows were
+    // read, and a rewrite from the rows would drop them.
     void save() override;
+    // Forgets the row's dictionary: removes its key from the group as the
+    // file holds it now, and nothing else.
+    void deleteUserDict(QString serial) override;
 
     // ~/.config/wenlora/celldcits
     const QString& folderPath() const { return path; }

@@ -21,13 +21,19 @@ UserDictDialog::UserDictDialog(QWidget* parent) : wtk::FramedDialog(parent), ui(
     ui->comboBox_hx->setMaxVisibleItems(32);
     ui->comboBox_hx->setValidator(new QRegExpValidator(QRegExp("[1-9][0-9]{0,1}"), this));
     ui->comboBox_hx->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
-    ui->label_8->setText(QString("<font color = #FF0000 >%1</font>").arg("*") + " 取值范围1-99");
     ui->pushButton_2->setStyleSheet(button_styles::kFilled);
     ui->pushButton_3->setStyleSheet(button_styles::kOutlined);
     clear();
 }
 
 UserDictDialog::~UserDictDialog() { delete ui; }
+
+// An empty position would be saved as "key=,phrase", a line the module
+// skips: the phrase would never show. The hint under the field says so.
+void UserDictDialog::showPositionHint(bool missing) {
+    ui->label_8->setText(missing ? QStringLiteral("<font color = #FF0000 >* 不能为空，取值范围1-99</font>")
+                                 : QStringLiteral("<font color = #FF0000 >*</font> 取值范围1-99"));
+}
 
 void UserDictDialog::clear() {
     ui->lineEdit->clear();
@@ -37,6 +43,7 @@ void UserDictDialog::clear() {
     mode = 0;
     ui->label_5->hide();
     ui->label_6->hide();
+    showPositionHint(false);
 }
 
 void UserDictDialog::setValue(QString key, QString value, QString number) {
@@ -49,15 +56,16 @@ void UserDictDialog::setValue(QString key, QString value, QString number) {
 void UserDictDialog::on_pushButton_2_released() {
     const QString key = ui->lineEdit->text();
     const QString value = ui->lineEdit_2->text();
+    const QString pos = ui->comboBox_hx->currentText();
     ui->label_5->setVisible(key.isEmpty());
+    showPositionHint(pos.isEmpty());
     if (value.isEmpty()) {
         ui->label_6->show();
         return;
     }
     ui->label_6->hide();
-    if (key.isEmpty()) return;
+    if (key.isEmpty() || pos.isEmpty()) return;
 
-    const QString pos = ui->comboBox_hx->currentText();
     if (mode == 0) {
         emit newUserDict(key, pos, value);
     } else {

@@ -36,6 +36,7 @@ private slots:
     void on_pushButton_3_released();
 
 private:
+    void showPositionHint(bool missing);
     Ui::UserDictDialog* ui;
     int mode = 0;  // 0 add, 1 edit
 };

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTest>
 
@@ -47,6 +48,19 @@ public:
 BrowserWorld* world = static_cast<BrowserWorld*>(::testing::AddGlobalTestEnvironment(new BrowserWorld));
 
 QString folder() { return QDir::homePath() + "/.config/wenlora/celldcits/"; }
+QString parked() { return QDir::homePath() + "/.config/wenlora/celldcits.bak/"; }
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeDict(const QString& path, const QByteArray& bytes) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
 
 QString installedValue(const QString& id) {
     QSettings file(AppConfiguration::settingsFilePath(), QSettings::IniFormat);
@@ -69,6 +83,7 @@ class Browser : public ::testing::Test {
 protected:
     void SetUp() override {
         QDir(folder()).removeRecursively();
+        QDir(parked()).removeRecursively();
         QSettings(AppConfiguration::settingsFilePath(), QSettings::IniFormat).remove("celldict_set");
         table = child<CellTable>(browser, "tableWidget");
         categories = child<QComboBox>(browser, "comboBox");
@@ -169,6 +184,53 @@ TEST_F(Browser, NotifyServerSendsThePathAndDeletesFirstForDelRes) {
         EXPECT_EQ(body.clientname, "wenloraSpecificThesaurus");
         EXPECT_EQ(body.data, path);
         EXPECT_FALSE(body.response);
+    }
+}
+
+TEST_F(Browser, AListedDictionaryWithoutItsFileCanBeDownloadedAgain) {
+    const QVector<UserDict> listed = {UserDict{"1001", "地理名词", "2", "1"}};
+    browser.setValue(listed);
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->item(1, 2)->text(), "下载");
+
+    writeDict(folder() + "1001.bin", "dictionary");
+    browser.setValue(listed);
+    EXPECT_EQ(table->item(1, 2)->text(), "已安装");
+}
+
+TEST_F(Browser, AReplacedListSetsFilesAsideAndBringsThemBackOrFetchesThem) {
+    writeDict(folder() + "12.bin", "kept");
+    QSettings(AppConfiguration::settingsFilePath(), QSettings::IniFormat)
+        .setValue("celldict_set/1002", QString("1,美食词汇"));
+    const size_t before = world->module.count();
+
+    browser.setAside("12");
+    EXPECT_FALSE(QFile::exists(folder() + "12.bin")) << "not loaded at the next start";
+    EXPECT_EQ(contents(parked() + "12.bin"), "kept");
+    browser.bringBack(UserDict{"12", "kept", "1", "1"});
+    EXPECT_EQ(contents(folder() + "12.bin"), "kept");
+    EXPECT_FALSE(QFile::exists(parked() + "12.bin"));
+
+    // No copy anywhere: fetched from the service, whether or not the module
+    // runs. One that left the list again meanwhile ends up aside.
+    browser.bringBack(UserDict{"1002", "美食词汇", "1", "1"});
+    browser.bringBack(UserDict{"1001", "地理名词", "2", "1"});
+    ASSERT_TRUE(waitUntil([&] { return world->module.count() == before + 3 && QFile::exists(parked() + "1001.bin"); }));
+    EXPECT_EQ(contents(folder() + "1002.bin"), "火锅\t1\n");
+    EXPECT_FALSE(QFile::exists(folder() + "1001.bin"));
+    EXPECT_EQ(installedValue("1002"), "1,美食词汇");
+    EXPECT_TRUE(installedValue("1001").isEmpty()) << "the list is the caller's";
+
+    const auto sent = receivedSince(before, 3);
+    ASSERT_EQ(sent.size(), 3u);
+    const struct {
+        const char* command;
+        const char* id;
+    } expected[] = {{"delRes", "12"}, {"addRes", "12"}, {"addRes", "1002"}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(sent[i].command, expected[i].command) << i;
+        EXPECT_EQ(sent[i].data, (folder() + expected[i].id + ".bin").toStdString()) << i;
+        EXPECT_TRUE(sent[i].params.empty()) << i << ": the file is in place, the module only loads it";
     }
 }
 

@@ -78,21 +78,42 @@ TEST(CellFolder, RowsComeInTextOrderOfTheIdWithCountAndName) {
     }
 }
 
-TEST(CellFolder, DeletingARowRewritesTheGroupFromTheRows) {
+TEST(CellFolder, DeletingARowRemovesOnlyItsKey) {
     TempHome home;
     writeGroup(home, escaped("1001=\"10,地理=名词\"\n1002=\"20,计算机\"\n1003=\"30,美食\"\n1004=1,a,b\n"));
     CellFolder store;
+    // Recorded by the browser after the rows were read (a download that
+    // ended after its dialog was closed).
+    AppConfiguration browser;
+    QMap<QString, QVariant> added{{"1005", QVariant(QString("50,地理名词"))}};
+    browser.setCellDicts(added, false);
+
     store.deleteUserDict("2");
-    EXPECT_EQ(groupKeys(home), QStringList({"1001", "1003"})) << "the unreadable key goes as well";
+    EXPECT_EQ(groupKeys(home), QStringList({"1001", "1003", "1004", "1005"}));
     EXPECT_EQ(groupValue(home, "1001"), "10,地理=名词");
     EXPECT_EQ(groupValue(home, "1003"), "30,美食");
+    EXPECT_EQ(groupValue(home, "1005"), "50,地理名词");
     EXPECT_NE(readFile(settingsPath(home)).find("1003=\"30,\\x7f8e\\x98df\""), std::string::npos)
         << "written as the module and other programs expect it";
 
+    store.deleteUserDict("1");
+    EXPECT_EQ(groupKeys(home), QStringList({"1003", "1004", "1005"}));
     store.refresh();
     ASSERT_EQ(store.getUserDict()->size(), 2);
-    EXPECT_EQ(store.getUserDict()->at(0).value, "地理=名词");
+    EXPECT_EQ(store.getUserDict()->at(0).value, "美食");
     EXPECT_EQ(store.getUserDict()->at(1).serial, "2");
+}
+
+TEST(CellFolder, SavingKeepsKeysRecordedSinceTheRowsWereRead) {
+    TempHome home;
+    writeGroup(home, "1001=\"10,a\"\n");
+    CellFolder store;
+    AppConfiguration browser;
+    QMap<QString, QVariant> added{{"1002", QVariant(QString("20,b"))}};
+    browser.setCellDicts(added, false);
+    store.updateUserDict("1001", "a2", "11", "1");
+    EXPECT_EQ(groupKeys(home), QStringList({"1001", "1002"}));
+    EXPECT_EQ(groupValue(home, "1001"), "11,a2");
 }
 
 TEST(CellFolder, RefreshSeesWhatAnotherWriterRecorded) {

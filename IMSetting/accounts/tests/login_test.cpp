@@ -106,26 +106,48 @@ TEST_F(Login, SuccessBringsTheAccountsFilesAndLogoutTheUsersBack) {
     EXPECT_TRUE(NubiConfig::getNickname().empty()) << "signed out on the service too";
 }
 
-TEST_F(Login, AFailedDownloadKeepsTheUsersFilesSafeUntilLogout) {
+TEST_F(Login, AFailedDownloadOfTheAccountsDataIsAFailedLogin) {
+    backUpAccountFiles();
     putOwnFiles();
-    ScopedEnv inject("WENLORA_NUBI_INJECT", "downloadUserdata=-3");
+    const struct {
+        const char* inject;
+        const char* text;
+    } cases[] = {{"downloadUserdata=-3", "账号数据下载失败，请稍后重试"},
+                 {"downloadUserdata=-2", "当前网络不可用"},
+                 {"downloadUserdata=100020", "账号数据下载失败，请稍后重试"}};
+    QSignalSpy success(&dialog, &UserLoginDialog::loginSuccess);
+    dialog.show();
+    for (const auto& c : cases) {
+        ScopedEnv inject("WENLORA_NUBI_INJECT", c.inject);
+        dialog.clear();
+        typeAndLogin(kPhone, kPassword);
+        ASSERT_TRUE(waitUntil([&] { return error->isVisible() && !worker->isRunning(); })) << c.inject;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(error->text(), c.text) << c.inject;
+        EXPECT_EQ(success.count(), 0) << c.inject;
+        EXPECT_TRUE(dialog.isVisible()) << c.inject;
+        EXPECT_EQ(read("usercustom.bin"), "my phrases") << c.inject;
+        EXPECT_EQ(read("userdict.bin"), "my words") << c.inject;
+        EXPECT_EQ(read("inputmethod.ini"), "[common]\nmine=1\n") << c.inject;
+        EXPECT_FALSE(has("inputmethod.ini.bak")) << c.inject;
+        EXPECT_TRUE(NubiConfig::getNickname().empty()) << c.inject << ": signed out again";
+    }
+
+    // Once the download works, the same login goes through.
+    dialog.clear();
+    typeAndLogin(kPhone, kPassword);
+    ASSERT_TRUE(waitUntil([&] { return success.count() == 1; }));
+    EXPECT_EQ(read("usercustom.bin"), "account phrases");
+    EXPECT_EQ(read("usercustom.bin.bak"), "my phrases");
+}
+
+TEST_F(Login, AnAccountWithoutBackupStartsFromTheDefaults) {
+    putOwnFiles();
     QSignalSpy success(&dialog, &UserLoginDialog::loginSuccess);
     typeAndLogin(kPhone, kPassword);
     ASSERT_TRUE(waitUntil([&] { return success.count() == 1; }));
     EXPECT_FALSE(has("usercustom.bin"));
     EXPECT_EQ(read("usercustom.bin.bak"), "my phrases");
-
-    // Logging in again meanwhile must not put the account's files over them.
-    dialog.clear();
-    typeAndLogin(kPhone, kPassword);
-    ASSERT_TRUE(waitUntil([&] { return success.count() == 2; }));
-    EXPECT_EQ(read("userdict.bin.bak"), "my words");
-
-    QSignalSpy loggedOut(&dialog, &UserLoginDialog::logoutNotify);
-    dialog.logout();
-    ASSERT_TRUE(waitUntil([&] { return loggedOut.count() == 1; }));
-    EXPECT_EQ(read("usercustom.bin"), "my phrases");
-    EXPECT_EQ(read("userdict.bin"), "my words");
 }
 
 TEST_F(Login, FilesThatCannotBeMovedAsideUndoTheLogin) {
@@ -211,22 +233,34 @@ TEST_F(Login, ALateFailureAfterTheTimeOutChangesNothing) {
     EXPECT_FALSE(overlay->isVisible());
 }
 
-TEST_F(Login, ALateSuccessAfterTheTimeOutIsReportedAfterAll) {
+TEST_F(Login, ALateSuccessAfterTheTimeOutIsUndone) {
+    backUpAccountFiles();
     putOwnFiles();
-    ScopedEnv inject("WENLORA_NUBI_INJECT", "accountLogin@600;downloadUserdata=-3");
+    ScopedEnv inject("WENLORA_NUBI_INJECT", "accountLogin@600");
+    accounts_test::LogCapture log;
     QSignalSpy success(&dialog, &UserLoginDialog::loginSuccess);
+    QSignalSpy loggedOut(&dialog, &UserLoginDialog::logoutNotify);
     dialog.show();
     typeAndLogin(kPhone, kPassword);
     QMetaObject::invokeMethod(&dialog, "login_timeout");
     EXPECT_EQ(error->text(), "登录超时");
-    ASSERT_TRUE(waitUntil([&] { return success.count() == 1; }));
-    EXPECT_EQ(read("usercustom.bin.bak"), "my phrases");
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    // The login, then the undo.
+    ASSERT_TRUE(waitUntil([&] { return log.contains("user login undone"); }));
+    ASSERT_TRUE(waitUntil([&] { return !worker->isRunning(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(success.count(), 0);
+    EXPECT_EQ(loggedOut.count(), 0);
+    EXPECT_EQ(error->text(), "登录超时");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(read("usercustom.bin"), "my phrases");
+    EXPECT_EQ(read("inputmethod.ini"), "[common]\nmine=1\n");
+    EXPECT_FALSE(has("usercustom.bin.bak"));
+    EXPECT_TRUE(NubiConfig::getNickname().empty());
 }
 
 TEST_F(Login, ALogoutAskedForDuringALoginFollowsIt) {
     putOwnFiles();
-    ScopedEnv inject("WENLORA_NUBI_INJECT", "accountLogin@300;downloadUserdata=-3");
+    ScopedEnv inject("WENLORA_NUBI_INJECT", "accountLogin@300");
     QSignalSpy success(&dialog, &UserLoginDialog::loginSuccess);
     QSignalSpy loggedOut(&dialog, &UserLoginDialog::logoutNotify);
     typeAndLogin(kPhone, kPassword);

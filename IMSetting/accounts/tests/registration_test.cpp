@@ -178,6 +178,8 @@ TEST_F(Accounts, CodeRequestsTheServiceRefusesAreNamed) {
         const char* text;
     } cases[] = {{false, "", "13600136000", "此手机号已注册过"},
                  {true, "sendVerify=-2", "13600136000", "当前网络不可用"},
+                 {false, "sendVerify=-3", "13700137000", "验证码发送失败，请稍后重试"},
+                 {true, "sendVerify=100014", "13600136000", "验证码发送失败，请稍后重试"},
                  {true, "", "13500135000", "此手机号未注册过"}};
     for (const auto& c : cases) {
         ScopedEnv inject("WENLORA_NUBI_INJECT", c.inject);
@@ -191,7 +193,7 @@ TEST_F(Accounts, CodeRequestsTheServiceRefusesAreNamed) {
         form.requestCode(c.phone);
         ASSERT_TRUE(codeAnswered(form)) << c.text;
         EXPECT_TRUE(form.shows("label_phone", c.text)) << c.text;
-        EXPECT_TRUE(form.button("pushButton_2")->isEnabled()) << "usable again at once";
+        EXPECT_TRUE(form.button("pushButton_2")->isEnabled()) << "usable again at once, no countdown";
     }
 }
 

@@ -127,7 +127,40 @@ TEST_F(Sync, RestoreWritesTheAskedKindsOnly) {
     EXPECT_TRUE(result[1][1].toBool()) << "nothing to upload is a success";
 }
 
-TEST_F(Sync, ATimedOutTransferReportsNothingAndTheNextStartsAfresh) {
+TEST_F(Sync, ALateResultIsShownAndReportedAfterTheTimeOut) {
+    put("usercustom.bin", "backed up phrases");
+    std::string errmsg;
+    ASSERT_EQ(NubiApi::uploadUserdata({ZU_ACCOUNT_RES_USERCUSTOM}, errmsg), 0);
+    put("usercustom.bin", "changed");
+    QSignalSpy result(&dialog, &UserUploadDialog::upload_result);
+    const struct {
+        const char* inject;
+        bool closeAfterTimeOut;
+        bool ok;
+        const char* text;
+    } cases[] = {{"downloadUserdata@400", true, true, "账号同步成功"},
+                 {"downloadUserdata@400", false, true, "账号同步成功"},
+                 {"downloadUserdata=-3@400", true, false, "账号同步失败"}};
+    for (const auto& c : cases) {
+        ScopedEnv inject("WENLORA_NUBI_INJECT", c.inject);
+        result.clear();
+        dialog.show();
+        dialog.download({ZU_ACCOUNT_RES_USERCUSTOM});
+        QMetaObject::invokeMethod(&dialog, "upload_timeout");
+        EXPECT_EQ(text->text(), "账号同步超时") << c.inject;
+        EXPECT_TRUE(confirm->isEnabled()) << c.inject;
+        if (c.closeAfterTimeOut) dialog.hide();
+        ASSERT_TRUE(waitUntil([&] { return result.count() == 1; })) << c.inject;
+        EXPECT_EQ(result[0][0].toInt(), 2) << c.inject;
+        EXPECT_EQ(result[0][1].toBool(), c.ok) << c.inject;
+        EXPECT_EQ(text->text(), c.text) << c.inject;
+        EXPECT_TRUE(dialog.isVisible()) << c.inject << ": the user is told";
+        worker->wait();
+    }
+    EXPECT_EQ(wenlora::testing::readFile(service.configFile("usercustom.bin")), "backed up phrases");
+}
+
+TEST_F(Sync, ATransferAskedForAfterATimeOutStartsWhenTheFirstHasEnded) {
     QSignalSpy result(&dialog, &UserUploadDialog::upload_result);
     {
         ScopedEnv inject("WENLORA_NUBI_INJECT", "uploadUserdata@500");
@@ -142,14 +175,16 @@ TEST_F(Sync, ATimedOutTransferReportsNothingAndTheNextStartsAfresh) {
         EXPECT_FALSE(text->isVisibleTo(&dialog));
         EXPECT_TRUE(progress->isVisibleTo(&dialog));
         EXPECT_FALSE(confirm->isEnabled());
-        ASSERT_TRUE(waitUntil([&] { return result.count() == 1; }));
+        ASSERT_TRUE(waitUntil([&] { return result.count() == 2; }));
     }
-    EXPECT_EQ(result[0][0].toInt(), 2) << "only the second transfer is reported";
+    EXPECT_EQ(result[0][0].toInt(), 1) << "the first is reported, not shown";
     EXPECT_TRUE(result[0][1].toBool());
+    EXPECT_EQ(result[1][0].toInt(), 2);
+    EXPECT_TRUE(result[1][1].toBool());
     EXPECT_EQ(text->text(), "账号同步成功");
     ASSERT_TRUE(worker->wait(20000));
     QCoreApplication::processEvents();
-    EXPECT_EQ(result.count(), 1);
+    EXPECT_EQ(result.count(), 2);
 }
 
 }  // namespace

@@ -96,14 +96,31 @@ TEST_F(PhraseEditor, AddAndEditReportAbbreviationPositionPhrase) {
     EXPECT_EQ(added.count(), 2) << "after clear() the editor adds again";
 }
 
-TEST_F(PhraseEditor, AnEmptiedPositionIsPassedOnEmpty) {
+TEST_F(PhraseEditor, AnEmptiedPositionIsRefusedWithAMessage) {
     QSignalSpy added(&editor, &UserDictDialog::newUserDict);
+    QSignalSpy edited(&editor, &UserDictDialog::updateUserDict);
+    QLabel* hint = child<QLabel>(editor, "label_8");
+    editor.show();
     QTest::keyClicks(abbreviation, "nh");
     phrase->insert("你好");
     position->lineEdit()->clear();
     confirm->click();
+    EXPECT_EQ(added.count(), 0);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_TRUE(hint->text().contains("不能为空")) << hint->text().toStdString();
+
+    QTest::keyClicks(position->lineEdit(), "7");
+    confirm->click();
     ASSERT_EQ(added.count(), 1);
-    EXPECT_EQ(added[0][1].toString(), "");
+    EXPECT_EQ(added[0][1].toString(), "7");
+    EXPECT_FALSE(hint->text().contains("不能为空")) << "the next opening starts with the plain hint";
+
+    // A stored row with an empty position is not saved back unchanged.
+    editor.setValue("zj", "再见", "");
+    editor.show();
+    confirm->click();
+    EXPECT_EQ(edited.count(), 0);
+    EXPECT_TRUE(hint->text().contains("不能为空"));
 }
 
 }  // namespace
