@@ -155,6 +155,7 @@ void ImeHWRegionLabel::mouseReleaseEvent(QMouseEvent* event) {
             doubleClick = true;
             clickCount = 0;
             clickTimer.stop();
+            qDebug() << "double click, on screen";
             commitFirstCandidate();
         }
     }
@@ -180,11 +181,10 @@ void ImeHWRegionLabel::commitFirstCandidate() {
     if (recognitionsInFlight > 0) {
         commitWhenAnswered = true;
         answerWaitTimer.start();
-        qDebug() << "double click, on screen once recognised";
+        qDebug() << "on screen once recognised";
         return;
     }
     emit triggerMouseDbKeydown();
-    qDebug() << "double click, on screen";
 }
 
 void ImeHWRegionLabel::onRecognitionAnswered() {
@@ -215,7 +215,7 @@ void ImeHWRegionLabel::cancelPendingRecognition() {
 
 void ImeHWRegionLabel::onPenLiftTimeout() {
     qDebug() << "pen_lifting timeout, ready onscreen";
-    emit triggerMouseDbKeydown();
+    commitFirstCandidate();
 }
 
 void ImeHWRegionLabel::HWOperator(QString key, QString text) {

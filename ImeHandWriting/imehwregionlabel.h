@@ -14,7 +14,7 @@
 //                    strokes not yet recognised (or whose answer is still
 //                    on its way) are recognised first and the commit waits
 //                    for that answer, so it never takes a stale candidate
-//   pen-lift on      triggerMouseDbKeydown() the set delay after a release
+//   pen-lift on      the same as a double click, the set delay after a release
 //
 // Coordinates are clamped at the canvas's left and top edges: the points
 // document ends a stroke with (-1, -1), which no captured point may equal.
@@ -135,8 +135,8 @@ private:
     // The event's position in canvas coordinates, clamped at 0.
     QPoint canvasPoint(const QMouseEvent* event) const;
     void addPoint(const QPoint& at, bool end);
-    // Double click: triggerMouseDbKeydown() now, or once the strokes not
-    // yet recognised are.
+    // Double click and pen lift: triggerMouseDbKeydown() now, or once the
+    // strokes not yet recognised are.
     void commitFirstCandidate();
     void trimLastStroke();
     void onClickTimeout();
