@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <sstream>
 #include <chrono>
@@ -167,12 +168,20 @@ TEST(ProcessTable, EndsOnlyTheExactProgram) {
 
 namespace {
 
+// Starts `program` on `display` and waits until it runs there.
 pid_t spawnOnDisplay(const std::string& program, const char* display) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::setenv("DISPLAY", display, 1);
         ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
+    }
+    for (int i = 0; i < 1000; ++i) {
+        const std::vector<pid_t> running = process_table::find(program, ::getuid());
+        if (std::find(running.begin(), running.end(), pid) != running.end() &&
+            process_table::environmentValue(pid, "DISPLAY") == display)
+            break;
+        std::this_thread::sleep_for(5ms);
     }
     return pid;
 }
@@ -199,8 +208,7 @@ TEST(PanelKeeper, TwoSessionsOfOneUserKeepEachTheirOwnPanel) {
     const std::string panel = writeScript(dir, "wenlora-qimpanel", "while :; do sleep 1; done");
     const pid_t leftover = spawnOnDisplay(panel, ":71");  // a crashed session's panel on this display
     const pid_t otherSession = spawnOnDisplay(panel, ":72");
-    for (int i = 0; i < 200 && process_table::environmentValue(otherSession, "DISPLAY").empty(); ++i)
-        std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(process_table::environmentValue(leftover, "DISPLAY"), ":71");
     ASSERT_EQ(process_table::environmentValue(otherSession, "DISPLAY"), ":72");
 
     PanelKeeper::Options options;
