@@ -5,6 +5,7 @@
 
 #include "hw_symbol_tables.h"
 #include "imehwregionlabel.h"
+#include "not_typed_notice.h"
 #include "specialsymbol.h"
 #include "symbolpanelbar.h"
 #include "wtk/theme.h"
@@ -25,6 +26,8 @@ void HandwritingPage::setUpShared(const Parts& shared) {
     connect(canvas, &ImeHWRegionLabel::triggerHWRegionBtnStatus, this, &HandwritingPage::hwRegionBtn_status);
     connect(canvas, &ImeHWRegionLabel::triggerMouseDbKeydown, this, &HandwritingPage::FristScreenBtn_clicked);
     connect(canvas, &ImeHWRegionLabel::grpc_response, this, &HandwritingPage::grpcErrorHanle);
+    connect(canvas, &ImeHWRegionLabel::commitNotTyped, this,
+            [this](QString text) { showNotTypedNotice(window(), text); });
 
     for (int id = 0; id < 4; ++id) functionButtons.addButton(parts.styleButtons[id], id);
     functionButtons.setExclusive(false);

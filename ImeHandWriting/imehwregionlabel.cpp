@@ -15,6 +15,9 @@ namespace {
 const int kClickWindowMs = 450;
 const int kStrokeEndMs = 200;
 const int kGridStep = 20;
+// How long a double click waits for the candidates of strokes it had
+// recognised; without an answer by then it commits nothing.
+const int kAnswerWaitMs = 2000;
 }  // namespace
 
 ImeHWRegionLabel::ImeHWRegionLabel(QWidget* parent) : wtk::ThemedLabel(parent) {
@@ -31,6 +34,13 @@ ImeHWRegionLabel::ImeHWRegionLabel(QWidget* parent) : wtk::ThemedLabel(parent) {
     strokeEndTimer.setInterval(kStrokeEndMs);
     strokeEndTimer.setSingleShot(true);
     connect(&strokeEndTimer, &QTimer::timeout, this, &ImeHWRegionLabel::invokeEngine);
+    answerWaitTimer.setInterval(kAnswerWaitMs);
+    answerWaitTimer.setSingleShot(true);
+    connect(&answerWaitTimer, &QTimer::timeout, this, &ImeHWRegionLabel::giveUpWaitingForAnswer);
+    // Queued: emitted on the link's thread after the candidate signal, so
+    // the page shows the fresh candidates before a waiting commit takes one.
+    connect(this, &ImeHWRegionLabel::recognitionAnswered, this, &ImeHWRegionLabel::onRecognitionAnswered,
+            Qt::QueuedConnection);
 
     startLink();
     setMouseTracking(true);
@@ -75,12 +85,18 @@ QTimer& ImeHWRegionLabel::timer(TimerKind kind) {
     switch (kind) {
     case ClickTimer: return clickTimer;
     case StrokeEndTimer: return strokeEndTimer;
+    case AnswerWaitTimer: return answerWaitTimer;
     case PenLiftTimer: break;
     }
     return penLiftTimer;
 }
 
 bool ImeHWRegionLabel::shadesShown() const { return upperShade && !upperShade->isHidden(); }
+
+QPoint ImeHWRegionLabel::canvasPoint(const QMouseEvent* event) const {
+    const QPoint at = mapFromGlobal(event->globalPos());
+    return QPoint(std::max(0, at.x()), std::max(0, at.y()));
+}
 
 void ImeHWRegionLabel::addPoint(const QPoint& at, bool end) {
     points.append(ImeMousePointPtr(new ImeMousePoint{at.x(), at.y(), end}));
@@ -101,11 +117,17 @@ void ImeHWRegionLabel::trimLastStroke() {
 void ImeHWRegionLabel::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     penDown = true;
-    addPoint(mapFromGlobal(event->globalPos()), false);
+    addPoint(canvasPoint(event), false);
     if (clickCount == 0) clickTimer.start();
     ++clickCount;
     if (penLiftEnabled && penLiftTimer.isActive()) penLiftTimer.stop();
-    if (strokeEndTimer.isActive()) strokeEndTimer.stop();
+    // The strokes stay unrecognised for now: a stroke that follows restarts
+    // the timer, a click recognises them after its removal, a double click
+    // before it commits.
+    if (strokeEndTimer.isActive()) {
+        strokeEndTimer.stop();
+        strokesPending = true;
+    }
 }
 
 void ImeHWRegionLabel::mouseMoveEvent(QMouseEvent* event) {
@@ -113,18 +135,19 @@ void ImeHWRegionLabel::mouseMoveEvent(QMouseEvent* event) {
     clickTimer.stop();
     clickCount = 0;
     moved = true;
-    addPoint(mapFromGlobal(event->globalPos()), false);
+    addPoint(canvasPoint(event), false);
     update();
 }
 
 void ImeHWRegionLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !penDown) return;
-    const QPoint at = mapFromGlobal(event->globalPos());
+    const QPoint at = canvasPoint(event);
     points.append(ImeMousePointPtr(new ImeMousePoint{at.x(), at.y(), true}));
     bool doubleClick = false;
     if (moved) {
         newPoints.append(ImeMousePointPtr(new ImeMousePoint{at.x(), at.y(), true}));
         strokeEndTimer.start();
+        strokesPending = false;
     } else {
         trimLastStroke();  // the click's own press and release
         newPoints.clear();
@@ -132,8 +155,8 @@ void ImeHWRegionLabel::mouseReleaseEvent(QMouseEvent* event) {
             doubleClick = true;
             clickCount = 0;
             clickTimer.stop();
-            emit triggerMouseDbKeydown();
             qDebug() << "double click, on screen";
+            commitFirstCandidate();
         }
     }
     if (!doubleClick && penLiftEnabled) penLiftTimer.start();
@@ -151,9 +174,48 @@ void ImeHWRegionLabel::onClickTimeout() {
     qDebug() << "left click, drawback";
 }
 
+void ImeHWRegionLabel::commitFirstCandidate() {
+    // The candidates shown belong to fewer strokes than written: the first
+    // one is taken once the recognition of all of them is answered.
+    if (strokesPending) invokeEngine();
+    if (recognitionsInFlight > 0) {
+        commitWhenAnswered = true;
+        answerWaitTimer.start();
+        qDebug() << "on screen once recognised";
+        return;
+    }
+    emit triggerMouseDbKeydown();
+}
+
+void ImeHWRegionLabel::onRecognitionAnswered() {
+    if (recognitionsInFlight > 0) --recognitionsInFlight;
+    if (recognitionsInFlight > 0 || !commitWhenAnswered) return;
+    commitWhenAnswered = false;
+    answerWaitTimer.stop();
+    emit triggerMouseDbKeydown();
+}
+
+void ImeHWRegionLabel::giveUpWaitingForAnswer() {
+    // Requests the module dropped are never answered; they must not hold up
+    // the next double click too.
+    recognitionsInFlight = 0;
+    if (!commitWhenAnswered) return;
+    commitWhenAnswered = false;
+    qWarning() << "ImeHWRegionLabel | no recognition answer: double click not committed";
+}
+
+void ImeHWRegionLabel::cancelPendingRecognition() {
+    strokeEndTimer.stop();
+    clickTimer.stop();
+    clickCount = 0;
+    strokesPending = false;
+    commitWhenAnswered = false;
+    answerWaitTimer.stop();
+}
+
 void ImeHWRegionLabel::onPenLiftTimeout() {
     qDebug() << "pen_lifting timeout, ready onscreen";
-    emit triggerMouseDbKeydown();
+    commitFirstCandidate();
 }
 
 void ImeHWRegionLabel::HWOperator(QString key, QString text) {
@@ -162,11 +224,13 @@ void ImeHWRegionLabel::HWOperator(QString key, QString text) {
         fullRecognition = true;
         invokeEngine();
     } else if (key == QLatin1String("overwrite")) {
+        cancelPendingRecognition();  // nothing is left to recognise
         points.clear();
         fullRecognition = true;
         setHighLight(false);
     } else if (key == QLatin1String("fristscreen")) {
         if (penLiftEnabled && penLiftTimer.isActive()) penLiftTimer.stop();
+        cancelPendingRecognition();  // the strokes go with the commit
         notifyOnScreen(text);
         points.clear();
         setHighLight(false);

@@ -10,8 +10,14 @@
 //                    within that time go together
 //   a click          removes the last stroke; the rest is recognised again
 //                    450 ms after the press
-//   a double click   triggerMouseDbKeydown(): commit the first candidate
-//   pen-lift on      triggerMouseDbKeydown() the set delay after a release
+//   a double click   triggerMouseDbKeydown(): commit the first candidate;
+//                    strokes not yet recognised (or whose answer is still
+//                    on its way) are recognised first and the commit waits
+//                    for that answer, so it never takes a stale candidate
+//   pen-lift on      the same as a double click, the set delay after a release
+//
+// Coordinates are clamped at the canvas's left and top edges: the points
+// document ends a stroke with (-1, -1), which no captured point may equal.
 //
 // Recognition manner: "4096" on the single-character canvas (background
 // style 0), "8193" on the line canvas (style 1). A line of more than 300
@@ -37,6 +43,7 @@
 #include "wtk/themed_label.h"
 
 class PenStyle;
+class QMouseEvent;
 
 struct ImeMousePoint {
     int x;
@@ -89,7 +96,7 @@ public:
     int writingBandTop() const { return bandTop; }
     int writingBandBottom() const { return bandBottom; }
     bool shadesShown() const;
-    enum TimerKind { ClickTimer, StrokeEndTimer, PenLiftTimer };
+    enum TimerKind { ClickTimer, StrokeEndTimer, PenLiftTimer, AnswerWaitTimer };
     // The gesture timers, so tests can fire them without waiting.
     QTimer& timer(TimerKind kind);
 
@@ -108,6 +115,12 @@ signals:
     void multi_word_callback(QList<QVariant>);
     void grpc_response(int);
     void triggerAssociation(bool);
+    // The module (or the link) answered that a commit was not typed: the
+    // field the user meant had lost the focus, or no module ran in time.
+    void commitNotTyped(QString text);
+    // Link thread: an answer (or error answer) to one of this canvas's
+    // "process" requests; queued to the GUI thread, after the candidates.
+    void recognitionAnswered();
 
 public slots:
     void HWOperator(QString key, QString text);
@@ -119,10 +132,19 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The event's position in canvas coordinates, clamped at 0.
+    QPoint canvasPoint(const QMouseEvent* event) const;
     void addPoint(const QPoint& at, bool end);
+    // Double click and pen lift: triggerMouseDbKeydown() now, or once the
+    // strokes not yet recognised are.
+    void commitFirstCandidate();
     void trimLastStroke();
     void onClickTimeout();
     void onPenLiftTimeout();
+    void onRecognitionAnswered();
+    void giveUpWaitingForAnswer();
+    // Stops the gesture timers that would recognise or trim the strokes.
+    void cancelPendingRecognition();
     void startLink();
     void send(const char* command, ImeGrpcParam params, const QString& data);
     void paintGrid(QPainter& painter);
@@ -143,6 +165,10 @@ private:
     bool associationRound = false;
     QTimer strokeEndTimer;
     bool fullRecognition = true;
+    bool strokesPending = false;     // the stroke timer was stopped before it ran out
+    int recognitionsInFlight = 0;    // "process" requests sent, not yet answered
+    bool commitWhenAnswered = false; // a double click waits for the fresh candidates
+    QTimer answerWaitTimer;          // how long it waits
     wtk::ThemedLabel* upperShade = nullptr;
     wtk::ThemedLabel* lowerShade = nullptr;
     int bandTop = 0;

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "imehwregionlabel.h"
+#include "typing_stamp.h"
 
 const char* const ImeHWRegionLabel::kClientName = "wenloraSpecificHwr";
 const char* const ImeHWRegionLabel::kSingleManner = "4096";
@@ -43,6 +44,8 @@ void ImeHWRegionLabel::send(const char* command, ImeGrpcParam params, const QStr
 }
 
 void ImeHWRegionLabel::invokeEngine() {
+    strokeEndTimer.stop();  // every stroke goes in this request
+    strokesPending = false;
     associationRound = false;
     emit triggerAssociation(false);
     if (backgroundStyle != 0 && points.size() > kOnlineThreshold) {
@@ -56,6 +59,7 @@ void ImeHWRegionLabel::invokeEngine() {
 
 void ImeHWRegionLabel::invokeOfflineEngine() {
     qDebug() << "invokeOfflineEngine, point sizes=" << points.size();
+    ++recognitionsInFlight;
     send("process", {{"recogManner", recognitionManner().toStdString()}}, pointsText(points));
 }
 
@@ -75,6 +79,7 @@ void ImeHWRegionLabel::invokeOnlineEngine() {
         data = pointsText(newPoints);
     }
     newPoints.clear();
+    ++recognitionsInFlight;
     send("process", params, data);
 }
 
@@ -129,15 +134,27 @@ void ImeHWRegionLabel::onNotify(ImeParamsBody& body) {
     QVariantList results;
     const AnswerShape shape = parseResults(body.data, results);
     if (shape == AnswerShape::Malformed) qDebug().noquote() << "json parse fail <<" << QString::fromStdString(body.data);
-    if (shape != AnswerShape::Results) return;
+    if (shape != AnswerShape::Results) {
+        if (body.command == "process") emit recognitionAnswered();
+        return;
+    }
     if (single)
         emit single_word_callback(results);
     else
         emit multi_word_callback(results);
+    if (body.command == "process") emit recognitionAnswered();
 }
 
 void ImeHWRegionLabel::onResponse(ImeParamsBody& body) {
+    const std::string* manner = body.param("recogManner");
+    if (body.command == "process" && manner && *manner == recognitionManner().toStdString()) emit recognitionAnswered();
     if (body.errcode == 0) return;
+    if (body.command == "commit" && body.errcode == typing::kErrNotTyped) {
+        // Both canvases hear it; one notice is enough.
+        const std::string* text = body.param("str");
+        if (backgroundStyle == 0) emit commitNotTyped(QString::fromStdString(text ? *text : std::string()));
+        return;
+    }
     qDebug().noquote() << "grpc response errorinfo,errcode=" + QString::number(body.errcode) +
                               ",errstr:" + QString::fromStdString(body.errstr);
     emit grpc_response(body.errcode);

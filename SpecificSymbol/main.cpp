@@ -8,6 +8,7 @@
 #include "dumptool.h"
 #include "loginit.h"
 #include "mainwindow.h"
+#include "quit_on_signals.h"
 #include "symboltables.h"
 #include "usesymbolconf.h"
 #include "wtk/application.h"
@@ -41,6 +42,9 @@ int main(int argc, char* argv[]) {
 
     UseSymbolConf::instance()->initalizeConf();
 
+    // Before the window: its destructor saves the recent row when a quit
+    // signal ends the loop.
+    QuitOnSignals quitOnSignals;
     MainWindow window;
     window.show();
     window.titlebar()->setVisible(false);

@@ -10,9 +10,11 @@
 
 #include "ImeGrpcClientMgrI.h"
 #include "TableStyleLabel.h"
+#include "not_typed_notice.h"
 #include "recent_symbols.h"
 #include "specialsymbol.h"
 #include "symboltables.h"
+#include "typing_stamp.h"
 #include "ui_mainwindow.h"
 #include "usesymbolconf.h"
 #include "vexlelog.h"
@@ -25,6 +27,8 @@ namespace {
 const QString kIconButtonStyle = QStringLiteral(
     "QPushButton{background-repeat: no-repeat;background-position:center;border:none;outline:none;}"
     "QPushButton:hover{background-repeat: no-repeat;background-position:center;border:none;outline:none;}");
+// Clicks in quick succession are saved once, this long after the last.
+const int kRecentSaveDelayMs = 1000;
 const QString kClearButtonStyle = QStringLiteral(
     "QPushButton{background-repeat: no-repeat;background-position:center;border:none;outline:none;}"
     "QPushButton:hover{background-repeat: no-repeat;background-position:center;border:none;outline:none;"
@@ -70,12 +74,18 @@ MainWindow::MainWindow(QWidget* parent) : wtk::MainWindow(parent), ui(new Ui::Ma
     ui->verticalLayout->addLayout(pageStack);
     pageStack->setCurrentIndex(0);
 
+    saveTimer.setSingleShot(true);
+    saveTimer.setInterval(kRecentSaveDelayMs);
+    connect(&saveTimer, &QTimer::timeout, this, &MainWindow::saveRecentRow);
+
     preInitalizeSymbolUse();
     initalizeGrpc();
     setStyleSheet("QMainWindow#MainWindow{border-top: 1px solid #1987F6;}");
 }
 
 MainWindow::~MainWindow() {
+    GrpcClient::GetImeGrpcClientMgrI()->removeNotify(this);
+    saveRecentRow();
     ClearLayout();
     delete ui;
     QCoreApplication::quit();
@@ -157,6 +167,7 @@ void MainWindow::initalizeGrpc() {
     GrpcClient::ImeGrpcClientMgrI* link = GrpcClient::GetImeGrpcClientMgrI();
     link->GlobalInitalizeGrpc();
     link->NewGrpcClient(kClientName);
+    link->setNotify(this);
 }
 
 void MainWindow::sendCommit(const QString& buttonText) {
@@ -169,23 +180,64 @@ void MainWindow::sendCommit(const QString& buttonText) {
 
 void MainWindow::on_symbolsPress(QString symbols) {
     recentlySymbolUse(symbols);
+    recentRowChanged();
     sendCommit(symbols);
 }
+
+void MainWindow::recentRowChanged() {
+    unsaved = true;
+    saveTimer.start();
+}
+
+bool MainWindow::saveRecentRow() {
+    saveTimer.stop();
+    if (!unsaved) return !saveFailed;
+    unsaved = false;
+    const bool saved = UseSymbolConf::instance()->saveUseSymbolsConf(recent_symbols::joinForSaving(recentRowTexts()));
+    if (saved != !saveFailed) {
+        saveFailed = !saved;
+        ui->label_4->setText(QString::fromUtf8(saved ? "最近使用" : "最近使用（未能保存）"));
+        ui->label_4->setToolTip(saved ? QString() : QString::fromStdString(UseSymbolConf::instance()->path()));
+    }
+    if (!saved) qWarning() << "MainWindow | the recent row was not saved";
+    return saved;
+}
+
+void MainWindow::showNotTyped(const QString& text) {
+    notice = notTypedNotice(text);
+    showNotTypedNotice(this, text);
+}
+
+void MainWindow::onResponse(ImeParamsBody& body) {
+    if (body.command != "commit" || body.errcode != typing::kErrNotTyped) return;
+    const std::string* text = body.param("str");
+    const QString symbol = QString::fromStdString(text ? *text : std::string());
+    QMetaObject::invokeMethod(this, [this, symbol] { showNotTyped(symbol); }, Qt::QueuedConnection);
+}
+
+void MainWindow::onNotify(ImeParamsBody&) {}
+
+void MainWindow::onConnect(std::string) {}
+
+void MainWindow::onDisConnect(std::string) {}
 
 void MainWindow::on_RectSymbolUsed_clicked() {
     auto* button = qobject_cast<QPushButton*>(sender());
     if (!button || button->text().isEmpty()) return;
     const QString text = button->text();
     recentlySymbolUse(text);
+    recentRowChanged();
     sendCommit(text);
 }
 
 void MainWindow::on_SymbolClear_clicked() {
     for (QPushButton* button : recentButtons) button->setText(QString());
+    recentRowChanged();
 }
 
 void MainWindow::on_SymbolCancel_clicked() {
-    UseSymbolConf::instance()->saveUseSymbolsConf(recent_symbols::joinForSaving(recentRowTexts()));
+    unsaved = true;  // the close button always writes the row
+    saveRecentRow();
     QCoreApplication::quit();
 }
 

@@ -5,12 +5,22 @@
 // sends no answer) and moves it to the front of the recent row.
 //
 // The recent row lives in its buttons' texts; it is read from the store when
-// the window is built and saved only by the close button.
+// the window is built and saved a moment after every change (changes in
+// quick succession are saved once), by the close button and when the window
+// goes (the end of the event loop, also on a quit signal). A save that fails
+// is logged and marked on the "最近使用" label.
+//
+// The window observes the link only for "not typed" answers to its commits
+// (typing_stamp.h), which it shows beside the pad; that runs on the link's
+// result thread and is handed to the GUI thread.
 #pragma once
 
 #include <QPoint>
 #include <QString>
+#include <QTimer>
 #include <QVector>
+
+#include "ImeGrpcClientMgrI.h"
 
 #include "wtk/main_window.h"
 
@@ -23,7 +33,7 @@ namespace Ui {
 class MainWindow;
 }
 
-class MainWindow : public wtk::MainWindow {
+class MainWindow : public wtk::MainWindow, private GrpcClient::GrpcClientNotify {
     Q_OBJECT
 
 public:
@@ -36,6 +46,14 @@ public:
     // The recent row's texts, column 0 first (for tests and saving).
     QStringList recentRowTexts() const;
     int currentCategory() const { return currentTab; }
+    // Saves the recent row now, unless nothing changed since the last save.
+    // False when the store could not be written.
+    bool saveRecentRow();
+    // The coalescing timer of the recent row's save (tests fire it).
+    QTimer& recentSaveTimer() { return saveTimer; }
+    bool recentSaveFailed() const { return saveFailed; }
+    // The last "not typed" notice shown, for tests.
+    QString lastNotice() const { return notice; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -64,6 +82,14 @@ private:
     void initalizeIcons();
     void fillPage(int index);
     void sendCommit(const QString& buttonText);
+    void recentRowChanged();
+    void showNotTyped(const QString& text);
+
+    // GrpcClient::GrpcClientNotify (the link's threads)
+    void onNotify(ImeParamsBody& body) override;
+    void onResponse(ImeParamsBody& body) override;
+    void onConnect(std::string clientname) override;
+    void onDisConnect(std::string clientname) override;
 
     TableStyleLabel* categoryLabel(int index) const;
     SpecialSymbol* categoryPage(int index) const;
@@ -75,4 +101,8 @@ private:
     int currentTab = 0;
     bool pressed = false;
     QPoint dragOffset;
+    QTimer saveTimer;
+    bool unsaved = false;
+    bool saveFailed = false;
+    QString notice;
 };

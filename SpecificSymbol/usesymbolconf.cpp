@@ -45,6 +45,9 @@ QString UseSymbolConf::loadUseSymbolsConf() {
 }
 
 bool UseSymbolConf::saveUseSymbolsConf(const QString& symbols) {
+    // An error sticks to the object: a fresh one tells whether this write
+    // fails, once the file can be written again.
+    if (settings && settings->status() == QSettings::AccessError) initalizeConf();
     if (!settings) return false;
     settings->beginGroup(kGroup);
     settings->setValue(kKey, symbols);

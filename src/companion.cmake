@@ -13,6 +13,7 @@ target_link_libraries(wenlora_x11_fakeinput
 # handwriting and category-dictionary handlers; whoever fills them adds what
 # they need to this target.
 add_library(wenlora_grpc_wapper STATIC
+    focus_history.cpp
     grpcWapper.cpp
     grpcWapperHwr.cpp
     grpcWapperThesaurus.cpp)

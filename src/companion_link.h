@@ -10,6 +10,7 @@
 // Host thread only, except where a call says otherwise.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct _FcitxRime;
@@ -31,9 +32,15 @@ public:
     virtual void setZorEngineInst(Engine* engine) = 0;
     virtual void setZorSession(ZorSession* session) = 0;
 
-    // The oldest text a companion queued for the focused application, taken
-    // on a Pause key; false when none waits.
-    virtual bool takeCommit(std::string& text) = 0;
+    // What a Pause key found in the commit queue.
+    enum class Take { Empty, Delivered, Dropped };
+    // The oldest text a companion queued that may go to `focus` (an id of
+    // the focused input context), taken on a Pause key: Delivered with
+    // `text`; Dropped when only text meant for another field or too old
+    // waited (the Pause was ours, nothing is typed); Empty when none waited.
+    virtual Take takeCommit(std::string& text, uintptr_t focus) = 0;
+    // The focused input context changed (0: none has the focus).
+    virtual void noteFocus(uintptr_t focus) = 0;
     // Sends a Pause key when (and only when) a companion commit waits, so it
     // is delivered after a reset or a focus change.
     virtual void wakeCommitQueue() = 0;

@@ -29,15 +29,24 @@ public:
     }
     void setZorEngineInst(Engine* engine) override { GrpcWapper::instance()->setZorEngineInst(engine); }
     void setZorSession(ZorSession* session) override { GrpcWapper::instance()->setZorSession(session); }
-    bool takeCommit(std::string& text) override {
+    Take takeCommit(std::string& text, uintptr_t focus) override {
         GrpcWapper::_GrpcCommitContext context;
-        if (!GrpcWapper::instance()->getCommit(context)) return false;
-        text = context.str;
-        return true;
+        switch (GrpcWapper::instance()->takeCommit(context, focus)) {
+        case GrpcWapper::Take::Delivered:
+            text = context.str;
+            return Take::Delivered;
+        case GrpcWapper::Take::Dropped: return Take::Dropped;
+        case GrpcWapper::Take::Empty: break;
+        }
+        return Take::Empty;
     }
+    void noteFocus(uintptr_t focus) override { GrpcWapper::instance()->noteFocus(focus); }
     void wakeCommitQueue() override { GrpcWapper::instance()->wakeCommitQueue(); }
     void queueCommit(const std::string& text) override { GrpcWapper::instance()->setCommit(text); }
-    void hostTick(_FcitxRime* record) override { host_.noteHost(record->owner); }
+    void hostTick(_FcitxRime* record) override {
+        host_.noteHost(record->owner);
+        noteFocus(reinterpret_cast<uintptr_t>(FcitxInstanceGetCurrentIC(record->owner)));
+    }
     bool available() const override { return true; }
 
 private:

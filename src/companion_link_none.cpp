@@ -11,7 +11,8 @@ public:
     void setGlobalIme(_FcitxRime*, const char*) override {}
     void setZorEngineInst(Engine*) override {}
     void setZorSession(ZorSession*) override {}
-    bool takeCommit(std::string&) override { return false; }
+    Take takeCommit(std::string&, uintptr_t) override { return Take::Empty; }
+    void noteFocus(uintptr_t) override {}
     void wakeCommitQueue() override {}
     void queueCommit(const std::string&) override {}
     void hostTick(_FcitxRime*) override {}

@@ -61,8 +61,16 @@ void onHostTick(void*) {
 }
 
 void FcitxRimeResetUI(void*) {}
-void FcitxRimeInputFocus(void*) { VEXLELOG_INFO("FcitxRimeInputFocus"); }
-void FcitxRimeInputUnFocus(void*) { VEXLELOG_INFO("FcitxRimeInputUnFocus"); }
+// Companion text goes only to the field focused when the user acted.
+void FcitxRimeInputFocus(void* arg) {
+    VEXLELOG_INFO("FcitxRimeInputFocus");
+    FcitxRime* record = static_cast<FcitxRime*>(arg);
+    companionLink().noteFocus(reinterpret_cast<uintptr_t>(FcitxInstanceGetCurrentIC(record->owner)));
+}
+void FcitxRimeInputUnFocus(void*) {
+    VEXLELOG_INFO("FcitxRimeInputUnFocus");
+    companionLink().noteFocus(0);
+}
 
 // Hooks are registered with the binding (see module_binding.h).
 template <void (*Hook)(void*)>
@@ -115,6 +123,8 @@ void startThreads() {
     PanelKeeper::Options panel;
     panel.program = wenlora::paths::applicationsDir() + "/wenlora-qimpanel";
     panel.enabled = [] { return NorvishCfg::instance()->start_norvish_qimpanel(); };
+    const char* display = std::getenv("DISPLAY");
+    panel.display = display ? display : "";
     g_panelKeeper.start(panel);
 }
 

@@ -1,8 +1,11 @@
 #include "grpcWapper.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "LinkLog.h"
 #include "X11Fakeinput.h"
@@ -203,20 +206,90 @@ void GrpcWapper::setCommit(const _GrpcCommitContext& context) {
     if (send) sendPause();
 }
 
-bool GrpcWapper::getCommit(_GrpcCommitContext& context) {
-    bool taken = false;
+const char* GrpcWapper::undeliverableLocked(const _GrpcCommitContext& context, FocusHistory::Focus focus,
+                                            int64_t nowMs) const {
+    if (!context.request) return nullptr;
+    if (typing::expired(context.actedAtMs, nowMs, timings_.typingLifetime)) return "its field did not take it in time";
+    if (focus == FocusHistory::kUnknown) return nullptr;
+    const auto actedAt = std::chrono::steady_clock::now() - std::chrono::milliseconds(nowMs - context.actedAtMs);
+    const FocusHistory::Focus meant = focusHistory_.focusedAt(actedAt);
+    if (meant != FocusHistory::kUnknown && meant != focus) return "the field it was meant for no longer has the focus";
+    return nullptr;
+}
+
+GrpcWapper::Take GrpcWapper::takeCommit(_GrpcCommitContext& context, FocusHistory::Focus focus) {
+    if (focus != FocusHistory::kUnknown) focusHistory_.note(focus);
+    Take result = Take::Empty;
     bool send = false;
+    std::vector<std::pair<std::shared_ptr<const ImeParamsBody>, const char*>> dropped;
     {
         mutex_guard<thread_mutex> guard(commitArrMutex_);
-        if (!commitArr_.empty()) {
-            context = commitArr_.front();
+        const int64_t now = typing::nowMs();
+        while (!commitArr_.empty()) {
+            _GrpcCommitContext front = std::move(commitArr_.front());
             commitArr_.pop_front();
-            taken = true;
+            if (const char* why = undeliverableLocked(front, focus, now)) {
+                dropped.emplace_back(front.request, why);
+                result = Take::Dropped;
+                continue;
+            }
+            context = std::move(front);
+            result = Take::Delivered;
+            break;
         }
         send = pauseAfterTakeLocked();
     }
+    for (const auto& d : dropped) answerNotTyped(*d.first, d.second);
     if (send) sendPause();
-    return taken;
+    return result;
+}
+
+bool GrpcWapper::getCommit(_GrpcCommitContext& context) {
+    return takeCommit(context, FocusHistory::kUnknown) == Take::Delivered;
+}
+
+void GrpcWapper::noteFocus(FocusHistory::Focus focus) { focusHistory_.note(focus); }
+
+void GrpcWapper::dropExpiredCommits() {
+    std::vector<std::shared_ptr<const ImeParamsBody>> expired;
+    {
+        mutex_guard<thread_mutex> guard(commitArrMutex_);
+        const int64_t now = typing::nowMs();
+        for (auto it = commitArr_.begin(); it != commitArr_.end();) {
+            if (it->request && typing::expired(it->actedAtMs, now, timings_.typingLifetime)) {
+                expired.push_back(it->request);
+                it = commitArr_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (const auto& request : expired) answerNotTyped(*request, "no field took it in time");
+}
+
+void GrpcWapper::answerNotTyped(const ImeParamsBody& request, const std::string& why) {
+    LINK_LOG_WARN("GrpcWapper | clientname:%s, cmd:%s, not typed: %s", request.clientname.c_str(),
+                  request.command.c_str(), why.c_str());
+    ImeParamsBody answer = typing::notTypedAnswer(request, request.clientname, why);
+    server_->AsyncSendData(answer);
+}
+
+bool GrpcWapper::typingIsFresh(const ImeParamsBody& body, int64_t& actedAtMs) {
+    const int64_t now = typing::nowMs();
+    // A stamp from the future (another clock) counts as now.
+    actedAtMs = std::min(typing::actedAtMs(body, now), now);
+    if (!typing::expired(actedAtMs, now, timings_.typingLifetime)) return true;
+    answerNotTyped(body, "it arrived too late");
+    return false;
+}
+
+void GrpcWapper::queueCompanionText(const ImeParamsBody& body, const std::string& text, int64_t actedAtMs) {
+    _GrpcCommitContext context;
+    context.str = text;
+    context.type = GrpcCommitType_commit;
+    context.request = std::make_shared<const ImeParamsBody>(body);
+    context.actedAtMs = actedAtMs;
+    setCommit(context);
 }
 
 void GrpcWapper::wakeCommitQueue() {
@@ -250,6 +323,7 @@ void GrpcWapper::svcImpl() {
     // wait instead of holding up this loop (and the Pause resends) meanwhile.
     auto nextNoticeAt = std::chrono::steady_clock::now();
     do {
+        dropExpiredCommits();
         bool send = false;
         {
             mutex_guard<thread_mutex> guard(commitArrMutex_);
@@ -336,7 +410,8 @@ void GrpcWapper::onNotifySymbol(ImeParamsBody& body) {
                   body.clientname.c_str(), body.command.c_str(), text->size());
     LINK_LOG_DEBUG("GrpcWapper::onNotifySymbol | text:%s", text->c_str());
     if (text->empty()) return;  // nothing to type; a Pause for it would only reach the application
-    setCommit(*text);
+    int64_t actedAt = 0;
+    if (typingIsFresh(body, actedAt)) queueCompanionText(body, *text, actedAt);
 }
 
 void GrpcWapper::onNotifyQimpanel(ImeParamsBody& body) {
@@ -384,15 +459,19 @@ void GrpcWapper::onHwrCommit(ImeParamsBody& body) {
     mutex_guard<thread_mutex> guard(gnorvishMutex_);
     const std::string* text = requireParam(body, "str");
     if (!text) return;
+    int64_t actedAt = 0;
+    if (!typingIsFresh(body, actedAt)) return;
     if (pressNamedKey(*text, true)) return;
     LINK_LOG_DEBUG("GrpcWapper::onHwrCommit | text:%s", text->c_str());
-    if (!text->empty()) setCommit(*text);
+    if (!text->empty()) queueCompanionText(body, *text, actedAt);
 }
 
 void GrpcWapper::onHwrFakeKey(ImeParamsBody& body) {
     mutex_guard<thread_mutex> guard(gnorvishMutex_);
     const std::string* name = requireParam(body, "str");
     if (!name) return;
+    int64_t actedAt = 0;
+    if (!typingIsFresh(body, actedAt)) return;
     if (pressNamedKey(*name, false)) return;
     LINK_LOG_WARN("GrpcWapper::onHwrFakeKey | clientname:%s, cmd:%s, unknown key name (%zu bytes)",
                   body.clientname.c_str(), kCmdFakeKey, name->size());

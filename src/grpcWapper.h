@@ -7,6 +7,10 @@
 // with getCommit(). Pause keys are sent only while the module's input method
 // is current and something waits, one at a time: the next one when the
 // previous was taken, again after a service period when it seems lost.
+// A companion's text goes only to the input context that had the focus when
+// the user acted, within the typing lifetime (typing_stamp.h); text that
+// cannot is dropped with a log line and its sender is answered "not typed".
+// Dictation text has no such limit.
 //
 // Threads: the fcitx thread (setters, getCommit, wakeCommitQueue, StartServer,
 // Shutdown); the server's process threads (onNotify, onResponse; one request
@@ -25,6 +29,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,9 +37,11 @@
 
 #include "ImeGrpcServerMgrI.h"
 #include "companionHost.h"
+#include "focus_history.h"
 #include "hwr_engine.h"
 #include "keyInjector.h"
 #include "mutex.h"
+#include "typing_stamp.h"
 #include "usageReporter.h"
 
 struct _FcitxRime;
@@ -50,6 +57,7 @@ struct Outcome;
 struct GrpcWapperTimings {
     std::chrono::milliseconds servicePeriod{100};     // service loop; a Pause not taken by then is sent again
     std::chrono::milliseconds noticeRetryWait{1000};  // panel not logged in: next "imeSelect" try
+    std::chrono::milliseconds typingLifetime = typing::kLifetime;  // a companion's text not typed by then: dropped
 };
 
 class GrpcWapper : public GrpcServer::GrpcServerNotify {
@@ -62,7 +70,13 @@ public:
     struct _GrpcCommitContext {
         std::string str;  // UTF-8
         _GrpcCommitType type = GrpcCommitType_none;
+        // A companion's request: when the user acted (ms since the epoch),
+        // and what the "not typed" answer goes back to. Null for dictation.
+        std::shared_ptr<const ImeParamsBody> request;
+        int64_t actedAtMs = 0;
     };
+    // What one take found.
+    enum class Take { Empty, Delivered, Dropped };
     typedef std::deque<_GrpcCommitContext> DEQ_COMMITCONTEXT;
 
     typedef GrpcWapperTimings Timings;
@@ -101,9 +115,16 @@ public:
 
     void setCommit(const std::string& text);
     void setCommit(const _GrpcCommitContext& context);
-    // Takes the oldest entry (the module's key handler, on a Pause key).
-    // False on an empty queue, `context` left alone.
+    // Takes the oldest entry that may be typed into `focus`, the input
+    // context the Pause key reached (the module's key handler): Delivered
+    // with `context` filled; Dropped when only entries meant for another
+    // field or too old were there (answered and gone); Empty, `context`
+    // left alone, when nothing waited.
+    Take takeCommit(_GrpcCommitContext& context, FocusHistory::Focus focus);
+    // takeCommit for a focus that is not known: only the age counts.
     bool getCommit(_GrpcCommitContext& context);
+    // fcitx's thread: the focused input context changed (0: none has it).
+    void noteFocus(FocusHistory::Focus focus);
     // The module's reset: sends one Pause when an entry waits (a Pause in
     // flight may have been lost with the focus change).
     void wakeCommitQueue();
@@ -137,6 +158,16 @@ private:
     // Presses the key named by `name` (see onHwrCommit); false when `name`
     // names none. `table` picks "fake_…" (commit) or plain (fakekey) names.
     bool pressNamedKey(const std::string& name, bool commitNames);
+    // A typing request that is older than the lifetime is answered "not
+    // typed" and false is returned; otherwise `actedAtMs` is when the user
+    // acted (the arrival for a request without a stamp).
+    bool typingIsFresh(const ImeParamsBody& body, int64_t& actedAtMs);
+    void queueCompanionText(const ImeParamsBody& body, const std::string& text, int64_t actedAtMs);
+    // Why an entry cannot be typed into `focus` now; null when it can.
+    const char* undeliverableLocked(const _GrpcCommitContext& context, FocusHistory::Focus focus, int64_t nowMs) const;
+    // The service thread: companion text that waited too long goes.
+    void dropExpiredCommits();
+    void answerNotTyped(const ImeParamsBody& request, const std::string& why);
     // Logs and tells whether a request carries `key`.
     const std::string* requireParam(const ImeParamsBody& body, const char* key);
 
@@ -204,6 +235,7 @@ private:
     DEQ_COMMITCONTEXT commitArr_;                         // guarded by commitArrMutex_
     bool pauseInFlight_ = false;                          // guarded by commitArrMutex_
     std::chrono::steady_clock::time_point pauseSentAt_;   // guarded by commitArrMutex_
+    FocusHistory focusHistory_;
 
     std::mutex lifeMutex_;  // StartServer / Shutdown
     bool serverStarted_ = false;

@@ -170,9 +170,13 @@ INPUT_RETURN_VALUE FcitxRimeDoInput(void* arg, FcitxKeySym sym, unsigned int sta
     }
     if (sym == FcitxKey_Pause) {
         std::string text;
-        if (companionLink().takeCommit(text)) {
+        const uintptr_t focus = reinterpret_cast<uintptr_t>(FcitxInstanceGetCurrentIC(record->owner));
+        switch (companionLink().takeCommit(text, focus)) {
+        case CompanionLink::Take::Delivered:
             commitToFocused(record, text.c_str());
             return IRV_DISPLAY_CANDWORDS;
+        case CompanionLink::Take::Dropped: return IRV_DO_NOTHING;  // our own wake-up key, nothing to type
+        case CompanionLink::Take::Empty: break;
         }
     }
     if (NorvishCfg::instance()->enzh() == 1) {

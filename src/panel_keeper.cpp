@@ -71,6 +71,16 @@ void endChild(pid_t pid, std::chrono::milliseconds grace) {
     }
 }
 
+// The environment the panel starts with: ours, on `display`.
+std::vector<std::string> panelEnvironment(const std::string& display) {
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry; ++entry) {
+        if (std::strncmp(*entry, "DISPLAY=", 8) != 0) env.push_back(*entry);
+    }
+    if (!display.empty()) env.push_back("DISPLAY=" + display);
+    return env;
+}
+
 }  // namespace
 
 void PanelKeeper::run(const Options& options) {
@@ -82,15 +92,20 @@ void PanelKeeper::run(const Options& options) {
             continue;
         }
         for (pid_t stale : process_table::find(options.program, ::getuid())) {
+            if (process_table::environmentValue(stale, "DISPLAY") != options.display) continue;
             VEXLELOG_INFO("qimStartSvc | ending the stale panel %d", static_cast<int>(stale));
             process_table::end(stale, options.termGrace);
         }
         std::vector<char*> argv = {const_cast<char*>(options.program.c_str()), nullptr};
+        std::vector<std::string> envText = panelEnvironment(options.display);
+        std::vector<char*> envp;
+        for (std::string& entry : envText) envp.push_back(&entry[0]);
+        envp.push_back(nullptr);
         pid_t pid = 0;
         // Checked first: some spawn paths report a missing program only
         // through the child's exit status.
         int rc = ::access(options.program.c_str(), X_OK) == 0 ? 0 : errno;
-        if (rc == 0) rc = ::posix_spawn(&pid, options.program.c_str(), nullptr, nullptr, argv.data(), environ);
+        if (rc == 0) rc = ::posix_spawn(&pid, options.program.c_str(), nullptr, nullptr, argv.data(), envp.data());
         const auto startedAt = std::chrono::steady_clock::now();
         if (rc != 0) {
             const auto pause = backoff.after(std::chrono::milliseconds(0));

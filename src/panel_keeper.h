@@ -1,6 +1,8 @@
 // Keeps the candidate-panel program running while the settings ask for it
 // ([common] start_norvish_qimpanel): ends stale copies of the same program
-// left by this user, starts it, and starts it again when it ends.
+// left by this user on the same X display, starts it, and starts it again
+// when it ends. A panel of another session of the user (another display)
+// is never touched: the two sessions would end each other's panel forever.
 //
 // A program that is missing or ends soon after its start is restarted after
 // a growing pause (one second doubling up to five minutes), so a broken
@@ -41,6 +43,7 @@ class PanelKeeper {
 public:
     struct Options {
         std::string program;            // absolute path of the panel program
+        std::string display;            // the session's X display; the panel is started on it
         std::function<bool()> enabled;  // read before every start
         std::chrono::milliseconds idlePoll{1000};  // re-check while disabled
         std::chrono::milliseconds termGrace{2000}; // SIGTERM to SIGKILL

@@ -68,6 +68,16 @@ std::vector<pid_t> find(const std::string& program, uid_t uid) {
     return found;
 }
 
+std::string environmentValue(pid_t pid, const std::string& name) {
+    std::ifstream in(procPath(pid, "environ"), std::ios::binary);
+    const std::string prefix = name + "=";
+    std::string entry;
+    while (std::getline(in, entry, '\0')) {
+        if (entry.compare(0, prefix.size(), prefix) == 0) return entry.substr(prefix.size());
+    }
+    return std::string();
+}
+
 bool gone(pid_t pid) {
     std::ifstream in(procPath(pid, "stat"));
     std::string line;

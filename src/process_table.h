@@ -15,6 +15,10 @@ namespace process_table {
 // script run by its interpreter). The calling process is never listed.
 std::vector<pid_t> find(const std::string& program, uid_t uid);
 
+// The value of `name` in the environment `pid` was started with; empty when
+// it has none or the environment cannot be read.
+std::string environmentValue(pid_t pid, const std::string& name);
+
 // Asks `pid` to end (SIGTERM), waits up to `grace` for it to go, then ends
 // it (SIGKILL). True when it is gone afterwards.
 bool end(pid_t pid, std::chrono::milliseconds grace);

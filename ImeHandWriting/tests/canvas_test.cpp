@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include <memory>
 
 #include "fake_module.h"
 #include "pad_test_util.h"
+#include "typing_stamp.h"
 
 using namespace pad_test;
 
@@ -102,6 +104,7 @@ TEST_F(Canvas, AClickRemovesTheLastStrokeADoubleClickCommits) {
     stroke(single.get(), {{50, 50}, {60, 70}});
     ASSERT_EQ(single->writtenPoints().size(), 6);
 
+    module.answerWith({{"yi", "一"}});
     click(single.get(), {100, 100});
     EXPECT_EQ(single->writtenPoints().size(), 6) << "the click's own points are gone at once";
     QTimer& clickWindow = single->timer(ImeHWRegionLabel::ClickTimer);
@@ -115,13 +118,92 @@ TEST_F(Canvas, AClickRemovesTheLastStrokeADoubleClickCommits) {
 
     click(single.get(), {100, 100});
     click(single.get(), {100, 100});
-    EXPECT_EQ(commitFirst.size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return commitFirst.size() == 1; })) << "once the recognition is answered";
     EXPECT_EQ(single->writtenPoints().size(), 3) << "a double click removes no stroke";
     EXPECT_FALSE(clickWindow.isActive());
     EXPECT_FALSE(single->timer(ImeHWRegionLabel::PenLiftTimer).isActive());
 
     rightPress(single.get(), {5, 5});
     EXPECT_EQ(single->writtenPoints().size(), 3) << "only the left button writes";
+}
+
+TEST_F(Canvas, ADoubleClickRightAfterStrokesCommitsTheirFreshCandidates) {
+    // The page's view: candidates shown, then the commit of the first one.
+    QObject here;
+    std::vector<std::string> events;
+    QObject::connect(single.get(), &ImeHWRegionLabel::single_word_callback, &here, [&](QVariantList words) {
+        events.push_back("shown " + words.value(0).toMap().value("word").toString().toStdString());
+    });
+    QObject::connect(single.get(), &ImeHWRegionLabel::triggerMouseDbKeydown, &here,
+                     [&] { events.push_back("commit first"); });
+    module.answerWith({{"yi", "一"}});
+    stroke(single.get(), {{10, 50}, {90, 50}});
+    liftPen(*single);
+    ASSERT_TRUE(waitUntil([&] { return events.size() == 1; }));
+
+    // 十: the second stroke, and at once a double click, inside its 200 ms.
+    module.answerWith({{"shi", "十"}});
+    stroke(single.get(), {{50, 10}, {50, 90}});
+    click(single.get(), {100, 100});
+    click(single.get(), {100, 100});
+    const auto sent = requests(2);
+    ASSERT_EQ(sent.size(), 2u) << "the pending strokes are recognised before the commit";
+    EXPECT_EQ(sent[1].data, ImeHWRegionLabel::pointsText(single->writtenPoints()).toStdString());
+    ASSERT_TRUE(waitUntil([&] { return events.size() == 3; }));
+    EXPECT_EQ(events, (std::vector<std::string>{"shown 一", "shown 十", "commit first"}));
+
+    // Without an answer the double click gives up and commits nothing.
+    single->HWOperator("fristscreen", QString::fromUtf8("十"));
+    stroke(single.get(), {{10, 10}, {20, 20}});
+    click(single.get(), {100, 100});
+    click(single.get(), {100, 100});
+    QTimer& answerWait = single->timer(ImeHWRegionLabel::AnswerWaitTimer);
+    fireNow(answerWait, 2000);
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(events.size(), 3u);
+}
+
+TEST_F(Canvas, RewritingOrCommittingRightAfterAStrokeSendsNoEmptyRequest) {
+    using Op = std::pair<const char*, const char*>;
+    for (const Op& op : {Op{"overwrite", ""}, Op{"fristscreen", "我"}}) {
+        stroke(single.get(), {{10, 10}, {30, 30}});
+        click(single.get(), {100, 100});  // a click window open as well
+        single->HWOperator(op.first, QString::fromUtf8(op.second));
+        EXPECT_FALSE(single->timer(ImeHWRegionLabel::StrokeEndTimer).isActive()) << op.first;
+        EXPECT_FALSE(single->timer(ImeHWRegionLabel::ClickTimer).isActive()) << op.first;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    waitUntil([&] { return clock.elapsed() > 300; });  // longer than the stroke timer
+    for (const ImeParamsBody& request : module.requests())
+        EXPECT_NE(request.command, "process") << request.data;
+}
+
+TEST_F(Canvas, AStrokeThroughMinusOneMinusOneStaysOneStroke) {
+    stroke(single.get(), {{5, 5}, {-1, -1}, {-3, 8}, {10, 10}});
+    liftPen(*single);
+    const auto sent = requests(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].data,
+              "{\"points\": [{\"x\":5, \"y\":5},{\"x\":0, \"y\":0},{\"x\":0, \"y\":8},{\"x\":10, \"y\":10},"
+              "{\"x\":10, \"y\":10},{\"x\":-1,\"y\":-1}]}");
+}
+
+TEST_F(Canvas, ACommitThatWasNotTypedIsReportedOnceAndClearsNothing) {
+    QObject here;
+    std::vector<QString> notTyped;
+    int errors = 0;
+    for (ImeHWRegionLabel* canvas : {single.get(), line.get()}) {
+        QObject::connect(canvas, &ImeHWRegionLabel::commitNotTyped, &here, [&](QString t) { notTyped.push_back(t); });
+        QObject::connect(canvas, &ImeHWRegionLabel::grpc_response, &here, [&](int) { ++errors; });
+    }
+    single->HWOperator("symbolscreen", QString::fromUtf8("，"));
+    const auto sent = requests(1);
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(module.send(typing::notTypedAnswer(sent[0], "wenloraSpecificHwr", "focus moved")), 0);
+    ASSERT_TRUE(waitUntil([&] { return !notTyped.empty(); }));
+    EXPECT_EQ(notTyped, (std::vector<QString>{QString::fromUtf8("，")}));
+    EXPECT_EQ(errors, 0) << "the candidates stay";
 }
 
 TEST_F(Canvas, ALongLineIsRecognisedIncrementally) {
@@ -158,9 +240,6 @@ TEST_F(Canvas, ALongLineIsRecognisedIncrementally) {
 
 TEST_F(Canvas, ACommittedCandidateIsFollowedByItsAssociation) {
     stroke(single.get(), {{10, 10}, {30, 30}});
-    // No recognition of this ink: on a loaded machine the pen-lift timer
-    // could otherwise run out before the commit and add a "process".
-    single->timer(ImeHWRegionLabel::StrokeEndTimer).stop();
     single->HWOperator("fristscreen", QString::fromUtf8("我"));
     EXPECT_TRUE(single->writtenPoints().isEmpty());
     single->HWOperator("association", QString::fromUtf8("你"));  // asked already since the last recognition
@@ -169,13 +248,15 @@ TEST_F(Canvas, ACommittedCandidateIsFollowedByItsAssociation) {
     const auto sent = requests(3);
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0].command, "commit");
-    EXPECT_EQ(sent[0].params, (ImeGrpcParam{{"str", "我"}}));
+    EXPECT_EQ(*sent[0].param("str"), "我");
+    EXPECT_NE(sent[0].param(typing::kParamActedAt), nullptr) << "stamped with the click";
     EXPECT_TRUE(sent[0].data.empty());
     EXPECT_EQ(sent[1].command, "wordAssociation");
     EXPECT_EQ(sent[1].params, (ImeGrpcParam{{"recogManner", "4096"}}));
     EXPECT_EQ(sent[1].data, "我");
     EXPECT_EQ(sent[2].command, "commit");
-    EXPECT_EQ(sent[2].params, (ImeGrpcParam{{"str", "fake_left"}}));
+    EXPECT_EQ(*sent[2].param("str"), "fake_left");
+    EXPECT_EQ(sent[2].params.size(), 2u);
 }
 
 }  // namespace

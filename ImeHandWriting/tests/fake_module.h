@@ -34,6 +34,8 @@ public:
     void answerWithError(int code, const std::string& text);
 
     std::vector<ImeParamsBody> requests();
+    // Sends `body` to the pad as the module would (0 when queued).
+    int send(ImeParamsBody body) { return server_.AsyncSendData(body); }
 
     // The document the module writes for these candidates.
     static std::string resultsDocument(const std::vector<Candidate>& candidates);

@@ -8,12 +8,21 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+
+#include <functional>
+
+#include <csignal>
 
 #include <memory>
 
 #include "ImeGrpcSvrRstMgr.h"
 #include "RecordingNotify.h"
 #include "TableStyleLabel.h"
+#include "quit_on_signals.h"
+#include "typing_stamp.h"
 #include "recent_symbols.h"
 #include "specialsymbol.h"
 #include "temp_home.h"
@@ -22,6 +31,18 @@
 using wenlora::testing::readFile;
 
 namespace {
+
+// Runs the GUI's events until `done` holds; false after 20 s.
+bool eventually(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > 20000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
+}
 
 QStringList emptyRow() {
     QStringList row;
@@ -73,7 +94,8 @@ protected:
         for (const ImeParamsBody& body : module.bodies()) {
             EXPECT_EQ(body.clientname, "wenloraSpecificSymbol");
             EXPECT_EQ(body.command, "commit");
-            EXPECT_EQ(body.params.size(), 1u);
+            EXPECT_EQ(body.params.size(), 2u) << "the symbol and when it was clicked";
+            EXPECT_NE(body.param(typing::kParamActedAt), nullptr);
             EXPECT_TRUE(body.data.empty());
             EXPECT_FALSE(body.response);
             texts.push_back(body.param("str") ? *body.param("str") : "<no str>");
@@ -125,16 +147,60 @@ TEST_F(SymbolPad, TheCloseButtonSavesTheRowForTheNextStart) {
     EXPECT_EQ(window->recentRowTexts().mid(0, 3), (QStringList{",", "&&", ""}));
     EXPECT_EQ(recentButton(1)->text(), "&&") << "shown as one ampersand";
 
-    // Ending the pad other than by its close button keeps the last saved row.
+    // Ending the pad other than by its close button saves the row too.
     recentButton(1)->click();
+    window.reset();
     start();
-    EXPECT_EQ(window->recentRowTexts().mid(0, 2), (QStringList{",", "&&"}));
+    EXPECT_EQ(window->recentRowTexts().mid(0, 2), (QStringList{"&&", ","}));
 
     window->findChild<QPushButton*>("SymbolClear")->click();
     EXPECT_EQ(window->recentRowTexts(), emptyRow());
     closeAndRestart();
     EXPECT_EQ(readFile(storeFile()), "[usesymbol]\nsymbols=\n");
     EXPECT_EQ(window->recentRowTexts(), emptyRow());
+}
+
+TEST_F(SymbolPad, TheRowIsSavedSoonAfterAChangeAndWhenAQuitSignalEndsThePad) {
+    symbolButton("bdfhWidget", 0, 0)->click();  // ，
+    symbolButton("bdfhWidget", 1, 0)->click();  // ,
+    QTimer& soon = window->recentSaveTimer();
+    ASSERT_TRUE(soon.isActive()) << "clicks in quick succession are saved once, a moment later";
+    soon.start(0);
+    ASSERT_TRUE(eventually([&] { return !soon.isActive(); }));
+    EXPECT_EQ(readFile(storeFile()), "[usesymbol]\nsymbols=\", \xef\xbc\x8c\"\n");
+
+    // A logout ends the pad with SIGTERM right after a click.
+    symbolButton("bdfhWidget", 0, 1)->click();  // 、
+    {
+        QuitOnSignals quitOnSignals;
+        QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+        QCoreApplication::exec();  // returns instead of the process being killed
+    }
+    window.reset();
+    EXPECT_EQ(readFile(storeFile()), "[usesymbol]\nsymbols=\"\xe3\x80\x81 , \xef\xbc\x8c\"\n");
+}
+
+TEST_F(SymbolPad, AFailedSaveIsShownOnTheRecentRowCaption) {
+    QDir().mkpath(QString::fromStdString(storeFile()));  // a folder where the file should be
+    UseSymbolConf::instance()->initalizeConf();
+    start();
+    symbolButton("bdfhWidget", 0, 0)->click();
+    EXPECT_FALSE(window->saveRecentRow());
+    EXPECT_TRUE(window->recentSaveFailed());
+    EXPECT_EQ(window->findChild<QLabel*>("label_4")->text(), QString::fromUtf8("最近使用（未能保存）"));
+    ASSERT_TRUE(QDir().rmdir(QString::fromStdString(storeFile())));
+    symbolButton("bdfhWidget", 0, 1)->click();
+    EXPECT_TRUE(window->saveRecentRow());
+    EXPECT_EQ(window->findChild<QLabel*>("label_4")->text(), QString::fromUtf8("最近使用"));
+}
+
+TEST_F(SymbolPad, ASymbolThatWasNotTypedIsShownAsSuch) {
+    symbolButton("bdfhWidget", 0, 0)->click();  // ，
+    ASSERT_EQ(commits(1).size(), 1u);
+    ImeParamsBody answer = typing::notTypedAnswer(module.bodies()[0], "wenloraSpecificSymbol", "focus moved");
+    ASSERT_EQ(server.AsyncSendData(answer), 0);
+    ASSERT_TRUE(eventually([&] { return !window->lastNotice().isEmpty(); }));
+    EXPECT_TRUE(window->lastNotice().contains(QString::fromUtf8("，"))) << window->lastNotice().toStdString();
 }
 
 TEST_F(SymbolPad, PagesAreBuiltOnFirstSelectionAndKept) {

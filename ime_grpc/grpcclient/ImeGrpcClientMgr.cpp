@@ -107,7 +107,9 @@ bool ImeGrpcClientMgr::isConnected(const std::string& clientname) {
 int ImeGrpcClientMgr::AsyncSendData(ImeParamsBody& body) {
     LINK_LOG_WARN("ImeGrpcClientMgr::AsyncSendData |  params.clientname:%s, params.command:%s", body.clientname.c_str(),
                   body.command.c_str());
-    if (stopping() || !queue_.tryPush(std::make_shared<ImeParamsBody>(body))) {
+    auto queued = std::make_shared<ImeParamsBody>(body);
+    typing::stamp(*queued, typing::nowMs());
+    if (stopping() || !queue_.tryPush(queued)) {
         LINK_LOG_WARN("ImeGrpcClientMgr::AsyncSendData | send queue full or link stopped, cmd:%s dropped",
                       body.command.c_str());
         return -1;
@@ -228,6 +230,17 @@ void ImeGrpcClientMgr::reconnect(const std::string& name, uint64_t generation) {
     });
 }
 
+bool ImeGrpcClientMgr::dropIfStale(const ImeParamsBodyPtr& body) {
+    if (!typing::isTypingCommand(body->command)) return false;
+    const int64_t now = typing::nowMs();
+    if (!typing::expired(typing::actedAtMs(*body, now), now, timings_.typingLifetime)) return false;
+    LINK_LOG_WARN("ImeGrpcClientMgr::asyncDataProcess | clientname:%s, cmd:%s, not written in time, dropped",
+                  body->clientname.c_str(), body->command.c_str());
+    pushResult(std::make_shared<ImeParamsBody>(
+        typing::notTypedAnswer(*body, body->clientname, "no connection to the input method in time")));
+    return true;
+}
+
 void ImeGrpcClientMgr::asyncDataProcess() {
     wenlora::crash::ensure_thread_signal_stack();  // a stack overflow here still leaves a dump
     // Messages whose connection is not up yet, per name and in order. Only
@@ -255,6 +268,14 @@ void ImeGrpcClientMgr::asyncDataProcess() {
                 parkedCount -= waiting.size();
                 waiting.clear();
             }
+            for (auto body = waiting.begin(); body != waiting.end();) {
+                if (!dropIfStale(*body)) {
+                    ++body;
+                    continue;
+                }
+                body = waiting.erase(body);
+                --parkedCount;
+            }
             while (client && !waiting.empty() && client->AsyncSendData(*waiting.front())) {
                 waiting.pop_front();
                 --parkedCount;
@@ -266,6 +287,7 @@ void ImeGrpcClientMgr::asyncDataProcess() {
         // While messages wait for a connection, look again after a pause
         // instead of spinning on them.
         if (!queue_.popFor(body, timings_.sendRetry) || !body) continue;
+        if (dropIfStale(body)) continue;
         bool registered = false;
         std::shared_ptr<ImeGrpcClient> client = clientFor(body->clientname, &registered);
         if (!registered) {

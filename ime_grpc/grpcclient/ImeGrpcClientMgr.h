@@ -1,7 +1,9 @@
 // The link manager behind GrpcClient::ImeGrpcClientMgrI: one connection per
 // client name, (re)connected by a scan thread, logged in, kept alive by
 // heartbeats from a timer wheel; a send thread writes queued messages and a
-// result thread hands received ones to the observers.
+// result thread hands received ones to the observers. Typing requests are
+// stamped when queued and dropped, answered as not typed, when they cannot
+// be written within their lifetime (typing_stamp.h); other messages wait.
 //
 // Threads: scan, send, result, the wheel's timer thread, one reader per
 // connected name. Stop() (also run by the destructor) ends and joins them all.
@@ -27,6 +29,7 @@
 #include "ImeGrpcClient.h"
 #include "ImeGrpcClientMgrI.h"
 #include "TimeWheel.h"
+#include "typing_stamp.h"
 
 // Every timing of the link. Programs use the defaults; tests shorten them.
 struct LinkTimings {
@@ -39,6 +42,7 @@ struct LinkTimings {
     std::chrono::milliseconds sendRetry{100};         // retry of messages waiting for their connection
     size_t sendQueueLimit = 4096;                     // messages waiting to be written, all names together
     size_t resultQueueLimit = 4096;                   // received messages waiting for the observers
+    std::chrono::milliseconds typingLifetime = typing::kLifetime;  // "commit"/"fakekey" not written by then: dropped
 };
 
 class ImeGrpcClientMgr : public GrpcClient::ImeGrpcClientMgrI {
@@ -80,6 +84,9 @@ private:
     void asyncDataProcess();     // send thread
     void responseResultProc();   // result thread
     void reconnect(const std::string& name, uint64_t generation);
+    // Typing that waited too long for its connection: dropped, and the
+    // observers get the not-typed answer. True when `body` was dropped.
+    bool dropIfStale(const ImeParamsBodyPtr& body);
     std::shared_ptr<ImeGrpcClient> clientFor(const std::string& name, bool* registered);
     void notifyObservers(const std::function<void(GrpcClient::GrpcClientNotify*)>& call);
     bool stopping() const { return stopping_.load(); }

@@ -41,7 +41,9 @@ public:
     virtual void GlobalInitalizeGrpc() = 0;
     // Queues a copy of `body` and returns at once: 0 queued, -1 dropped
     // because the send queue is full (logged). Bodies of one name are written
-    // in the order queued, once that name is connected.
+    // in the order queued, once that name is connected; "commit" and
+    // "fakekey" only within their lifetime, after which the observers get
+    // the "not typed" answer instead (typing_stamp.h).
     virtual int AsyncSendData(ImeParamsBody& body) = 0;
     // Adds an observer (not owned). Every observer sees every message.
     virtual void setNotify(GrpcClientNotify* notify) = 0;

@@ -6,8 +6,12 @@
 //   wenlora-qimpanel                        run as the panel
 //   wenlora-qimpanel --toggle-punctuation   ask once and exit
 //
-// SIGTERM, SIGINT or SIGHUP end it cleanly.
+// SIGTERM, SIGINT or SIGHUP end it cleanly. It also ends when the process
+// that started it (the module's fcitx) is gone, so a crashed fcitx leaves no
+// panel behind.
 #include <signal.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -92,14 +96,21 @@ int runPanel() {
     link->NewGrpcClient(companion::kClientQimpanel);
     std::cout << "wenlora-qimpanel: running" << std::endl;
 
+    // Once the starter is gone the panel is adopted by another process; one
+    // started by init itself has no starter to watch.
+    const pid_t starter = getppid();
+    const timespec watchPeriod{0, 250 * 1000 * 1000};
     for (;;) {
-        int sig = 0;
-        if (sigwait(&signals, &sig) != 0) continue;
+        const int sig = sigtimedwait(&signals, nullptr, &watchPeriod);
         if (sig == SIGUSR1) {
             panel.togglePunctuation();
             continue;
         }
-        break;
+        if (sig > 0) break;
+        if (starter != 1 && getppid() != starter) {
+            std::cout << "wenlora-qimpanel: the module is gone" << std::endl;
+            break;
+        }
     }
     link->removeNotify(&panel);
     link->Stop();

@@ -4,7 +4,13 @@
 //                     [--data TEXT | --data-file PATH] [--wait-answer] [--timeout SECONDS]
 //   wenlora-link ping [--timeout SECONDS]
 //   wenlora-link listen --client NAME [--seconds N]
+//   wenlora-link queue --client NAME --command CMD [--param KEY=VALUE]... [--data TEXT] [--seconds N]
 //   wenlora-link port
+//
+// "queue" sends the way the pads do: through the link's queue, which waits
+// for the module (typing only within its lifetime), and prints whatever
+// comes back within N seconds (default 10), answers made by the link
+// itself included.
 //
 // Exit status: 0 done, 1 bad usage, 2 no module running, 3 module not
 // reachable or connection refused, 4 no answer in time, 5 sending failed.
@@ -16,9 +22,11 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "ImeGrpcClientMgr.h"
 #include "LinkOneShot.h"
 #include "imeconfmgr.h"
 
@@ -30,6 +38,7 @@ const char kUsage[] =
     "                    [--data TEXT | --data-file PATH] [--wait-answer] [--timeout SECONDS]\n"
     "  wenlora-link ping [--timeout SECONDS]\n"
     "  wenlora-link listen --client NAME [--seconds N]\n"
+    "  wenlora-link queue --client NAME --command CMD [--param KEY=VALUE]... [--data TEXT] [--seconds N]\n"
     "  wenlora-link port\n";
 
 struct Options {
@@ -168,6 +177,45 @@ int runListen(const Options& o) {
     return 0;
 }
 
+// Prints every message the link hands to its observers.
+class Printer : public GrpcClient::GrpcClientNotify {
+public:
+    void onNotify(ImeParamsBody& body) override { print(body); }
+    void onResponse(ImeParamsBody& body) override { print(body); }
+    void onConnect(std::string) override {}
+    void onDisConnect(std::string) override {}
+
+private:
+    void print(const ImeParamsBody& body) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::cout << describeMessage(body) << std::flush;
+    }
+    std::mutex mutex_;
+};
+
+int runQueue(const Options& o) {
+    if (o.client.empty() || o.command.empty()) return usageError("queue needs --client and --command");
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+
+    ImeGrpcClientMgr* link = ImeGrpcClientMgr::instance();
+    Printer printer;
+    link->setNotify(&printer);
+    link->NewGrpcClient(o.client);
+    link->GlobalInitalizeGrpc();
+    ImeParamsBody body(o.client, o.command, o.params, o.data, false, 0, std::string(), false);
+    link->AsyncSendData(body);
+    siginfo_t info;
+    const timespec wait{o.seconds > 0 ? o.seconds : 10, 0};
+    sigtimedwait(&stop, &info, &wait);
+    link->removeNotify(&printer);
+    link->Stop();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,6 +224,7 @@ int main(int argc, char** argv) {
     if (o.verb == "send") return runSend(o);
     if (o.verb == "ping") return runPing(o);
     if (o.verb == "listen") return runListen(o);
+    if (o.verb == "queue") return runQueue(o);
     if (o.verb == "port") {
         std::cout << ImeConfMgr::instance()->loadLocalPort() << "\n";
         return 0;

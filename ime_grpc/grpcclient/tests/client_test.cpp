@@ -151,6 +151,46 @@ TEST_F(Link, MessagesQueuedBeforeTheModuleRunsArriveInOrderAfterLogin) {
     EXPECT_TRUE(loggedInFirst) << "the login is written before anything else";
 }
 
+class ShortTypingLink : public Link {
+    LinkTimings timings() override {
+        LinkTimings t = fastTimings();
+        t.typingLifetime = std::chrono::milliseconds(300);
+        return t;
+    }
+};
+
+TEST_F(ShortTypingLink, TypingThatCannotBeWrittenInTimeIsAnsweredAsNotTypedOtherMessagesWait) {
+    link->NewGrpcClient("wenloraSpecificHwr");
+    link->GlobalInitalizeGrpc();
+    const int64_t before = typing::nowMs();
+    for (const char* command : {"commit", "process", "fakekey"}) {
+        ImeParamsBody body = request("wenloraSpecificHwr", command, "x");
+        link->AsyncSendData(body);
+    }
+    ASSERT_TRUE(eventually([&] { return observer.count() == 2; }));
+    std::vector<std::string> answered;
+    for (const auto& m : observer.messages()) {
+        EXPECT_TRUE(m.first) << "an answer: onResponse";
+        EXPECT_EQ(m.second.errcode, typing::kErrNotTyped);
+        EXPECT_EQ(*m.second.param("str"), "x") << "the request's params come back";
+        EXPECT_GE(typing::actedAtMs(m.second, 0), before);
+        answered.push_back(m.second.command);
+    }
+    EXPECT_EQ(answered, (std::vector<std::string>{"commit", "fakekey"}));
+
+    startServer();
+    ASSERT_TRUE(handler.waitFor(1));
+    ImeParamsBody fresh = request("wenloraSpecificHwr", "commit", "y");
+    link->AsyncSendData(fresh);
+    ASSERT_TRUE(handler.waitFor(2));
+    const auto bodies = handler.bodies();
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_EQ(bodies[0].command, "process") << "only the stale typing was dropped";
+    EXPECT_EQ(*bodies[1].param("str"), "y");
+    EXPECT_NEAR(static_cast<double>(typing::actedAtMs(bodies[1], 0)), static_cast<double>(typing::nowMs()), 5000.0)
+        << "stamped when queued";
+}
+
 TEST_F(Link, ReconnectsWhenTheModuleRestartsOnANewPort) {
     startServer();
     connect("wenloraSpecificThesaurus");

@@ -163,6 +163,26 @@ TEST_F(Tools, PanelLogsInShowsNoticesAndTogglesPunctuation) {
     EXPECT_EQ(panel.wait(), 0);
 }
 
+TEST_F(Tools, PanelEndsWhenTheProcessThatStartedItIsGone) {
+    // A stand-in for fcitx: starts the panel and prints its pid.
+    Child starter({"/bin/sh", "-c", std::string(QIMPANEL_TOOL) + " & echo pid=$!; wait"});
+    pid_t panel = 0;
+    bool running = false;
+    for (int i = 0; i < 2; ++i) {
+        const std::string l = starter.line();
+        if (l.compare(0, 4, "pid=") == 0) panel = std::stoi(l.substr(4));
+        running = running || l == "wenlora-qimpanel: running";
+    }
+    ASSERT_GT(panel, 0);
+    ASSERT_TRUE(running);
+    starter.signal(SIGKILL);  // the module's process crashes
+    starter.wait();
+    EXPECT_EQ(starter.line(std::chrono::seconds(5)), "wenlora-qimpanel: the module is gone");
+    const std::string last = starter.line(std::chrono::seconds(5));
+    EXPECT_EQ(last, "wenlora-qimpanel: stopped");
+    if (last != "wenlora-qimpanel: stopped") ::kill(panel, SIGKILL);  // still running: end it
+}
+
 TEST_F(Tools, PanelToggleFromTheCommandLineLeavesTheRunningPanelRegistered) {
     Child panel({QIMPANEL_TOOL});
     ASSERT_TRUE(eventually([&] { return server.isLoggedIn("wenloraQimpanel"); }));

@@ -29,11 +29,13 @@ protected:
     void TearDown() override {
         if (wapper) wapper->Shutdown();
     }
-    void make(std::chrono::milliseconds period, std::chrono::milliseconds retry) {
+    void make(std::chrono::milliseconds period, std::chrono::milliseconds retry,
+              std::chrono::milliseconds typingLifetime = typing::kLifetime) {
         if (wapper) wapper->Shutdown();
         GrpcWapperTimings t;
         t.servicePeriod = period;
         t.noticeRetryWait = retry;
+        t.typingLifetime = typingLifetime;
         wapper = std::make_unique<GrpcWapper>(&server, &keys, t);
         wapper->setHost(&host);
     }
@@ -77,6 +79,75 @@ TEST_F(Handler, SymbolCommitsAreTakenInOrderOnePausePerEntry) {
     untouched.str = "kept";
     EXPECT_FALSE(wapper->getCommit(untouched));
     EXPECT_EQ(untouched.str, "kept");
+}
+
+// The answers that told a pad its text was not typed, as "command:text".
+std::vector<std::string> notTyped(FakeServer& server) {
+    std::vector<std::string> texts;
+    for (const ImeParamsBody& b : server.sent()) {
+        if (b.response && b.errcode == typing::kErrNotTyped) texts.push_back(b.command + ":" + *b.param("str"));
+    }
+    return texts;
+}
+
+TEST_F(Handler, CompanionTextGoesOnlyToTheFieldFocusedWhenTheUserActed) {
+    make(std::chrono::hours(1), std::chrono::hours(1));
+    wapper->setGlobalIme(fakeRecord(), "test");
+    const FocusHistory::Focus fieldA = 0xA, fieldB = 0xB;
+    GrpcWapper::_GrpcCommitContext context;
+    // Stamps count whole milliseconds; people are slower than that.
+    auto later = [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); };
+
+    wapper->noteFocus(fieldA);
+    later();
+    commit("甲");
+    later();
+    wapper->noteFocus(0);  // another program took the focus, then a terminal
+    wapper->noteFocus(fieldB);
+    EXPECT_EQ(wapper->takeCommit(context, fieldB), GrpcWapper::Take::Dropped);
+    EXPECT_EQ(notTyped(server), std::vector<std::string>{"commit:甲"});
+
+    wapper->noteFocus(fieldA);
+    later();
+    commit("乙");
+    wapper->setCommit("dictated");  // the module's own text knows no field
+    commit("丙");
+    later();
+    EXPECT_EQ(wapper->takeCommit(context, fieldA), GrpcWapper::Take::Delivered);
+    EXPECT_EQ(context.str, "乙");
+    EXPECT_EQ(wapper->takeCommit(context, fieldB), GrpcWapper::Take::Delivered) << "the Pause reached another field";
+    EXPECT_EQ(context.str, "dictated");
+    EXPECT_EQ(wapper->takeCommit(context, fieldB), GrpcWapper::Take::Dropped);
+    EXPECT_EQ(wapper->takeCommit(context, fieldA), GrpcWapper::Take::Empty);
+
+    // Stamps: too old on arrival is answered at once; one from the future counts as now.
+    const int64_t now = typing::nowMs();
+    for (int64_t stamp : {now - 10000, now + 60000}) {
+        ImeParamsBody body = req("wenloraSpecificSymbol", "commit",
+                                 {{"str", std::to_string(stamp)}, {typing::kParamActedAt, std::to_string(stamp)}});
+        wapper->onNotify(body);
+    }
+    EXPECT_EQ(wapper->takeCommit(context, fieldA), GrpcWapper::Take::Delivered);
+    EXPECT_EQ(context.str, std::to_string(now + 60000));
+    EXPECT_EQ(notTyped(server), (std::vector<std::string>{"commit:甲", "commit:丙", "commit:" + std::to_string(now - 10000)}));
+}
+
+TEST_F(Handler, CompanionTextNoFieldTakesInTimeIsDroppedAndAnswered) {
+    make(std::chrono::milliseconds(10), std::chrono::hours(1), std::chrono::milliseconds(100));
+    wapper->setGlobalIme(fakeRecord(), "test");
+    wapper->noteFocus(0);
+    commit("，");
+    wapper->setCommit("dictated");
+    ImeParamsBody key = req("wenloraSpecificHwr", "fakekey",
+                            {{"str", "backspace"}, {typing::kParamActedAt, std::to_string(typing::nowMs() - 5000)}});
+    wapper->onHwrFakeKey(key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    passes(2);
+    EXPECT_EQ(notTyped(server), (std::vector<std::string>{"fakekey:backspace", "commit:，"}));
+    for (int k : keys.keys()) EXPECT_EQ(k, kPause) << "a stale key is never pressed";
+    GrpcWapper::_GrpcCommitContext context;
+    ASSERT_TRUE(wapper->getCommit(context)) << "other entries stay, in order";
+    EXPECT_EQ(context.str, "dictated");
 }
 
 TEST_F(Handler, NoPauseWhileAnotherInputMethodIsCurrent) {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "grpcWapper.h"
+#include "ImeParamsBody.h"
 #include "host_call_queue.h"
 #include "module_fixture.h"
 
@@ -38,6 +39,19 @@ TEST_F(CompanionTest, EachPauseDeliversOneQueuedTextOldestFirst) {
     press(FcitxKey_Pause);
     EXPECT_EQ(takeCommits(), "世界");
     EXPECT_EQ(press(FcitxKey_Pause), IRV_TO_PROCESS);  // nothing left: the key goes on
+}
+
+TEST_F(CompanionTest, ASymbolClickedWhileNoFieldHadTheFocusIsNotTypedWhenOneGetsIt) {
+    host().focused = false;  // another program without an input context has the focus
+    fake_fcitx::runTimers();  // the host tick notes it
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ImeParamsBody click("wenloraSpecificSymbol", "commit", {{"str", "，"}}, "", false, 0, "", false);
+    GrpcWapper::instance()->onNotify(click);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    host().focused = true;  // a terminal, say
+    EXPECT_EQ(press(FcitxKey_Pause), IRV_DO_NOTHING) << "the wake-up key is ours: it goes nowhere";
+    EXPECT_EQ(takeCommits(), "");
+    EXPECT_EQ(press(FcitxKey_Pause), IRV_TO_PROCESS) << "nothing waits any more";
 }
 
 TEST_F(CompanionTest, PanelPunctuationRequestRunsOnTheHostThread) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <sstream>
 #include <chrono>
@@ -163,4 +164,79 @@ TEST(ProcessTable, EndsOnlyTheExactProgram) {
     EXPECT_FALSE(process_table::gone(unrelated));
     ::kill(unrelated, SIGKILL);
     ::waitpid(unrelated, nullptr, 0);
+}
+
+namespace {
+
+// Starts `program` on `display` and waits until it runs there.
+pid_t spawnOnDisplay(const std::string& program, const char* display) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("DISPLAY", display, 1);
+        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    for (int i = 0; i < 1000; ++i) {
+        const std::vector<pid_t> running = process_table::find(program, ::getuid());
+        if (std::find(running.begin(), running.end(), pid) != running.end() &&
+            process_table::environmentValue(pid, "DISPLAY") == display)
+            break;
+        std::this_thread::sleep_for(5ms);
+    }
+    return pid;
+}
+
+bool reapedWithin(pid_t pid, std::chrono::milliseconds limit) {
+    for (auto waited = 0ms; waited < limit; waited += 10ms) {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+pid_t waitForChild(const PanelKeeper& keeper) {
+    pid_t child = 0;
+    for (int i = 0; i < 500 && !(child = keeper.child()); ++i) std::this_thread::sleep_for(10ms);
+    return child;
+}
+
+}  // namespace
+
+TEST(PanelKeeper, TwoSessionsOfOneUserKeepEachTheirOwnPanel) {
+    TempDir dir;
+    // A panel that runs until ended; /proc names the script as its program.
+    const std::string panel = writeScript(dir, "wenlora-qimpanel", "while :; do sleep 1; done");
+    const pid_t leftover = spawnOnDisplay(panel, ":71");  // a crashed session's panel on this display
+    const pid_t otherSession = spawnOnDisplay(panel, ":72");
+    ASSERT_EQ(process_table::environmentValue(leftover, "DISPLAY"), ":71");
+    ASSERT_EQ(process_table::environmentValue(otherSession, "DISPLAY"), ":72");
+
+    PanelKeeper::Options options;
+    options.program = panel;
+    options.enabled = [] { return true; };
+    options.termGrace = 500ms;
+    PanelKeeper first, second;
+    options.display = ":71";
+    first.start(options);
+    const pid_t firstPanel = waitForChild(first);
+    ASSERT_GT(firstPanel, 0);
+    const bool leftoverEnded = reapedWithin(leftover, 3000ms);
+    EXPECT_TRUE(leftoverEnded) << "the stale panel of the same display is ended";
+    EXPECT_EQ(process_table::environmentValue(firstPanel, "DISPLAY"), ":71");
+
+    options.display = ":73";
+    second.start(options);
+    ASSERT_GT(waitForChild(second), 0);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(first.child(), firstPanel) << "the other session's keeper left this panel alone";
+    EXPECT_EQ(first.starts(), 1);
+    EXPECT_FALSE(process_table::gone(otherSession));
+    first.stop();
+    second.stop();
+    if (!leftoverEnded) {
+        ::kill(leftover, SIGKILL);
+        ::waitpid(leftover, nullptr, 0);
+    }
+    ::kill(otherSession, SIGKILL);
+    ::waitpid(otherSession, nullptr, 0);
 }

@@ -1,0 +1,31 @@
+#!/bin/sh
+# Starts a program (fcitx, from the end-to-end harness) the way a user met
+# text typed where it was never meant to go: `with_stale_pad_text.sh
+# PROGRAM ARGS...`.
+#  1. While the module is stopped a symbol is clicked: the pad's link holds
+#     it; fcitx starts only after longer than such text may wait.
+#  2. A symbol clicked while no field had the focus arrives just after the
+#     text box took it.
+# Neither may reach the text box. What the pads were answered goes to
+# $HOME/pad-answers.txt for a person reading a failed run.
+set -eu
+link="$WENLORA_PREFIX/entries/applications/wenlora-link"
+logs="$HOME/.cache/wenlora/ime"
+mkdir -p "$logs"
+printf '[logger]\noutput=1\nlevel=debug\n' > "$logs/norvish.ini"
+
+"$link" queue --client wenloraSpecificSymbol --command commit --param "str=，" --seconds 60 \
+    > "$HOME/pad-answers.txt" 2>&1 &
+sleep 5
+
+(
+    # Waits (at most a minute) for the text box's focus.
+    for _ in $(seq 600); do
+        grep -q "FcitxRimeInputFocus" "$logs/fcitx-norvish.log" 2>/dev/null && break
+        sleep 0.1
+    done
+    acted=$(( $(date +%s%3N) - 500 ))
+    "$link" send --client wenloraSpecificSymbol --command commit --param "str=、" \
+        --param "actedAt=$acted" >> "$HOME/pad-answers.txt" 2>&1
+) &
+exec "$@"
