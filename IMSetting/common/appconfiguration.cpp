@@ -89,7 +89,8 @@ int AppConfiguration::writeConfigurationByNodes(const SettingValues& values) {
     qWarning().noquote() << "AppConfiguration::writeConfigurationByNodes | cannot write" << writer.fileName()
                          << "for" << values.size() << "key(s), first" << values.value(0).first;
     // Qt would keep the unsaved values and write them with the next save
-    // that works, over whatever the file holds by then.
+    // that works, over whatever the file holds by then. Qt cannot forget a
+    // pending value, so the stored one is put back in its place.
     for (int i = 0; i < values.size(); ++i) {
         const QString& key = values[i].first;
         if (previous[i].inFile)
@@ -104,6 +105,7 @@ int AppConfiguration::writeConfigurationByNodes(const SettingValues& values) {
     emit writeFailed(writer.fileName());
     return kWriteFailed;
 }
+
 void AppConfiguration::reload() {
     settings_->sync();
     cache_.clear();
