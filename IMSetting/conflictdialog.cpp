@@ -1,6 +1,7 @@
 #include "conflictdialog.h"
 
 #include "mycustomtable.h"
+#include "process_name_delegate.h"
 #include "ui_conflictdialog.h"
 
 namespace {
@@ -24,36 +25,61 @@ ConflictDialog::ConflictDialog(QWidget* parent)
     table_->setColumnWidth(0, 321);
     table_->addTableTitle({tr("进程名称")});
 
-    const QString stored = store_.keyCache().value(kConflictKey).toString();
-    table_->insertRowContent(stored.split(';').toVector());
+    table_->setItemDelegate(new ProcessNameDelegate(table_));
+    table_->setToolTip(ProcessNameDelegate::refusalText());
+    showStored();
 
-    clickedRow_ = 0;
     connect(table_, &QTableWidget::itemClicked, this, &ConflictDialog::eventHandle);
+}
+
+void ConflictDialog::showStored() {
+    table_->setRowCount(1);
+    const QString stored = store_.keyCache().value(kConflictKey).toString();
+    table_->insertRowContent(stored.split(ProcessNameDelegate::kSeparator).toVector());
+    choose(0);
+}
+
+void ConflictDialog::choose(int row) {
+    clickedRow_ = row;
+    if (row > 0)
+        table_->selectRow(row);
+    else
+        table_->clearSelection();
 }
 
 ConflictDialog::~ConflictDialog() { delete ui; }
 
+// The new row is the one shown selected, so it is the one "-" removes: a
+// row the user does not see chosen is never deleted.
 void ConflictDialog::on_pushButton_add_clicked() {
     table_->insertRowContent({QString()});
-    table_->selectRow(table_->rowCount() - 1);
+    choose(table_->rowCount() - 1);
     table_->scrollToBottom();
 }
 
 void ConflictDialog::on_pushButton_del_clicked() {
-    if (clickedRow_ == 0) return;
-    table_->removeRow(clickedRow_);
+    const int row = clickedRow_;
+    if (row <= 0 || row >= table_->rowCount()) return;
+    table_->removeRow(row);
     table_->reset();
+    choose(row < table_->rowCount() ? row : 0);
 }
 
 void ConflictDialog::eventHandle(QTableWidgetItem* item) {
-    clickedRow_ = item && item->tableWidget() ? item->row() : -1;
+    choose(item && item->tableWidget() ? item->row() : 0);
 }
 
-void ConflictDialog::flushContent() {
+int ConflictDialog::flushContent() {
     QVector<QString> names;
     table_->getRowContent(names);
-    store_.writeConfigurationByNode(kConflictKey, names.toList().join(';'));
+    const int rc = store_.writeConfigurationByNode(kConflictKey, names.toList().join(ProcessNameDelegate::kSeparator));
+    if (rc != 0) {
+        showStored();
+        return rc;
+    }
     table_->clearEmptyRow();
+    choose(0);
+    return 0;
 }
 
 void ConflictDialog::setTitleString(const QString& title) { ui->label->setText(title); }

@@ -69,6 +69,7 @@ MainWindow::MainWindow(QWidget* parent)
     ui_->comboBox_5->setIndex(2, ui_->label_12, &store_);
     ui_->comboBox_6->setIndex(3, ui_->label_13, &store_);
     ui_->comboBox_7->setIndex(4, ui_->label_14, &store_);
+    connect(&store_, &AppConfiguration::writeFailed, this, &MainWindow::noteWriteFailure);
 
     const std::string configDir = wenlora::paths::configDir();
     if (!configDir.empty()) userDictPath_ = QString::fromStdString(configDir) + "/userdict.bin";

@@ -161,12 +161,22 @@ private:
 
     QString text(const char* key) const { return config_.value(key).toString(); }
     bool isTrue(const char* key) const { return config_.value(key).toBool(); }
-    void write(const char* key, const QVariant& value) { store_.writeConfigurationByNode(key, value); }
+    // Loading sets the controls, which runs their handlers: only what the
+    // user changes is written.
+    void write(const char* key, const QVariant& value) {
+        if (!loading_) store_.writeConfigurationByNode(key, value);
+    }
+    // A save failed: once the current action's other writes have run, the
+    // pages show what is stored again and the user is told.
+    void noteWriteFailure();
+    void reportWriteFailure();
 
     Ui_MainWindow* ui_;
     Dialog* planChooser_ = nullptr;
     AppConfiguration store_;
     QMap<QString, QVariant>& config_;
+    bool loading_ = false;
+    bool failureReportPending_ = false;
     int plan_ = 0;
     QButtonGroup groups_[12];
     ConfigTool configTool_;

@@ -41,6 +41,8 @@ add_library(wenlora_setting_widgets STATIC
     ${setting_dir}/mycustomtable.h
     ${setting_dir}/page_styles.cpp
     ${setting_dir}/page_styles.h
+    ${setting_dir}/process_name_delegate.cpp
+    ${setting_dir}/process_name_delegate.h
     ${setting_dir}/reportthread.cpp
     ${setting_dir}/reportthread.h
     ${setting_dir}/searchcontentwidget.cpp

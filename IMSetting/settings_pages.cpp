@@ -1,7 +1,12 @@
 // Loading the stored settings into the basic, hotkey, dictation, pinyin and
 // five-stroke pages, and writing every change back at once.
 #include <QDebug>
+#include <QRegularExpression>
+#include <QScopedValueRollback>
+#include <QSettings>
+#include <QSignalBlocker>
 #include <QStackedLayout>
+#include <QTimer>
 
 #include "conflictdialog.h"
 #include "dialog.h"
@@ -9,6 +14,7 @@
 #include "mainwindow.h"
 #include "page_styles.h"
 #include "ui_mainwindow.h"
+#include "write_failure_notice.h"
 #include "wtk/theme.h"
 
 namespace {
@@ -56,6 +62,16 @@ constexpr int kFirstSyncChoiceId = 35;
 
 QString onOff(bool on) { return on ? "1" : "0"; }
 
+// The status bar as the module sees it: a leading number, 0 hides the bar;
+// a text without one is the module's default (shown).
+bool statusBarShown(const QString& stored) {
+    static const QRegularExpression leadingNumber("^\\s*([+-]?\\d+)");
+    const QRegularExpressionMatch match = leadingNumber.match(stored);
+    bool isNumber = false;
+    const qlonglong value = match.captured(1).toLongLong(&isNumber);
+    return !match.hasMatch() || !isNumber || value != 0;
+}
+
 }  // namespace
 
 void MainWindow::applyFixedStyles() {
@@ -94,8 +110,9 @@ void MainWindow::init() {
 }
 
 void MainWindow::loadSettings() {
+    QScopedValueRollback<bool> quiet(loading_, true);
     Ui_MainWindow& ui = *ui_;
-    ui.checkBox->setChecked(text("common/status_bar_display") != "1");
+    ui.checkBox->setChecked(!statusBarShown(text("common/status_bar_display")));
     ui.comboBox_2->setCurrentText(text("common/preliminary_word_num"));
     if (text("common/candidate_column_style") == "0")
         checkOneOf(ui.radioButton_14, ui.radioButton_15);
@@ -179,7 +196,11 @@ void MainWindow::loadHotkeys() {
             enable->setChecked(false);
             chooser->setEnabled(false);
         }
-        if (!letters[i].isEmpty()) chooser->setCurrentText(letters[i]);
+        if (!letters[i].isEmpty()) {
+            // The chooser writes its own key on a change.
+            const QSignalBlocker quiet(chooser);
+            chooser->setCurrentText(letters[i]);
+        }
     }
 }
 
@@ -289,7 +310,9 @@ void MainWindow::spPlanChanged(const int& index) {
 void MainWindow::on_pushButton_3_clicked() {
     if (planChooser_->isVisible()) return;
     planChooser_->setFixedSize(planChooser_->size());
-    planChooser_->reset();
+    // The stored plan, which a restore or another program may have changed
+    // since the chooser was built.
+    planChooser_->setPlan(text("phonetic/double_phonetic_plan").toInt());
     planChooser_->exec();
 }
 
@@ -297,7 +320,20 @@ void MainWindow::on_pushButton_clicked() { configTool_.start(); }
 
 void MainWindow::on_pushButton_6_clicked() {
     conflictList_.exec();
-    conflictList_.flushContent();
+    if (conflictList_.flushContent() != 0) noteWriteFailure();
+}
+
+void MainWindow::noteWriteFailure() {
+    if (failureReportPending_) return;
+    failureReportPending_ = true;
+    // A page reset changes several controls: one notice, after all of them.
+    QTimer::singleShot(0, this, &MainWindow::reportWriteFailure);
+}
+
+void MainWindow::reportWriteFailure() {
+    loadSettings();
+    failureReportPending_ = false;
+    write_failure_notice::show(this, store_.settings()->fileName());
 }
 
 void MainWindow::on_pushButton_4_clicked() { restorePageDefaults(pages_->currentIndex()); }

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QDebug>
 #include <QMouseEvent>
+#include <QSettings>
 #include <QStackedLayout>
 
 #include "button_styles.h"
@@ -12,6 +13,7 @@
 #include "suredialog.h"
 #include "ui_widget.h"
 #include "wizard_resources.h"
+#include "write_failure_notice.h"
 #include "wtk/theme.h"
 
 namespace {
@@ -153,37 +155,49 @@ void Widget::init() {
                       {ui->checkBox_3, ui->checkBox_4, ui->checkBox_5});
 }
 
-void Widget::write(const QString& key, const QString& value) { store_.writeConfigurationByNode(key, value); }
-
-void Widget::save() {
-    write("common/input_mode", QString::number(inputModeGroup_.checkedId()));
-    write("common/preliminary_word_num", ui->comboBox_2->currentText());
-    write("common/status_bar_display", statusBarGroup_.checkedId() == 3 ? "0" : "1");
-    write("common/oneself_mode", ui->checkBox->isChecked() ? "1" : "0");
+int Widget::save() {
+    // One save for all choices: either every one is stored or none is.
+    SettingValues values;
+    auto add = [&values](const char* key, const QString& value) { values.append({key, value}); };
+    add("common/input_mode", QString::number(inputModeGroup_.checkedId()));
+    add("common/preliminary_word_num", ui->comboBox_2->currentText());
+    add("common/status_bar_display", statusBarGroup_.checkedId() == 3 ? "0" : "1");
+    add("common/oneself_mode", ui->checkBox->isChecked() ? "1" : "0");
 
     if (ui->radioButton->isChecked()) {
         const bool fullPinyin = pinyinStyleGroup_.checkedId() == 5;
-        write("phonetic/phonetic_habit", fullPinyin ? "1" : "2");
+        add("phonetic/phonetic_habit", fullPinyin ? "1" : "2");
         if (fullPinyin)
-            write("phonetic/full_phonetic_initials", ui->checkBox_6->isChecked() ? "1" : "0");
+            add("phonetic/full_phonetic_initials", ui->checkBox_6->isChecked() ? "1" : "0");
         else
-            write("phonetic/double_phonetic_plan", planText_);
-        write("phonetic/fuzzy_syllables",
-              check_flags::save({ui->checkBox_7, ui->checkBox_8, ui->checkBox_9, ui->checkBox_10,
-                                 ui->checkBox_11, ui->checkBox_12, ui->checkBox_13, ui->checkBox_14,
-                                 ui->checkBox_15}));
+            add("phonetic/double_phonetic_plan", planText_);
+        add("phonetic/fuzzy_syllables",
+            check_flags::save({ui->checkBox_7, ui->checkBox_8, ui->checkBox_9, ui->checkBox_10, ui->checkBox_11,
+                               ui->checkBox_12, ui->checkBox_13, ui->checkBox_14, ui->checkBox_15}));
     } else {
-        write("five_stroke/input_style", fiveStrokeStyleGroup_.checkedId() == 7 ? "1" : "2");
-        write("five_stroke/five_stroke_habit_decklink", ui->checkBox_19->isChecked() ? "1" : "0");
-        write("five_stroke/five_stroke_habit_remind", ui->checkBox_20->isChecked() ? "1" : "0");
-        write("five_stroke/five_stroke_enter_function", ui->radioButton_13->isChecked() ? "1" : "2");
+        add("five_stroke/input_style", fiveStrokeStyleGroup_.checkedId() == 7 ? "1" : "2");
+        add("five_stroke/five_stroke_habit_decklink", ui->checkBox_19->isChecked() ? "1" : "0");
+        add("five_stroke/five_stroke_habit_remind", ui->checkBox_20->isChecked() ? "1" : "0");
+        add("five_stroke/five_stroke_enter_function", ui->radioButton_13->isChecked() ? "1" : "2");
     }
 
-    write("shortcut/chinese_english_exchange",
-          ui->radioButton_5->isChecked() ? "1" : ui->radioButton_11->isChecked() ? "2" : "0");
-    write("shortcut/exchange_handle", ui->checkBox_2->isChecked() ? "1" : "0");
-    write("shortcut/page_turning_shortcut",
-          check_flags::save({ui->checkBox_3, ui->checkBox_4, ui->checkBox_5}));
+    add("shortcut/chinese_english_exchange",
+        ui->radioButton_5->isChecked() ? "1" : ui->radioButton_11->isChecked() ? "2" : "0");
+    add("shortcut/exchange_handle", ui->checkBox_2->isChecked() ? "1" : "0");
+    add("shortcut/page_turning_shortcut", check_flags::save({ui->checkBox_3, ui->checkBox_4, ui->checkBox_5}));
+    return store_.writeConfigurationByNodes(values);
+}
+
+bool Widget::finish() {
+    if (save() == 0) {
+        QCoreApplication::quit();
+        return true;
+    }
+    // The last page must not claim a success: the choices stay on screen for
+    // another try, and the notice says which file refused them.
+    ui->label_14->setText(tr("设置未能保存"));
+    write_failure_notice::show(this, store_.settings()->fileName());
+    return false;
 }
 
 QString Widget::pictureFile(const QString& stem) const {
@@ -276,16 +290,12 @@ void Widget::on_pb_f_released() {
     emit statusChanged();
 }
 
-void Widget::on_pb_e_released() {
-    save();
-    QCoreApplication::quit();
-}
+void Widget::on_pb_e_released() { finish(); }
 
 void Widget::on_pushButton_close_released() {
-    if (step_ == 3) {
-        on_pb_e_released();
-        return;
-    }
+    // When the last step cannot save, closing still asks before the choices
+    // are given up.
+    if (step_ == 3 && finish()) return;
     SureDialog sure(this);
     sure.setTitleString(QString("%1").arg(tr("提示")));
     sure.setContentString(QString("%1").arg(tr("确定要放弃所有修改并退出")) + "<br>" +

@@ -1,7 +1,7 @@
 // The setup wizard's window: four steps ("基本设置", "输入习惯", "按键",
 // "完成") over five stacked pages, loaded from the settings file and written
-// back on finish. Closing before the last step asks first and writes
-// nothing. The window follows the theme and is dragged by any free spot
+// back on finish (in one save; a save that fails is told and the wizard
+// stays). Closing before the last step asks first and writes nothing. The window follows the theme and is dragged by any free spot
 // (its title bar is hidden).
 #pragma once
 
@@ -38,7 +38,9 @@ public:
     QProcess* configTool() const { return configTool_.process(); }
 
     void init();
-    void save();
+    // Writes the choices, all in one save: 0, or
+    // AppConfiguration::kWriteFailed when none could be stored.
+    int save();
     // "dark" for the dark look, anything else the light one.
     void paintTheme(QString theme);
 
@@ -67,7 +69,9 @@ private:
     void applyStyles();
     void setStepLabel(QLabel* label, const QString& picture, const QString& colour);
     QString pictureFile(const QString& stem) const;
-    void write(const QString& key, const QString& value);
+    // Saves and quits; when the save fails, tells the user and stays. True
+    // when the wizard quits.
+    bool finish();
 
     Ui::Widget* ui;
     QStackedLayout* pages_;

@@ -6,6 +6,7 @@
 #include "penlineedit.h"
 #include "penstyle.h"
 #include "ui_pensettingsdialog.h"
+#include "write_failure_notice.h"
 #include "wtk/theme.h"
 
 namespace {
@@ -55,20 +56,7 @@ Dialog::Dialog(PenStyle* pen, QWidget* parent) : wtk::FramedDialog(parent), ui(n
     for (int pixels : kWidthsInPixels) ui->comboBox->addItem(QIcon(), QString(), pixels);
     ui->comboBox->setLineEdit(new PenLineEdit(ui->comboBox));
 
-    colorNumber = penStyle->getPenColor();
-    setSwatchSelected(colorNumber, true);
-    // A value edited into the file outside what the choosers offer shows the
-    // default instead of no selection: OK would otherwise store width step -1
-    // or a delay of 0 seconds, which commits before anything is recognised.
-    const int step = penStyle->getPenWidth();
-    ui->comboBox->setCurrentIndex(step >= 0 && step < ui->comboBox->count() ? step : kDefaultWidthStep);
-    int seconds = 0;
-    bool enabled = false;
-    penStyle->getOnScreenEnable(seconds, enabled);
-    const bool offered = seconds >= 1 && seconds <= ui->comboBox_2->count();
-    ui->comboBox_2->setCurrentIndex(offered ? seconds - 1 : kDefaultDelayItem);
-    ui->checkBox->setChecked(enabled);
-    ui->comboBox_2->setEnabled(enabled);
+    showStored();
 
     for (QWidget* label : {ui->label, ui->label_3, ui->label_4, ui->label_6}) label->setStyleSheet(kLabelFont);
     ui->label_2->setStyleSheet(kHeadingFont);
@@ -94,6 +82,24 @@ void Dialog::paintTheme(QString theme) {
                                                                    : "QLabel{background-color:#eff2f7;}");
 }
 
+void Dialog::showStored() {
+    setSwatchSelected(colorNumber, false);
+    colorNumber = penStyle->getPenColor();
+    setSwatchSelected(colorNumber, true);
+    // A value edited into the file outside what the choosers offer shows the
+    // default instead of no selection: OK would otherwise store width step -1
+    // or a delay of 0 seconds, which commits before anything is recognised.
+    const int step = penStyle->getPenWidth();
+    ui->comboBox->setCurrentIndex(step >= 0 && step < ui->comboBox->count() ? step : kDefaultWidthStep);
+    int seconds = 0;
+    bool enabled = false;
+    penStyle->getOnScreenEnable(seconds, enabled);
+    const bool offered = seconds >= 1 && seconds <= ui->comboBox_2->count();
+    ui->comboBox_2->setCurrentIndex(offered ? seconds - 1 : kDefaultDelayItem);
+    ui->checkBox->setChecked(enabled);
+    ui->comboBox_2->setEnabled(enabled);
+}
+
 void Dialog::setSwatchSelected(int number, bool selected) {
     if (QAbstractButton* swatch = swatches.button(number))
         swatch->setStyleSheet(selected ? kSelectedSwatch : kPlainSwatch);
@@ -115,9 +121,15 @@ void Dialog::on_pushButton_released() {
 }
 
 void Dialog::on_pushButton_2_released() {
-    penStyle->setPenWidth(QString::number(ui->comboBox->currentIndex()));
-    penStyle->setPenColor(QString::number(colorNumber));
-    penStyle->setOnScreenEnable(QString::number(ui->comboBox_2->currentIndex() + 1), ui->checkBox->isChecked());
+    const int rc = penStyle->setPen(QString::number(ui->comboBox->currentIndex()), QString::number(colorNumber),
+                                    QString::number(ui->comboBox_2->currentIndex() + 1), ui->checkBox->isChecked());
+    if (rc != 0) {
+        // Nothing was stored and the pen stays as it was: say so, and show
+        // the stored pen rather than the choice that was not kept.
+        showStored();
+        write_failure_notice::show(this, penStyle->settingsFileName());
+        return;
+    }
     accept();
     emit planChanged();
 }

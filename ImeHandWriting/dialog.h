@@ -2,7 +2,8 @@
 // pen width (three line samples) and whether, and after how many seconds, a
 // lifted pen commits the first candidate. It shows what PenStyle holds when
 // it is built, changes nothing while the user edits, and stores all four
-// settings on OK, then emits planChanged().
+// settings on OK, then emits planChanged(). When they cannot be stored it
+// says so, stays open and shows the stored pen again.
 //
 // It lives in the namespace handwriting: the shared widgets library the pad
 // links carries the settings program's double-pinyin plan chooser, also
@@ -46,6 +47,8 @@ private slots:
     void inputStyleChanged(int id);
 
 private:
+    // Sets every control from the pen settings as stored.
+    void showStored();
     void setSwatchSelected(int number, bool selected);
 
     Ui::PenSettingsDialog* ui;

@@ -22,9 +22,9 @@ PenStyle* PenStyle::instance() {
     return pen;
 }
 
-PenStyle::PenStyle() : cache(&config.keyCache()) {
-    if (!config.settings()->contains(kAutoSync)) config.writeConfigurationByNode(kAutoSync, false);
-}
+PenStyle::PenStyle() : config(nullptr, {{kAutoSync, false}}), cache(&config.keyCache()) {}
+
+QString PenStyle::settingsFileName() const { return config.settings()->fileName(); }
 
 QVariant& PenStyle::cached(const char* key) { return (*cache)[QLatin1String(key)]; }
 
@@ -46,11 +46,15 @@ void PenStyle::getOnScreenEnable(int& seconds, bool& enabled) {
     enabled = cached(kLiftEnabled).toBool();
 }
 
-void PenStyle::setPenColor(QString number) { config.writeConfigurationByNode(kColor, number); }
+int PenStyle::setPenColor(QString number) { return config.writeConfigurationByNode(kColor, number); }
 
-void PenStyle::setPenWidth(QString step) { config.writeConfigurationByNode(kWidth, step); }
+int PenStyle::setPenWidth(QString step) { return config.writeConfigurationByNode(kWidth, step); }
 
-void PenStyle::setOnScreenEnable(QString seconds, bool enabled) {
-    config.writeConfigurationByNode(kLiftEnabled, enabled);
-    config.writeConfigurationByNode(kLiftSeconds, seconds);
+int PenStyle::setOnScreenEnable(QString seconds, bool enabled) {
+    return config.writeConfigurationByNodes({{kLiftEnabled, enabled}, {kLiftSeconds, seconds}});
+}
+
+int PenStyle::setPen(const QString& step, const QString& number, const QString& seconds, bool enabled) {
+    return config.writeConfigurationByNodes(
+        {{kWidth, step}, {kColor, number}, {kLiftEnabled, enabled}, {kLiftSeconds, seconds}});
 }

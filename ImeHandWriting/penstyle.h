@@ -8,8 +8,8 @@
 //   handwriting/pen_lifting_screen_enable commit on pen lift (false)
 //   handwriting/pen_lifting_screen_time   its delay in seconds ("2")
 //
-// Creating it writes the default of every shared key the file lacks, so the
-// pad alone leaves a complete settings file. Reads come from the key cache
+// Creating it writes the default of every shared key the file lacks (in one
+// save), so the pad alone leaves a complete settings file. Reads come from the key cache
 // filled at creation plus the pad's own writes: changes other programs make
 // meanwhile are seen at the next start. GUI thread only.
 #pragma once
@@ -37,10 +37,17 @@ public:
     int getPenRealWidth();
     void getOnScreenEnable(int& seconds, bool& enabled);
 
-    void setPenColor(QString number);
-    void setPenWidth(QString step);
-    // Writes the switch first, then the delay.
-    void setOnScreenEnable(QString seconds, bool enabled);
+    // Each setter returns 0, or AppConfiguration::kWriteFailed when the file
+    // could not be written; the pen then stays as stored.
+    int setPenColor(QString number);
+    int setPenWidth(QString step);
+    // The switch and the delay, in one save.
+    int setOnScreenEnable(QString seconds, bool enabled);
+    // All four pen settings in one save: all of them are stored or none.
+    int setPen(const QString& step, const QString& number, const QString& seconds, bool enabled);
+
+    // The settings file, for telling the user which file refused a save.
+    QString settingsFileName() const;
 
     // The colour of a colour number, by the pad's palette of seven.
     static QColor colorOfNumber(int number);

@@ -4,7 +4,9 @@
 //
 // HOME wins over the password database: a test (or a user who moved HOME)
 // then redirects every file at once, and two programs started with different
-// HOME values cannot disagree about which settings file they share.
+// HOME values cannot disagree about which settings file they share. The
+// user's files follow XDG_CONFIG_HOME (configHome) on both sides for the
+// same reason.
 //
 // The install prefix is a build-time setting (WENLORA_INSTALL_PREFIX, from
 // the CMake cache variable WENLORA_PREFIX); WENLORA_PREFIX in the environment
@@ -67,10 +69,27 @@ inline std::string underHome(const char* rel) {
     std::string home = homeDir();
     return home.empty() ? std::string() : home + rel;
 }
-// "~/.config/wenlora": settings, dictionaries and other user data.
-inline std::string configDir() { return underHome("/.config/wenlora"); }
-// "~/.config/wenlora/inputmethod.ini": the settings shared by every program.
-inline std::string settingsFile() { return underHome("/.config/wenlora/inputmethod.ini"); }
+// The user's configuration folder: XDG_CONFIG_HOME when it is set to an
+// absolute path, else "$HOME/.config". The Qt programs' settings objects
+// resolve the same way, so the module and the programs can only share the
+// settings file if the module resolves it like this too (a relative
+// XDG_CONFIG_HOME is ignored, as the XDG rules ask).
+inline std::string configHome() {
+    const std::string xdg = detail::envOrEmpty("XDG_CONFIG_HOME");
+    if (!xdg.empty() && xdg[0] == '/') return detail::withoutTrailingSlash(xdg);
+    return underHome("/.config");
+}
+// "<configHome>/wenlora": settings, dictionaries and other user data.
+inline std::string configDir() {
+    const std::string base = configHome();
+    return base.empty() ? std::string() : base + "/wenlora";
+}
+// "<configHome>/wenlora/inputmethod.ini": the settings shared by every
+// program, the module included.
+inline std::string settingsFile() {
+    const std::string dir = configDir();
+    return dir.empty() ? std::string() : dir + "/inputmethod.ini";
+}
 // "~/.cache/wenlora": logs and crash dumps.
 inline std::string cacheDir() { return underHome("/.cache/wenlora"); }
 // "~/.cache/wenlora/dump/": crash dumps, one folder per program below it.

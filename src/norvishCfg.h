@@ -34,7 +34,9 @@ public:
     NorvishCfg(const NorvishCfg&) = delete;
     NorvishCfg& operator=(const NorvishCfg&) = delete;
 
-    // "~/.config/wenlora/inputmethod.ini" with its folder created. Empty when
+    // wenlora::paths::settingsFile() (the file the Qt programs use,
+    // "$XDG_CONFIG_HOME/wenlora/inputmethod.ini" or
+    // "~/.config/wenlora/inputmethod.ini") with its folder created. Empty when
     // the home folder is unknown: nothing is created (never a relative "~"),
     // loadCfg("") keeps the defaults and the setters write nothing.
     static std::string settingsPath();

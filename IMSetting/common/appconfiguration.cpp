@@ -8,15 +8,6 @@
 
 namespace {
 
-constexpr int kWriteFailed = -3;
-
-QString configFolder() {
-    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (xdg.startsWith('/')) return xdg;
-    const std::string home = wenlora::paths::homeDir();
-    return home.empty() ? QString() : QString::fromStdString(home) + "/.config";
-}
-
 QSettings* openSettings() {
     const QString path = AppConfiguration::settingsFilePath();
     // Without any home folder QSettings finds the user's folder itself.
@@ -25,14 +16,21 @@ QSettings* openSettings() {
     return new QSettings(path, QSettings::IniFormat);
 }
 
+void logWrite(bool found, const QString& key, const QVariant& value) {
+    if (found)
+        qDebug().noquote() << "found key=" + key + " from ini, update new value=" + value.toString();
+    else
+        qDebug().noquote() << "not found key=" + key + " from ini, insert new value=" + value.toString();
+}
+
 }  // namespace
 
 QString AppConfiguration::settingsFilePath() {
-    const QString folder = configFolder();
-    return folder.isEmpty() ? QString() : folder + "/wenlora/inputmethod.ini";
+    return QString::fromStdString(wenlora::paths::settingsFile());
 }
 
-AppConfiguration::AppConfiguration(QObject* parent) : QObject(parent), settings_(openSettings()) {
+AppConfiguration::AppConfiguration(QObject* parent, const QVector<SettingDefault>& extraDefaults)
+    : QObject(parent), settings_(openSettings()), extraDefaults_(extraDefaults) {
     fillCache();
     init();
     qDebug().noquote() << "AppConfiguration | settings file:" << settings_->fileName();
@@ -47,25 +45,65 @@ void AppConfiguration::fillCache() {
     for (const QString& key : settings_->allKeys()) cache_[key] = settings_->value(key);
 }
 
-void AppConfiguration::init() {
-    for (const SettingDefault& setting : settingDefaults())
-        if (!settings_->contains(setting.key)) writeConfigurationByNode(setting.key, setting.value);
+int AppConfiguration::init() {
+    // One save for all of them: each save syncs the file to disk, and a first
+    // start lacks every key.
+    SettingValues missing;
+    const QVector<SettingDefault>* lists[] = {&settingDefaults(), &extraDefaults_};
+    for (const QVector<SettingDefault>* list : lists)
+        for (const SettingDefault& setting : *list)
+            if (!settings_->contains(setting.key)) missing.append({setting.key, setting.value});
+    if (missing.isEmpty()) return 0;
+    const int rc = writeConfigurationByNodes(missing);
+    if (rc != 0)
+        for (const auto& setting : missing) cache_.insert(setting.first, setting.second);
+    return rc;
 }
 
 int AppConfiguration::writeConfigurationByNode(const QString& key, QVariant value) {
-    if (settings_->contains(key))
-        qDebug().noquote() << "found key=" + key + " from ini, update new value=" + value.toString();
-    else
-        qDebug().noquote() << "not found key=" + key + " from ini, insert new value=" + value.toString();
-    settings_->setValue(key, value);
-    cache_[key] = value;
-    settings_->sync();
-    if (settings_->status() == QSettings::AccessError) {
-        qWarning().noquote() << "AppConfiguration::writeConfigurationByNode | cannot write"
-                             << settings_->fileName() << "for key" << key;
-        return kWriteFailed;
+    return writeConfigurationByNodes({{key, value}});
+}
+
+int AppConfiguration::writeConfigurationByNodes(const SettingValues& values) {
+    struct Previous {
+        bool inFile;
+        QVariant fileValue;
+        bool inCache;
+        QVariant cacheValue;
+    };
+    // A QSettings object keeps its first error for good, so a fresh one
+    // tells whether this save worked; Qt shares one copy of the file between
+    // all objects on it, so settings_ sees the new values at once.
+    QSettings writer(settings_->fileName(), QSettings::IniFormat);
+    QVector<Previous> previous;
+    for (const auto& entry : values) {
+        const bool found = writer.contains(entry.first);
+        logWrite(found, entry.first, entry.second);
+        previous.append({found, writer.value(entry.first), cache_.contains(entry.first), cache_.value(entry.first)});
+        writer.setValue(entry.first, entry.second);
+        cache_[entry.first] = entry.second;
     }
-    return 0;
+    writer.sync();
+    if (writer.status() == QSettings::NoError) return 0;
+
+    qWarning().noquote() << "AppConfiguration::writeConfigurationByNodes | cannot write" << writer.fileName()
+                         << "for" << values.size() << "key(s), first" << values.value(0).first;
+    // Qt would keep the unsaved values and write them with the next save
+    // that works, over whatever the file holds by then. Qt cannot forget a
+    // pending value, so the stored one is put back in its place.
+    for (int i = 0; i < values.size(); ++i) {
+        const QString& key = values[i].first;
+        if (previous[i].inFile)
+            writer.setValue(key, previous[i].fileValue);
+        else
+            writer.remove(key);
+        if (previous[i].inCache)
+            cache_[key] = previous[i].cacheValue;
+        else
+            cache_.remove(key);
+    }
+    emit writeFailed(writer.fileName());
+    return kWriteFailed;
 }
 
 void AppConfiguration::reload() {

@@ -13,8 +13,7 @@ Dialog::Dialog(int plan, QWidget* parent)
     : wtk::FramedDialog(parent), ui(new Ui::Dialog), plan_(plan) {
     shared_widgets::initResources();
     ui->setupUi(this);
-    ui->comboBox->setCurrentIndex(plan_ - 1);
-    showImage(plan_);
+    setPlan(plan);
     setWindowTitle("");
     setContentsMargins(0, 2, 0, height() - 20);
     setCloseButtonVisible(true);
@@ -28,6 +27,12 @@ Dialog::Dialog(int plan, QWidget* parent)
 }
 
 Dialog::~Dialog() { delete ui; }
+
+void Dialog::setPlan(int plan) {
+    constexpr int kPlans = 7;
+    plan_ = plan >= 1 && plan <= kPlans ? plan : 1;
+    reset();
+}
 
 void Dialog::reset() {
     ui->comboBox->setCurrentIndex(plan_ - 1);
@@ -58,20 +63,16 @@ void Dialog::showImage(int plan) {
 void Dialog::on_comboBox_currentIndexChanged(int index) { showImage(index + 1); }
 
 void Dialog::on_pushButton_2_released() {
-    // Opened on a plan that is not in the list and confirmed untouched:
-    // there is no choice to report, and the stored plan stays as it is.
-    if (ui->comboBox->currentIndex() >= 0) {
-        plan_ = ui->comboBox->currentIndex() + 1;
-        emit planChanged(plan_);
-    }
+    plan_ = ui->comboBox->currentIndex() + 1;
+    emit planChanged(plan_);
     accept();
 }
 
 void Dialog::on_pushButton_3_released() { reject(); }
 
+// Like any other choice in the list, the default is stored only by "确定":
+// "取消" must leave the plan as it was.
 void Dialog::on_pushButton_released() {
-    plan_ = 1;
     ui->comboBox->setCurrentIndex(0);
     showImage(1);
-    emit planChanged(1);
 }

@@ -1,8 +1,10 @@
 // The double-pinyin plan chooser: a list of the seven plans with a picture
 // of the selected plan's keyboard. "确定" reports the chosen plan (1 to 7)
 // with planChanged and closes; "取消" and the close button change nothing;
-// "恢复默认" reports plan 1 at once and stays open. The dialog remembers the
-// last reported plan; reset() shows it again before the next opening.
+// "恢复默认" only selects plan 1, which "确定" then reports. The dialog
+// remembers the last reported plan (or the one the owner set); reset()
+// shows it again before the next opening. A plan outside 1 to 7 shows
+// plan 1, the plan the engine then types with.
 #pragma once
 
 #include <QImage>
@@ -22,6 +24,8 @@ public:
     ~Dialog() override;
 
     void reset();
+    // Remembers `plan` (outside 1 to 7: plan 1) and shows it, as reset().
+    void setPlan(int plan);
     // Shows the picture of `plan` for the current theme; a plan without a
     // picture leaves the previous one.
     void showImage(int plan);

@@ -26,6 +26,8 @@ void SureDialog::setLeftButtonString(const QString& text) { ui->pushButton_2->se
 
 void SureDialog::setRightButtonString(const QString& text) { ui->pushButton_3->setText(text); }
 
+void SureDialog::setRightButtonVisible(bool visible) { ui->pushButton_3->setVisible(visible); }
+
 void SureDialog::on_pushButton_2_released() { accept(); }
 
 void SureDialog::on_pushButton_3_released() { reject(); }

@@ -20,6 +20,8 @@ public:
     void setContentString(const QString& content);
     void setLeftButtonString(const QString& text);
     void setRightButtonString(const QString& text);
+    // A notice needs only the left button.
+    void setRightButtonVisible(bool visible);
 
 private slots:
     void on_pushButton_2_released();

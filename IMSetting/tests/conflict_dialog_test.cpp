@@ -2,7 +2,9 @@
 // value written back after editing.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QSettings>
 
 #include "appconfiguration.h"
@@ -84,19 +86,68 @@ TEST_F(ConflictList, DeleteRemovesTheRowClickedLast) {
     EXPECT_EQ(stored(), "a;d");
 }
 
-TEST_F(ConflictList, AddedRowIsEditedInPlaceAndDeleteStillMeansTheClickedRow) {
-    store("a;b");
+// "-" removes the row shown selected: after "+" that is the new row, never a
+// row clicked before it.
+TEST_F(ConflictList, DeleteAfterAddRemovesTheAddedRow) {
+    store("a;;b;c");
     ConflictDialog dialog;
+    clickRow(dialog, 4);  // "c"
+    press(dialog, "pushButton_add");
+    press(dialog, "pushButton_del");
+    press(dialog, "pushButton_add");
+    EXPECT_EQ(rows(dialog), (QStringList{"a", "", "b", "c", ""}));
+    dialog.flushContent();
+    EXPECT_EQ(stored(), "a;b;c");
+    EXPECT_EQ(rows(dialog), (QStringList{"a", "b", "c"}));
+
+    // A deletion leaves the row that moved up selected, and only a row
+    // shown selected is removed.
     clickRow(dialog, 1);
     press(dialog, "pushButton_add");
-    ASSERT_EQ(rows(dialog), (QStringList{"a", "b", ""}));
-    dialog.table()->item(3, 0)->setText("fcitx-qimpanel");
+    dialog.table()->item(4, 0)->setText("fcitx-qimpanel");
+    clickRow(dialog, 2);
     press(dialog, "pushButton_del");
-    EXPECT_EQ(rows(dialog), (QStringList{"b", "fcitx-qimpanel"}));
+    EXPECT_EQ(dialog.table()->selectionModel()->selectedRows().value(0).row(), 2);
+    press(dialog, "pushButton_del");
+    EXPECT_EQ(rows(dialog), (QStringList{"a", "fcitx-qimpanel"}));
+    press(dialog, "pushButton_del");
+    press(dialog, "pushButton_del");  // the last row went: nothing is selected
+    EXPECT_EQ(rows(dialog), QStringList{"a"});
     dialog.table()->item(1, 0)->setText("");  // erased by the user
     dialog.flushContent();
-    EXPECT_EQ(stored(), "fcitx-qimpanel");
-    EXPECT_EQ(rows(dialog), QStringList{"fcitx-qimpanel"});
+    EXPECT_EQ(stored(), "");
+    EXPECT_TRUE(rows(dialog).isEmpty());
+}
+
+// The list is stored ";"-joined: a ";" in a name would make it two names.
+TEST_F(ConflictList, NamesCannotHoldTheSeparator) {
+    store("a");
+    ConflictDialog dialog;
+    dialog.show();
+    MyCustomTable* table = dialog.table();
+    table->editItem(table->item(1, 0));
+    auto* editor = table->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "x;y");
+    EXPECT_EQ(editor->text(), "xy");
+    editor->selectAll();
+    editor->insert("p;q");  // a paste
+    EXPECT_EQ(editor->text(), "xy");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return table->item(1, 0)->text() == "xy"; }, 5000));  // committed queued
+    dialog.flushContent();
+    EXPECT_EQ(stored(), "xy");
+}
+
+TEST_F(ConflictList, ListTheFileRefusesShowsTheStoredNamesAgain) {
+    store("a;b");
+    ConflictDialog dialog;
+    ASSERT_TRUE(wenlora::testing::makeUnwritable(AppConfiguration::settingsFilePath().toStdString()));
+    dialog.table()->item(1, 0)->setText("renamed");
+    press(dialog, "pushButton_add");
+    EXPECT_EQ(dialog.flushContent(), AppConfiguration::kWriteFailed);
+    EXPECT_EQ(rows(dialog), (QStringList{"a", "b"}));
 }
 
 }  // namespace

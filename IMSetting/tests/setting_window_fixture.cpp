@@ -1,6 +1,7 @@
 #include "setting_window_fixture.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSettings>
@@ -23,6 +24,22 @@ void pressButton(QWidget* dialog, const char* name) {
     auto* button = dialog->findChild<QPushButton*>(name);
     ASSERT_NE(button, nullptr) << name;
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+ModalNotices::ModalNotices() {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || !modal->inherits("SureDialog")) return;
+        auto* message = modal->findChild<QLabel*>("label_3");
+        messages_ << (message ? message->text() : QString());
+        pressButton(modal, "pushButton_2");
+    });
+    timer_.start();
+}
+
+bool ModalNotices::waitFor(int count) {
+    return QTest::qWaitFor([&] { return messages_.size() >= count; }, 5000);
 }
 
 void SettingWindowTest::SetUp() {

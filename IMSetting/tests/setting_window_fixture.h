@@ -7,6 +7,8 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 #include <QVariant>
 
 #include <functional>
@@ -23,6 +25,20 @@ class QWidget;
 void whenModalOpens(std::function<void(QWidget*)> answer);
 // Clicks the push button `name` of `dialog`.
 void pressButton(QWidget* dialog, const char* name);
+
+// While it lives, confirms every notice (SureDialog) that opens modally,
+// however deep the event loop it opens in, and keeps its message (label_3).
+class ModalNotices {
+public:
+    ModalNotices();
+    const QStringList& messages() const { return messages_; }
+    // Waits until `count` notices were confirmed.
+    bool waitFor(int count);
+
+private:
+    QTimer timer_;
+    QStringList messages_;
+};
 
 class SettingWindowTest : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTest>
 
 #include <functional>
@@ -16,6 +17,7 @@
 #include "qt_message_capture.h"
 #include "setting_window_fixture.h"
 #include "shortcutcombobox.h"
+#include "temp_home.h"
 
 namespace {
 
@@ -136,16 +138,14 @@ TEST_F(SettingWindowTest, PartlyCheckedExclusiveModeWritesZero) {
 
 TEST_F(SettingWindowTest, LoadingShowsTheStoredValues) {
     writeSettings(
-        "[common]\nstatus_bar_display=abc\ninput_mode=2\npreliminary_word_num=7\n"
+        "[common]\nstatus_bar_display=0\ninput_mode=2\npreliminary_word_num=7\n"
         "[shortcut]\npage_turning_shortcut=1\ninput_engine_enable=false\ninput_engine_value=Ctrl+Shift+Q\n"
         "chinese_english_punctuation_value=Ctrl+C\nchinese_english_exchange=0\n"
         "[speech]\nspeech_language=x\n"
         "[phonetic]\nphonetic_habit=2\nfuzzy_syllables=100000001\n"
         "[five_stroke]\nfive_stroke_enter_function=2\n");
     window();
-    // A value outside a control's range is replaced by the control's reading.
     EXPECT_TRUE(find<QCheckBox>("checkBox")->isChecked());
-    EXPECT_EQ(moduleText("common", "status_bar_display"), "0");
     EXPECT_TRUE(find<QRadioButton>("radioButton_12")->isChecked());
     EXPECT_EQ(find<QComboBox>("comboBox_2")->currentText(), "7");
     EXPECT_TRUE(find<QCheckBox>("checkBox_3")->isChecked());
@@ -157,7 +157,6 @@ TEST_F(SettingWindowTest, LoadingShowsTheStoredValues) {
     EXPECT_EQ(find<QComboBox>("comboBox_5")->currentText(), "A");  // "Ctrl+C" names no letter
     EXPECT_TRUE(find<QRadioButton>("radioButton_3")->isChecked());
     EXPECT_EQ(find<QComboBox>("comboBox")->currentIndex(), -1);
-    EXPECT_EQ(moduleText("speech", "speech_language"), "0");
     EXPECT_TRUE(find<QRadioButton>("radioButton_7")->isChecked());
     EXPECT_TRUE(find<QPushButton>("pushButton_3")->isEnabled());
     EXPECT_FALSE(find<QCheckBox>("checkBox_6")->isEnabled());
@@ -165,6 +164,139 @@ TEST_F(SettingWindowTest, LoadingShowsTheStoredValues) {
     EXPECT_TRUE(find<QCheckBox>("checkBox_17")->isChecked());
     EXPECT_FALSE(find<QCheckBox>("checkBox_8")->isChecked());
     EXPECT_TRUE(find<QRadioButton>("radioButton_10")->isChecked());
+}
+
+// Opening the window, and reloading it after a login or a restore, shows
+// the stored values and writes none of them back, whatever the controls
+// make of them.
+TEST_F(SettingWindowTest, OpeningAndReloadingWriteNothingThatIsStored) {
+    const struct {
+        const char* section;
+        const char* key;
+        const char* stored;
+    } cases[] = {
+        {"common", "status_bar_display", "2"},
+        {"common", "preliminary_word_num", "12"},
+        {"common", "input_mode", "3"},
+        {"common", "oneself_mode", "7"},
+        {"shortcut", "page_turning_shortcut", "1"},
+        {"shortcut", "chinese_english_exchange", "9"},
+        {"shortcut", "speech_shortcut_value", "Ctrl+Q"},
+        {"shortcut", "input_engine_value", "Ctrl+Shift+X"},
+        {"shortcut", "chinese_english_punctuation_value", "Ctrl+Shift+X"},
+        {"speech", "speech_language", "x"},
+        {"speech", "speech_operate_style", "0"},
+        {"phonetic", "phonetic_habit", "5"},
+        {"phonetic", "full_phonetic_initials", "2"},
+        {"phonetic", "fuzzy_syllables", "1"},
+        {"phonetic", "double_phonetic_plan", "9"},
+        {"five_stroke", "input_style", "0"},
+        {"five_stroke", "five_stroke_habit_decklink", "3"},
+        {"five_stroke", "five_stroke_enter_function", "0"},
+    };
+    std::string text;
+    for (const auto& c : cases)
+        text += std::string("[") + c.section + "]\n" + c.key + "=" + c.stored + "\n";
+    writeSettings(text);
+
+    window();
+    // The module shows the status bar for any value but 0.
+    EXPECT_FALSE(find<QCheckBox>("checkBox")->isChecked());
+    EXPECT_EQ(find<QComboBox>("comboBox")->currentIndex(), -1);
+    for (const auto& c : cases) EXPECT_EQ(moduleText(c.section, c.key), c.stored) << c.key;
+
+    QMetaObject::invokeMethod(&window(), "on_logout", Q_ARG(int, 0));
+    for (const auto& c : cases) EXPECT_EQ(moduleText(c.section, c.key), c.stored) << "reloaded: " << c.key;
+}
+
+TEST_F(SettingWindowTest, StatusBarBoxFollowsWhatTheModuleMakesOfTheValue) {
+    const struct {
+        const char* stored;
+        bool hidden;
+    } cases[] = {{"0", true}, {" 0x", true}, {"1", false}, {"2", false}, {"-1", false}, {"abc", false}, {"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        writeSettings(std::string("[common]\nstatus_bar_display=") + c.stored + "\n");
+        ASSERT_TRUE(wenlora::testing::touchLater(settingsPath()));
+        if (window_) waitForReporter();
+        window_.reset();
+        EXPECT_EQ(find<QCheckBox>("checkBox")->isChecked(), c.hidden);
+        NorvishCfg module;
+        module.loadCfg(settingsPath());
+        EXPECT_EQ(module.status_bar_display() == 0, c.hidden);
+    }
+}
+
+// The chooser opens on the plan stored now, not the one it was built with;
+// a plan outside the list shows the plan typing then uses; and "恢复默认"
+// followed by "取消" stores nothing.
+TEST_F(SettingWindowTest, PlanChooserOpensOnTheStoredPlanAndCancelStoresNothing) {
+    writeSettings("[phonetic]\nphonetic_habit=2\ndouble_phonetic_plan=4\n");
+    MainWindow& w = window();
+    const struct {
+        const char* stored;
+        const char* shown;
+        const char* picture;
+    } cases[] = {{"6", "自然码", ":/images/spw6.svg"}, {"9", "智能ABC", ":/images/spw1.svg"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        {
+            QSettings file(QString::fromStdString(settingsPath()), QSettings::IniFormat);
+            file.setValue("phonetic/double_phonetic_plan", c.stored);
+        }
+        ASSERT_TRUE(wenlora::testing::touchLater(settingsPath()));
+        QMetaObject::invokeMethod(&w, "on_logout", Q_ARG(int, 0));  // what a restore does
+        QString shown;
+        whenModalOpens([&](QWidget* modal) {
+            ASSERT_EQ(modal, w.planChooser());
+            shown = modal->findChild<QComboBox*>("comboBox")->currentText();
+            EXPECT_EQ(w.planChooser()->shownImagePath(), c.picture);
+            pressButton(modal, "pushButton");    // 恢复默认
+            pressButton(modal, "pushButton_3");  // 取消
+        });
+        find<QPushButton>("pushButton_3")->click();
+        EXPECT_EQ(shown, QString::fromUtf8(c.shown));
+        EXPECT_EQ(moduleText("phonetic", "double_phonetic_plan"), c.stored);
+    }
+}
+
+// The file refuses every save: each change is told once, and the pages go
+// back to what is stored.
+TEST_F(SettingWindowTest, ChangesTheFileRefusesAreToldAndUndoneOnScreen) {
+    writeSettings("[common]\nstatus_bar_display=0\npreliminary_word_num=7\ninput_mode=2\n"
+                  "[shortcut]\nsimplified_traditional_value=Ctrl+Shift+M\n");
+    MainWindow& w = window();
+    ASSERT_TRUE(wenlora::testing::makeUnwritable(settingsPath()));
+    ModalNotices notices;
+
+    auto* hide = find<QCheckBox>("checkBox");
+    ASSERT_TRUE(hide->isChecked());
+    hide->click();
+    ASSERT_TRUE(notices.waitFor(1));
+    EXPECT_TRUE(notices.messages()[0].startsWith("设置未能保存")) << notices.messages()[0].toStdString();
+    EXPECT_TRUE(hide->isChecked()) << "shows what is stored";
+
+    // A page reset changes three controls: one notice for all of them.
+    find<QPushButton>("pushButton_4")->click();
+    ASSERT_TRUE(notices.waitFor(2));
+    QTest::qWait(50);
+    EXPECT_EQ(notices.messages().size(), 2);
+    EXPECT_TRUE(hide->isChecked());
+    EXPECT_EQ(find<QComboBox>("comboBox_2")->currentText(), "7");
+    EXPECT_TRUE(find<QRadioButton>("radioButton_12")->isChecked());
+
+    find<QComboBox>("comboBox_6")->setCurrentText("Q");
+    ASSERT_TRUE(notices.waitFor(3));
+    EXPECT_EQ(find<QComboBox>("comboBox_6")->currentText(), "M");
+
+    whenModalOpens([&w](QWidget* modal) {
+        EXPECT_EQ(modal, &w.conflictList());
+        w.conflictList().table()->item(1, 0)->setText("renamed");
+        if (modal) static_cast<QDialog*>(modal)->done(0);
+    });
+    find<QPushButton>("pushButton_6")->click();
+    ASSERT_TRUE(notices.waitFor(4));
+    EXPECT_EQ(w.conflictList().table()->item(1, 0)->text(), "sogou-qimpanel-watchdog");
 }
 
 TEST_F(SettingWindowTest, RestoringDefaultsPutsEachPageBack) {

@@ -160,7 +160,7 @@ TEST_F(Wizard, DoublePinyinSavesThePlanNeverTheInitialsSwitch) {
     EXPECT_EQ(written.filter("full_phonetic_initials").size(), 0);
 }
 
-TEST_F(Wizard, ChoosersDefaultSurvivesItsCancel) {
+TEST_F(Wizard, ChooserCancelKeepsThePlanEvenAfterItsDefault) {
     storeBeforeStart({{"phonetic/phonetic_habit", "2"}, {"phonetic/double_phonetic_plan", "4"}});
     start();
     goToStep(1);
@@ -170,14 +170,56 @@ TEST_F(Wizard, ChoosersDefaultSurvivesItsCancel) {
         chooser->findChild<QPushButton*>("pushButton_3")->click();  // 取消
     });
     click("pushButton_5");
-    EXPECT_EQ(wizard_->planText(), "1");
+    EXPECT_EQ(wizard_->planText(), "4");
     wizard_->save();
-    EXPECT_EQ(stored("phonetic/double_phonetic_plan"), "1");
+    EXPECT_EQ(stored("phonetic/double_phonetic_plan"), "4");
+
+    QTimer::singleShot(0, chooser, [chooser] {
+        chooser->findChild<QPushButton*>("pushButton")->click();    // 恢复默认
+        chooser->findChild<QPushButton*>("pushButton_2")->click();  // 确定
+    });
+    click("pushButton_5");
+    EXPECT_EQ(wizard_->planText(), "1");
 
     // Switching back to full pinyin disables the plan button again.
     get<QRadioButton>("radioButton_6")->setChecked(true);
     EXPECT_FALSE(get<QPushButton>("pushButton_5")->isEnabled());
     EXPECT_TRUE(get<QCheckBox>("checkBox_6")->isEnabled());
+}
+
+// The file refuses the choices: the wizard says so once, does not claim to
+// be done and stays; closing then asks before the choices are given up.
+TEST_F(Wizard, FinishTheFileRefusesIsToldAndTheWizardStays) {
+    start();
+    get<QComboBox>("comboBox_2")->setCurrentText("7");
+    goToStep(3);
+    ASSERT_TRUE(wenlora::testing::makeUnwritable(settingsPath()));
+
+    QStringList messages;
+    auto answer = [&messages](const char* button) {
+        QTimer::singleShot(0, [&messages, button] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            messages << dialog->findChild<QLabel*>("label_3")->text();
+            dialog->findChild<QPushButton*>(button)->click();
+        });
+    };
+    QtMessageCapture log;
+    answer("pushButton_2");
+    click("pb_e");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("设置未能保存")) << messages[0].toStdString();
+    EXPECT_EQ(log.startingWith("AppConfiguration::writeConfigurationByNodes | cannot write").size(), 1);
+    EXPECT_EQ(get<QLabel>("label_14")->text(), "设置未能保存");
+    EXPECT_EQ(wizard_->step(), 3);
+
+    // Close: the save is tried again and told, then the usual question.
+    answer("pushButton_2");
+    QTimer::singleShot(0, [&] { answer("pushButton_3"); });  // 取消: stay
+    click("pushButton_close");
+    ASSERT_EQ(messages.size(), 3);
+    EXPECT_EQ(messages[2], "确定要放弃所有修改并退出<br>设置向导吗?");
+    EXPECT_EQ(wizard_->step(), 3);
 }
 
 TEST_F(Wizard, StoredValuesOutsideTheControlsAreNormalised) {

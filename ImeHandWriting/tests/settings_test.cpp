@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QLabel>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include "dialog.h"
 #include "penstyle.h"
@@ -167,6 +170,38 @@ TEST_F(PenDialog, TheDelayFollowsTheSwitchAndTheBandFollowsTheTheme) {
     EXPECT_EQ(get<QWidget>(dialog, "label_bottom")->styleSheet(), "QLabel{background-color:#323232;}");
     wtk::ThemeManager::instance()->setThemeType(wtk::LightType);
     EXPECT_EQ(get<QWidget>(dialog, "label_bottom")->styleSheet(), "QLabel{background-color:#eff2f7;}");
+}
+
+// OK with a file that refuses the save: the user is told, nothing of the
+// choice is kept (not in the file, not in the pen), the dialog stays open
+// showing the stored pen, and the pages are not told of a new pen.
+TEST_F(PenDialog, OkTheFileRefusesIsToldAndShowsTheStoredPen) {
+    storeBeforeStart({{"handwriting/paint_color", "4"}, {"handwriting/paint_width", "1"}});
+    PenStyle pen;
+    handwriting::Dialog dialog(&pen, nullptr);
+    dialog.show();
+    QSignalSpy changed(&dialog, &handwriting::Dialog::planChanged);
+    ASSERT_TRUE(wenlora::testing::makeUnwritable(file().toStdString()));
+
+    get<QPushButton>(dialog, "pushButton_9")->click();  // swatch 6
+    get<QComboBox>(dialog, "comboBox")->setCurrentIndex(2);
+    get<QCheckBox>(dialog, "checkBox")->setChecked(true);
+    QString message;
+    QTimer::singleShot(0, [&message] {
+        QWidget* notice = QApplication::activeModalWidget();
+        ASSERT_NE(notice, nullptr);
+        message = notice->findChild<QLabel*>("label_3")->text();
+        notice->findChild<QPushButton*>("pushButton_2")->click();
+    });
+    emit get<QPushButton>(dialog, "pushButton_2")->released();  // OK
+    EXPECT_TRUE(message.startsWith("设置未能保存")) << message.toStdString();
+    EXPECT_EQ(changed.size(), 0);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.currentColor(), 4);
+    EXPECT_EQ(get<QComboBox>(dialog, "comboBox")->currentIndex(), 1);
+    EXPECT_FALSE(get<QCheckBox>(dialog, "checkBox")->isChecked());
+    EXPECT_EQ(pen.getPenColor(), 4);
+    EXPECT_EQ(pen.getPenRealWidth(), 4);
 }
 
 }  // namespace

@@ -16,6 +16,33 @@ TEST(Paths, FollowHomeAndPrefixFromEnvironment) {
     EXPECT_EQ(paths::resourceDir(), t.prefix() + "/files/res");
 }
 
+// The module and the Qt programs share the settings file only while both
+// resolve the configuration folder by the same rule.
+TEST(Paths, UserFilesFollowAnAbsoluteXdgConfigHome) {
+    TempHome t;
+    wenlora::testing::TempDir elsewhere;
+    const struct {
+        const char* xdg;  // null: unset
+        std::string expected;
+    } cases[] = {
+        {nullptr, t.home() + "/.config"},
+        {"", t.home() + "/.config"},
+        {"relative/dir", t.home() + "/.config"},
+        {elsewhere.path().c_str(), elsewhere.path()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xdg ? c.xdg : "<unset>");
+        const std::string value = c.xdg ? c.xdg : "";
+        ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg ? &value : nullptr);
+        EXPECT_EQ(paths::configHome(), c.expected);
+        EXPECT_EQ(paths::configDir(), c.expected + "/wenlora");
+        EXPECT_EQ(paths::settingsFile(), c.expected + "/wenlora/inputmethod.ini");
+    }
+    const std::string slashed = elsewhere.path() + "//";
+    ScopedEnv xdg("XDG_CONFIG_HOME", slashed);
+    EXPECT_EQ(paths::settingsFile(), elsewhere.path() + "/wenlora/inputmethod.ini");
+}
+
 TEST(Paths, TrailingSlashesAreDropped) {
     std::string home = "/tmp/somewhere///";
     ScopedEnv h("HOME", home);

@@ -81,6 +81,11 @@ bool fileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
+bool makeUnwritable(const std::string& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return false;
+    return makeDirs(path);
+}
+
 bool makeDirs(const std::string& path) {
     std::string cur;
     std::stringstream ss(path);

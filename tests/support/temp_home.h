@@ -60,6 +60,9 @@ bool writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
 bool makeDirs(const std::string& path);
+// Puts a folder where the file `path` is (the file is removed first): no
+// writer can then replace it, root included, which ignores permission bits.
+bool makeUnwritable(const std::string& path);
 // Moves the file's modification time one second past now. Two writers in one
 // test can land within one tick of the file system's clock, which readers
 // that cache by size and time (QSettings) take for "unchanged"; real writers

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QSettings>
+#include <QSignalSpy>
 
 #include "inifile.h"
 #include "qt_message_capture.h"
@@ -166,14 +167,54 @@ TEST(AppConfiguration, ModuleReadsWhatQtWroteAndQtReadsTheModulesRewrite) {
     EXPECT_EQ(after.keyCache()["celldict_set/12345"].toString(), QString::fromUtf8("6200,成语"));
 }
 
-TEST(AppConfiguration, UnwritableFileIsReported) {
+// A save the file does not take keeps nothing: the cache shows what is
+// stored, the failure is returned and signalled, and the refused value is
+// not written later by a save that works.
+TEST(AppConfiguration, UnwritableFileKeepsNothingOfAFailedSave) {
     TempHome home;
     AppConfiguration config;
-    // A folder where the file should be: no writer, root included, can save.
-    ASSERT_EQ(::unlink(settingsPath(home).c_str()), 0);
-    ASSERT_TRUE(wenlora::testing::makeDirs(settingsPath(home)));
-    EXPECT_EQ(config.writeConfigurationByNode("common/input_mode", "2"), -3);
-    EXPECT_EQ(config.keyCache()["common/input_mode"].toString(), "2");
+    QSignalSpy failed(&config, &AppConfiguration::writeFailed);
+    ASSERT_TRUE(wenlora::testing::makeUnwritable(settingsPath(home)));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_EQ(config.writeConfigurationByNode("common/input_mode", "2"), AppConfiguration::kWriteFailed);
+        EXPECT_EQ(config.writeConfigurationByNodes({{"common/status_bar_display", "0"}, {"common/enzh", "2"}}),
+                  AppConfiguration::kWriteFailed);
+        EXPECT_EQ(config.keyCache()["common/input_mode"].toString(), "1") << "the stored value";
+        EXPECT_EQ(config.keyCache()["common/status_bar_display"].toString(), "1");
+        EXPECT_FALSE(config.keyCache().contains("common/enzh"));
+    }
+    ASSERT_EQ(failed.count(), 4);
+    EXPECT_EQ(failed.at(0).at(0).toString().toStdString(), settingsPath(home));
+
+    // The file is writable again: the next save works and holds only what
+    // was asked of it.
+    ASSERT_EQ(::rmdir(settingsPath(home).c_str()), 0);
+    ASSERT_TRUE(writeFile(settingsPath(home), "[common]\ninput_mode=1\nstatus_bar_display=1\n"));
+    ASSERT_TRUE(wenlora::testing::touchLater(settingsPath(home)));
+    EXPECT_EQ(config.writeConfigurationByNode("common/preliminary_word_num", "7"), 0);
+    QSettings file(QString::fromStdString(settingsPath(home)), QSettings::IniFormat);
+    EXPECT_EQ(file.value("common/preliminary_word_num").toString(), "7");
+    EXPECT_EQ(file.value("common/input_mode").toString(), "1");
+    EXPECT_EQ(file.value("common/status_bar_display").toString(), "1");
+    EXPECT_FALSE(file.contains("common/enzh"));
+    EXPECT_EQ(failed.count(), 4);
+}
+
+// Each save syncs the file to disk: a first start must not pay that for
+// every missing key. A file that cannot be written shows it: one save, one
+// warning, and the defaults still read.
+TEST(AppConfiguration, MissingDefaultsAreWrittenInOneSave) {
+    TempHome home;
+    ASSERT_TRUE(wenlora::testing::makeDirs(home.home() + "/.config/wenlora"));
+    ASSERT_TRUE(wenlora::testing::makeUnwritable(settingsPath(home)));
+    QtMessageCapture log;
+    AppConfiguration config;
+    EXPECT_EQ(log.startingWith("AppConfiguration::writeConfigurationByNodes | cannot write").size(), 1);
+    EXPECT_EQ(log.startingWith("not found key=").size(), 42);
+    EXPECT_EQ(config.keyCache().size(), 42);
+    EXPECT_EQ(config.keyCache()["shortcut/speech_shortcut_value"].toString(), "Ctrl+Shift+Z");
+    EXPECT_EQ(config.init(), AppConfiguration::kWriteFailed);
 }
 
 }  // namespace

@@ -72,28 +72,49 @@ TEST_F(PlanChooser, ConfirmingReportsThePlan) {
     EXPECT_EQ(planChanged.count(), 1);
 }
 
-TEST_F(PlanChooser, RestoringTheDefaultReportsAtOnceAndSurvivesCancel) {
+// "恢复默认" is a choice like any other: only "确定" stores it.
+TEST_F(PlanChooser, RestoringTheDefaultOnlySelectsItUntilConfirmed) {
     Dialog chooser(4);
     QSignalSpy planChanged(&chooser, &Dialog::planChanged);
+    auto* list = child<QComboBox>(chooser, "comboBox");
     EXPECT_EQ(runModal(chooser, [&] {
                   child<QPushButton>(chooser, "pushButton")->click();
                   EXPECT_TRUE(chooser.isVisible()) << "the dialog stays open";
+                  EXPECT_EQ(list->currentText(), "智能ABC");
+                  EXPECT_EQ(chooser.shownImagePath(), ":/images/spw1.svg");
                   child<QPushButton>(chooser, "pushButton_3")->click();
               }),
               0);
+    EXPECT_EQ(planChanged.count(), 0);
+    EXPECT_EQ(chooser.plan(), 4);
+    chooser.reset();
+    EXPECT_EQ(list->currentText(), "小鹤双拼");
+
+    EXPECT_EQ(runModal(chooser, [&] {
+                  child<QPushButton>(chooser, "pushButton")->click();
+                  child<QPushButton>(chooser, "pushButton_2")->click();
+              }),
+              1);
     ASSERT_EQ(planChanged.count(), 1);
     EXPECT_EQ(planChanged.at(0).at(0).toInt(), 1);
-    chooser.reset();
-    EXPECT_EQ(child<QComboBox>(chooser, "comboBox")->currentText(), "智能ABC");
 }
 
-TEST_F(PlanChooser, UnknownStoredPlanSelectsNothingAndReportsNothing) {
-    Dialog chooser(9);
-    QSignalSpy planChanged(&chooser, &Dialog::planChanged);
-    EXPECT_EQ(child<QComboBox>(chooser, "comboBox")->currentIndex(), -1);
-    EXPECT_TRUE(chooser.shownImagePath().isEmpty());
-    EXPECT_EQ(runModal(chooser, [&] { child<QPushButton>(chooser, "pushButton_2")->click(); }), 1);
-    EXPECT_EQ(planChanged.count(), 0) << "no plan 0 reaches the settings";
+// The engine types a plan outside 1 to 7 as plan 1: the chooser shows that
+// plan, not an empty list.
+TEST_F(PlanChooser, PlanOutsideTheListShowsTheFirstPlan) {
+    for (int stored : {0, 9, -2}) {
+        SCOPED_TRACE(stored);
+        Dialog chooser(stored);
+        EXPECT_EQ(child<QComboBox>(chooser, "comboBox")->currentText(), "智能ABC");
+        EXPECT_EQ(chooser.shownImagePath(), ":/images/spw1.svg");
+        EXPECT_EQ(chooser.plan(), 1);
+    }
+    Dialog chooser(3);
+    chooser.setPlan(12);
+    EXPECT_EQ(child<QComboBox>(chooser, "comboBox")->currentText(), "智能ABC");
+    chooser.setPlan(5);
+    EXPECT_EQ(child<QComboBox>(chooser, "comboBox")->currentText(), "紫光双拼");
+    EXPECT_EQ(chooser.shownImagePath(), ":/images/spw5.svg");
 }
 
 TEST_F(PlanChooser, DarkThemeTakesTheDarkPictures) {

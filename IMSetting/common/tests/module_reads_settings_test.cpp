@@ -3,6 +3,8 @@
 // module toggle must keep what the Qt programs wrote.
 #include <gtest/gtest.h>
 
+#include <QSettings>
+
 #include "appconfiguration.h"
 #include "norvishCfg.h"
 #include "temp_home.h"
@@ -70,6 +72,30 @@ TEST(SharedSettingsFile, ModuleReadsWhatTheQtProgramsWrote) {
     EXPECT_EQ(after.keyCache()["common/conflict_name"].toString(),
               "sogou-qimpanel-watchdog;sogou-qimpanel;sogouImeService;sogouImeService-watchdog");
     EXPECT_EQ(after.keyCache()["celldict_set/12345"].toString(), QString::fromUtf8("6200,成语"));
+}
+
+// XDG_CONFIG_HOME away from HOME: what the settings program writes must
+// still be what the module loads, and the module's own rewrite must land in
+// the same file.
+TEST(SharedSettingsFile, BothSidesFollowXdgConfigHome) {
+    wenlora::testing::TempHome home;
+    wenlora::testing::TempDir elsewhere;
+    wenlora::testing::ScopedEnv xdg("XDG_CONFIG_HOME", elsewhere.path());
+    const std::string expected = elsewhere.path() + "/wenlora/inputmethod.ini";
+    {
+        AppConfiguration qt;
+        ASSERT_EQ(qt.settings()->fileName().toStdString(), expected);
+        ASSERT_EQ(qt.writeConfigurationByNode("common/status_bar_display", "0"), 0);
+    }
+    ASSERT_EQ(NorvishCfg::settingsPath(), expected);
+    NorvishCfg module;
+    ASSERT_EQ(module.loadCfg(NorvishCfg::settingsPath()), 0);
+    EXPECT_EQ(module.status_bar_display(), 0);
+    ASSERT_EQ(module.input_mode(2), 0);
+    ASSERT_TRUE(wenlora::testing::touchLater(expected));
+    AppConfiguration after;
+    EXPECT_EQ(after.keyCache()["common/input_mode"].toString(), "2");
+    EXPECT_FALSE(wenlora::testing::fileExists(home.home() + "/.config/wenlora/inputmethod.ini"));
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+// The notice every Qt program shows when a change could not be saved to the
+// settings file: the user learns that the change is gone and which file
+// refused it, and the program then shows what is really stored.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace write_failure_notice {
+
+// The first line of the notice's message.
+extern const char kMessage[];
+
+// Runs the notice modally over `parent`, naming `fileName`.
+void show(QWidget* parent, const QString& fileName);
+
+}  // namespace write_failure_notice
