@@ -33,16 +33,16 @@ protected:
     }
 
     // The texts of every page below what the theme asks for, page by page.
-    QString unreadablePages() {
+    std::string unreadablePages() {
         MainWindow& w = window();
         const bool dark = wtk::ThemeManager::instance()->themeType() == wtk::DarkType;
-        QString report;
+        std::string report;
         for (int page = 0; page < MainWindow::PageCount; ++page) {
             w.searchItemClicked(QString::fromUtf8(kPageNames[page]));
             QCoreApplication::processEvents();
             const auto texts = measureTexts(&w);
-            const QString failures = unreadableTexts(texts, 4.5, dark ? kNone : kLightDesign);
-            if (!failures.isEmpty()) report += QString("page %1:\n%2").arg(page).arg(failures);
+            const std::string failures = unreadableTexts(texts, 4.5, dark ? kNone : kLightDesign);
+            if (!failures.empty()) report += "page " + std::to_string(page) + ":\n" + failures;
         }
         return report;
     }

@@ -177,8 +177,15 @@ TextContrast measure(const QImage& shot, QWidget* window, const TextArea& text) 
     // colour that equals the ground is found everywhere, yet the text may
     // stand out in another colour (a widget that paints its own text).
     const bool inked = inkPixels >= kInkPixels && !(sameColour(wanted, ground) && peakRatio > 1.5);
+    // Blends of ink and ground lie between the two: a pixel beyond the wanted
+    // colour, on the same side of the ground, shows the state's own colour
+    // (a checked button's white, say) rather than the palette's.
+    const double groundLight = relativeLuminance(QColor(ground));
+    const bool beyond = (relativeLuminance(QColor(peak)) > groundLight) ==
+                            (relativeLuminance(text.wanted) > groundLight) &&
+                        peakRatio > contrastRatio(text.wanted, QColor(ground));
     result.ground = QColor(ground);
-    result.ink = inked ? QColor(wanted) : QColor(peak);
+    result.ink = inked && !beyond ? QColor(wanted) : QColor(peak);
     result.ratio = contrastRatio(result.ink, result.ground);
     return result;
 }
@@ -216,7 +223,7 @@ QVector<TextContrast> measureTexts(QWidget* window) {
     return measured;
 }
 
-QString unreadableTexts(const QVector<TextContrast>& texts, double minimum,
+std::string unreadableTexts(const QVector<TextContrast>& texts, double minimum,
                         const QVector<QPair<QString, double>>& exceptions) {
     QString report;
     for (const TextContrast& t : texts) {
@@ -229,7 +236,7 @@ QString unreadableTexts(const QVector<TextContrast>& texts, double minimum,
                       .arg(t.ratio, 0, 'f', 2)
                       .arg(floor, 0, 'f', 2);
     }
-    return report;
+    return report.toStdString();
 }
 
 }  // namespace wenlora::testing

@@ -4,8 +4,8 @@
 // check boxes, radio buttons, combo boxes, line edits and the items of item
 // views) the ground is the colour most pixels of the text's area have, and
 // the ink is the colour the widget asks for (palette and style sheet) when
-// that colour really appears among the text's pixels; otherwise the pixel
-// that stands out most from the ground. Contrast is the WCAG ratio of the
+// that colour really appears among the text's pixels and no pixel goes
+// beyond it; otherwise the pixel that stands out most from the ground. Contrast is the WCAG ratio of the
 // two, 1 to 21.
 //
 // Disabled widgets and items are left out: a greyed-out control is meant to
@@ -15,6 +15,8 @@
 #include <QColor>
 #include <QString>
 #include <QVector>
+
+#include <string>
 
 class QWidget;
 
@@ -37,7 +39,7 @@ QVector<TextContrast> measureTexts(QWidget* window);
 // The texts below `minimum`, one line each; empty when all are readable.
 // `exceptions` names widgets (object names) whose designed contrast is lower
 // and gives the lowest ratio each may have.
-QString unreadableTexts(const QVector<TextContrast>& texts, double minimum,
+std::string unreadableTexts(const QVector<TextContrast>& texts, double minimum,
                         const QVector<QPair<QString, double>>& exceptions = {});
 
 }  // namespace wenlora::testing
