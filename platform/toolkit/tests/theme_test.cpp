@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPalette>
 #include <QSignalSpy>
 #include <QThread>
@@ -75,6 +76,29 @@ TEST(Theme, EditingTheSettingSwitchesRunningProgramsOnTheGuiThread) {
     EXPECT_EQ(theme->themeType(), wtk::LightType);
     EXPECT_EQ(seenOn, qApp->thread());
     EXPECT_GT(qApp->palette().color(QPalette::Window).lightness(), 128);
+}
+
+TEST(Theme, WidgetsUnderStyleSheetsFollowEverySwitch) {
+    wtk::ThemeManager* theme = wtk::ThemeManager::instance();
+    theme->setThemeType(wtk::LightType);
+    QWidget window;
+    QLabel styledEarly("styled before", &window);
+    styledEarly.setStyleSheet("QLabel{font: 10pt;}");
+    QLabel plain("plain", &window);
+    window.show();
+    const QColor lightText = plain.palette().color(QPalette::WindowText);
+
+    theme->setThemeType(wtk::DarkType);
+    QLabel styledWhileDark("styled while dark", &window);
+    styledWhileDark.setStyleSheet("QLabel{font: 11pt;}");
+    styledWhileDark.show();
+    const QColor darkText = plain.palette().color(QPalette::WindowText);
+    ASSERT_NE(darkText, lightText);
+    EXPECT_EQ(styledEarly.palette().color(QPalette::WindowText), darkText);
+
+    theme->setThemeType(wtk::LightType);
+    EXPECT_EQ(styledEarly.palette().color(QPalette::WindowText), lightText);
+    EXPECT_EQ(styledWhileDark.palette().color(QPalette::WindowText), lightText);
 }
 
 }  // namespace
