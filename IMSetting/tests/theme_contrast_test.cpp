@@ -9,16 +9,14 @@
 
 namespace {
 
-using wenlora::testing::measureTexts;
-using wenlora::testing::unreadableTexts;
+using namespace wenlora::testing;
 
 const char* const kPageNames[MainWindow::PageCount] = {"基本设置", "词库设置", "快捷键设置", "语音设置",
                                                        "拼音设置", "五笔设置", "用户账号"};
 
 // Texts the light design draws below 4.5:1, kept as they are: the grey hint
 // of the search line (2.7:1) and the orange account state (3.8:1).
-const QVector<QPair<QString, double>> kLightDesign = {{"lineEdit", 2.6}, {"label_36", 3.8}, {"label_38", 3.8}};
-const QVector<QPair<QString, double>> kNone;
+const DesignFloors kLightDesign = {{"lineEdit", 2.6}, {"label_36", 3.8}, {"label_38", 3.8}};
 
 class SettingThemeTest : public SettingWindowTest {
 protected:
@@ -27,21 +25,18 @@ protected:
         wtk::ThemeManager::instance()->setThemeType(wtk::LightType);
     }
 
-    void showWindow() {
+    void open() {
         window().titlebar()->hide();  // as the program shows it
         window().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
     }
 
-    // The texts of every page below what the theme asks for, page by page.
+    // The texts of every page, the hidden ones included, page by page.
     std::string unreadablePages() {
-        MainWindow& w = window();
-        const bool dark = wtk::ThemeManager::instance()->themeType() == wtk::DarkType;
         std::string report;
         for (int page = 0; page < MainWindow::PageCount; ++page) {
-            w.searchItemClicked(QString::fromUtf8(kPageNames[page]));
-            QCoreApplication::processEvents();
-            const auto texts = measureTexts(&w);
-            const std::string failures = unreadableTexts(texts, 4.5, dark ? kNone : kLightDesign);
+            window().searchItemClicked(QString::fromUtf8(kPageNames[page]));
+            const std::string failures = unreadableTexts(&window(), kLightDesign);
             if (!failures.empty()) report += "page " + std::to_string(page) + ":\n" + failures;
         }
         return report;
@@ -49,22 +44,11 @@ protected:
 };
 
 TEST_F(SettingThemeTest, PagesReadWellAcrossLiveThemeSwitches) {
-    auto* theme = wtk::ThemeManager::instance();
-    theme->setThemeType(wtk::LightType);
-    showWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
-    EXPECT_EQ(unreadablePages(), "") << "light";
-    theme->setThemeType(wtk::DarkType);
-    EXPECT_EQ(unreadablePages(), "") << "switched to dark";
-    theme->setThemeType(wtk::LightType);
-    EXPECT_EQ(unreadablePages(), "") << "switched back to light";
+    EXPECT_EQ(unreadableAcrossThemeSwitches([&] { open(); }, [&] { return unreadablePages(); }), "");
 }
 
 TEST_F(SettingThemeTest, PagesReadWellWhenStartedDark) {
-    wtk::ThemeManager::instance()->setThemeType(wtk::DarkType);
-    showWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
-    EXPECT_EQ(unreadablePages(), "") << "dark";
+    EXPECT_EQ(unreadableStartedDark([&] { open(); }, [&] { return unreadablePages(); }), "");
 }
 
 }  // namespace

@@ -15,12 +15,11 @@
 
 namespace {
 
-using wenlora::testing::measureTexts;
-using wenlora::testing::unreadableTexts;
+using namespace wenlora::testing;
 
 // White on the brand blue of the current step and the main buttons: 3.6:1 in
 // the light design.
-const QVector<QPair<QString, double>> kLightDesign = {
+const DesignFloors kLightDesign = {
     {"label_5", 3.5}, {"label_6", 3.5}, {"label_7", 3.5}, {"label_8", 3.5}, {"pb_n", 3.5}, {"pb_e", 3.5}};
 
 class WizardTheme : public ::testing::Test {
@@ -38,9 +37,7 @@ protected:
     }
 
     std::string unreadableHere(const std::string& where) {
-        const bool dark = wtk::ThemeManager::instance()->themeType() == wtk::DarkType;
-        const std::string failures =
-            unreadableTexts(measureTexts(wizard.get()), 4.5, dark ? QVector<QPair<QString, double>>{} : kLightDesign);
+        const std::string failures = unreadableTexts(wizard.get(), kLightDesign);
         return failures.empty() ? failures : where + ":\n" + failures;
     }
 
@@ -69,20 +66,11 @@ protected:
 };
 
 TEST_F(WizardTheme, StepsReadWellAcrossLiveThemeSwitches) {
-    auto* theme = wtk::ThemeManager::instance();
-    theme->setThemeType(wtk::LightType);
-    open();
-    EXPECT_EQ(unreadableSteps(), "") << "light";
-    theme->setThemeType(wtk::DarkType);
-    EXPECT_EQ(unreadableSteps(), "") << "switched to dark";
-    theme->setThemeType(wtk::LightType);
-    EXPECT_EQ(unreadableSteps(), "") << "switched back to light";
+    EXPECT_EQ(unreadableAcrossThemeSwitches([&] { open(); }, [&] { return unreadableSteps(); }), "");
 }
 
 TEST_F(WizardTheme, StepsReadWellWhenStartedDark) {
-    wtk::ThemeManager::instance()->setThemeType(wtk::DarkType);
-    open();
-    EXPECT_EQ(unreadableSteps(), "") << "dark";
+    EXPECT_EQ(unreadableStartedDark([&] { open(); }, [&] { return unreadableSteps(); }), "");
 }
 
 }  // namespace

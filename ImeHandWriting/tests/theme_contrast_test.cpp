@@ -22,12 +22,11 @@
 
 namespace {
 
-using wenlora::testing::measureTexts;
-using wenlora::testing::unreadableTexts;
+using namespace wenlora::testing;
 
 // White on the brand blue of the selected tab and the checked function
 // button: 3.6:1 in the light design.
-const QVector<QPair<QString, double>> kLightDesign = {
+const DesignFloors kLightDesign = {
     {"OneWordHWLabel", 3.5}, {"MoreWordHWLabel", 3.5}, {"Ime_function_btn", 3.5},
     {"Ime_biaodian_btn", 3.5}, {"ime_shuzi_btn", 3.5}, {"ime_zimu_btn", 3.5}};
 
@@ -70,15 +69,13 @@ protected:
         label->style()->polish(label);
     }
 
-    // The texts of both tabs below what the theme asks for.
+    // The texts of both tabs, a word of each under the pointer.
     std::string unreadableTabs() {
-        const bool dark = wtk::ThemeManager::instance()->themeType() == wtk::DarkType;
         std::string report;
         for (int tab : {0, 1}) {
             showTab(tab);
             hover(tab == 0 ? "label_11" : "label_hx_0");
-            const std::string failures =
-                unreadableTexts(measureTexts(window.get()), 4.5, dark ? decltype(kLightDesign){} : kLightDesign);
+            const std::string failures = unreadableTexts(window.get(), kLightDesign);
             if (!failures.empty()) report += "tab " + std::to_string(tab) + ":\n" + failures;
         }
         return report;
@@ -88,20 +85,11 @@ protected:
 };
 
 TEST_F(PadTheme, TabsReadWellAcrossLiveThemeSwitches) {
-    auto* theme = wtk::ThemeManager::instance();
-    theme->setThemeType(wtk::LightType);
-    open();
-    EXPECT_EQ(unreadableTabs(), "") << "light";
-    theme->setThemeType(wtk::DarkType);
-    EXPECT_EQ(unreadableTabs(), "") << "switched to dark";
-    theme->setThemeType(wtk::LightType);
-    EXPECT_EQ(unreadableTabs(), "") << "switched back to light";
+    EXPECT_EQ(unreadableAcrossThemeSwitches([&] { open(); }, [&] { return unreadableTabs(); }), "");
 }
 
 TEST_F(PadTheme, TabsReadWellWhenStartedDark) {
-    wtk::ThemeManager::instance()->setThemeType(wtk::DarkType);
-    open();
-    EXPECT_EQ(unreadableTabs(), "") << "dark";
+    EXPECT_EQ(unreadableStartedDark([&] { open(); }, [&] { return unreadableTabs(); }), "");
 }
 
 }  // namespace

@@ -18,13 +18,12 @@
 
 namespace {
 
-using wenlora::testing::measureTexts;
-using wenlora::testing::unreadableTexts;
+using namespace wenlora::testing;
 
 // White on the brand blue of the selected category: 3.6:1 in the light
 // design.
-QVector<QPair<QString, double>> lightDesign() {
-    QVector<QPair<QString, double>> design;
+DesignFloors lightDesign() {
+    DesignFloors design;
     for (const SymbolCategory& category : symbolCategories()) design.append({category.labelName, 3.5});
     return design;
 }
@@ -48,16 +47,13 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    // The texts of every category page below what the theme asks for.
+    // The texts of every category page; first the page left open, as the
+    // theme change found it.
     std::string unreadablePages() {
-        const bool dark = wtk::ThemeManager::instance()->themeType() == wtk::DarkType;
-        const auto exceptions = dark ? QVector<QPair<QString, double>>{} : lightDesign();
-        // First the page left open, as the theme change found it.
-        std::string report = unreadableTexts(measureTexts(window.get()), 4.5, exceptions);
+        std::string report = unreadableTexts(window.get(), lightDesign());
         for (const SymbolCategory& category : symbolCategories()) {
             QTest::mousePress(window->findChild<TableStyleLabel*>(category.labelName), Qt::LeftButton);
-            QCoreApplication::processEvents();
-            const std::string failures = unreadableTexts(measureTexts(window.get()), 4.5, exceptions);
+            const std::string failures = unreadableTexts(window.get(), lightDesign());
             if (!failures.empty()) report += std::string(category.labelName) + ":\n" + failures;
         }
         return report;
@@ -67,20 +63,11 @@ protected:
 };
 
 TEST_F(SymbolPadTheme, PagesReadWellAcrossLiveThemeSwitches) {
-    auto* theme = wtk::ThemeManager::instance();
-    theme->setThemeType(wtk::LightType);
-    open();
-    EXPECT_EQ(unreadablePages(), "") << "light";
-    theme->setThemeType(wtk::DarkType);
-    EXPECT_EQ(unreadablePages(), "") << "switched to dark";
-    theme->setThemeType(wtk::LightType);
-    EXPECT_EQ(unreadablePages(), "") << "switched back to light";
+    EXPECT_EQ(unreadableAcrossThemeSwitches([&] { open(); }, [&] { return unreadablePages(); }), "");
 }
 
 TEST_F(SymbolPadTheme, PagesReadWellWhenStartedDark) {
-    wtk::ThemeManager::instance()->setThemeType(wtk::DarkType);
-    open();
-    EXPECT_EQ(unreadablePages(), "") << "dark";
+    EXPECT_EQ(unreadableStartedDark([&] { open(); }, [&] { return unreadablePages(); }), "");
 }
 
 }  // namespace

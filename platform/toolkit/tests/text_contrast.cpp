@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHash>
 #include <QHeaderView>
 #include <QImage>
@@ -18,6 +19,8 @@
 #include <QtMath>
 
 #include <functional>
+
+#include "wtk/theme.h"
 
 namespace wenlora::testing {
 
@@ -210,6 +213,7 @@ double contrastRatio(const QColor& a, const QColor& b) {
 }
 
 QVector<TextContrast> measureTexts(QWidget* window) {
+    QCoreApplication::processEvents();  // pending layouts and repolishes
     const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
     keepShot(shot);
     std::vector<TextArea> texts;
@@ -223,13 +227,14 @@ QVector<TextContrast> measureTexts(QWidget* window) {
     return measured;
 }
 
-std::string unreadableTexts(const QVector<TextContrast>& texts, double minimum,
-                        const QVector<QPair<QString, double>>& exceptions) {
+std::string unreadableTexts(QWidget* window, const DesignFloors& lightDesign) {
+    const bool dark = wtk::ThemeManager::instance()->themeType() == wtk::DarkType;
+    const double minimum = 4.5;
     QString report;
-    for (const TextContrast& t : texts) {
+    for (const TextContrast& t : measureTexts(window)) {
         double floor = minimum;
-        for (const auto& e : exceptions)
-            if (e.first == t.name) floor = e.second;
+        for (const auto& design : lightDesign)
+            if (!dark && design.first == t.name) floor = design.second;
         if (t.ratio + 1e-6 >= floor) continue;
         report += QString("%1: %2 on %3, %4:1 (needs %5)\n")
                       .arg(t.where, t.ink.name(), t.ground.name())
@@ -237,6 +242,35 @@ std::string unreadableTexts(const QVector<TextContrast>& texts, double minimum,
                       .arg(floor, 0, 'f', 2);
     }
     return report.toStdString();
+}
+
+namespace {
+
+std::string collect(const char* step, const std::function<std::string()>& unreadable) {
+    const std::string report = unreadable();
+    return report.empty() ? report : std::string("== ") + step + "\n" + report;
+}
+
+}  // namespace
+
+std::string unreadableAcrossThemeSwitches(const std::function<void()>& open,
+                                          const std::function<std::string()>& unreadable) {
+    wtk::ThemeManager* theme = wtk::ThemeManager::instance();
+    theme->setThemeType(wtk::LightType);
+    open();
+    std::string report = collect("light", unreadable);
+    theme->setThemeType(wtk::DarkType);
+    report += collect("switched to dark", unreadable);
+    theme->setThemeType(wtk::LightType);
+    report += collect("switched back to light", unreadable);
+    return report;
+}
+
+std::string unreadableStartedDark(const std::function<void()>& open,
+                                  const std::function<std::string()>& unreadable) {
+    wtk::ThemeManager::instance()->setThemeType(wtk::DarkType);
+    open();
+    return collect("started dark", unreadable);
 }
 
 }  // namespace wenlora::testing

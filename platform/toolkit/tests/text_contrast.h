@@ -16,6 +16,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -36,10 +37,20 @@ double contrastRatio(const QColor& a, const QColor& b);
 // Every text of `window` that a user sees now.
 QVector<TextContrast> measureTexts(QWidget* window);
 
-// The texts below `minimum`, one line each; empty when all are readable.
-// `exceptions` names widgets (object names) whose designed contrast is lower
-// and gives the lowest ratio each may have.
-std::string unreadableTexts(const QVector<TextContrast>& texts, double minimum,
-                        const QVector<QPair<QString, double>>& exceptions = {});
+// Widgets (object names) that the light design draws below 4.5:1, each with
+// the lowest ratio it may have.
+using DesignFloors = QVector<QPair<QString, double>>;
+
+// The texts of `window` below 4.5:1 in the theme of the moment, one line
+// each; empty when all are readable. The light theme keeps `lightDesign`.
+std::string unreadableTexts(QWidget* window, const DesignFloors& lightDesign = {});
+
+// Opens a window in the light theme, then switches to dark and back, and
+// after each step collects `unreadable()`; the report names the step.
+std::string unreadableAcrossThemeSwitches(const std::function<void()>& open,
+                                          const std::function<std::string()>& unreadable);
+// The same for a window opened in the dark theme.
+std::string unreadableStartedDark(const std::function<void()>& open,
+                                  const std::function<std::string()>& unreadable);
 
 }  // namespace wenlora::testing
