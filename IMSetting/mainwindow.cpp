@@ -255,6 +255,11 @@ void MainWindow::paintTheme(QString theme) {
         box->setStyleSheet(syncStyle);
     ui_->dictWidget->setStyleSheet(page_styles::dictionaryPage(dark));
     ui_->lineEdit->setStyleSheet(page_styles::searchLine(dark));
+    const QString accountStyle = page_styles::accountLabel(dark);
+    ui_->label_36->setStyleSheet(accountStyle);
+    ui_->label_38->setStyleSheet(accountStyle);
+    // The menu icons and the current entry's text colour belong to a theme.
+    for (int page = 0; page < PageCount; ++page) setMenuStyle(page, page != currentPage_);
 }
 
 void MainWindow::on_pushButton_close_clicked() { QCoreApplication::quit(); }

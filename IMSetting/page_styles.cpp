@@ -35,4 +35,8 @@ QString searchLine(bool dark) {
         .arg(dark ? "#252525" : "#f8f8f8");
 }
 
+QString accountLabel(bool dark) {
+    return QString("QLabel{font:10pt; color:%1}").arg(dark ? "#FF7A2E" : "#E15500");
+}
+
 }  // namespace page_styles

@@ -82,8 +82,6 @@ void MainWindow::applyFixedStyles() {
         title->setStyleSheet(page_styles::kSectionTitle);
     for (QLabel* label : {ui_->label, ui_->label_16, ui_->label_18, ui_->label_24, ui_->label_35, ui_->label_37})
         label->setStyleSheet(page_styles::kPlainLabel);
-    ui_->label_36->setStyleSheet(page_styles::kAccountLabel);
-    ui_->label_38->setStyleSheet(page_styles::kAccountLabel);
     for (QRadioButton* radio : findChildren<QRadioButton*>()) radio->setStyleSheet(page_styles::kRadioButton);
     for (QComboBox* box : {static_cast<QComboBox*>(ui_->comboBox_3), static_cast<QComboBox*>(ui_->comboBox_4),
                            static_cast<QComboBox*>(ui_->comboBox_5), static_cast<QComboBox*>(ui_->comboBox_6),

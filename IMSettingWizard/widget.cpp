@@ -210,7 +210,9 @@ void Widget::setStepLabel(QLabel* label, const QString& picture, const QString& 
 }
 
 void Widget::on_change() {
-    const QString white = "#ffffff", black = "#000000";
+    // The dark banners are dark grey: their texts are white like the current
+    // step's, where black would fade (2.1:1).
+    const QString white = "#ffffff", black = isDark() ? white : "#000000";
     switch (step_) {
         case 0:
             ui->pb_f->hide();
@@ -259,12 +261,14 @@ void Widget::paintTheme(QString theme) {
         {"flow1", "flow2", "flow22", "flow3"},
         {"flow1", "flow2", "flow2", "flow33"},
     };
+    for (QPushButton* button : {ui->pb_n, ui->pb_e})
+        button->setStyleSheet(dark ? button_styles::kFilledDark : button_styles::kFilled);
     if (step_ < 0 || step_ > 3) return;
     QLabel* const labels[4] = {ui->label_5, ui->label_6, ui->label_7, ui->label_8};
     for (int i = 0; i < 4; ++i)
         labels[i]->setStyleSheet(
-            QString("QLabel{font: 9pt 'Noto Sans Display';color:#000000;border-image: url(:/images/%1.%2);}")
-                .arg(kPictures[step_][i], dark ? "svg" : "png"));
+            QString("QLabel{font: 9pt 'Noto Sans Display';color:%1;border-image: url(:/images/%2.%3);}")
+                .arg(dark ? "#ffffff" : "#000000", kPictures[step_][i], dark ? "svg" : "png"));
 }
 
 void Widget::inputStyleChanged(int id, bool checked) {

@@ -24,6 +24,11 @@ const int kLongestPhrase = 3;  // characters
 
 const QString kLightBorder = QStringLiteral("border: 1px solid #D6D6D6;");
 const QString kDarkBorder = QStringLiteral("border: 1px solid #797c83 60%;");
+// The form draws the candidates, the preview and the pinyin in #4A5061, which
+// the dark page would swallow (1.8:1). Under the dark theme a later rule
+// lights the plain state up; hover and highlight keep their light box and
+// their dark text.
+const QString kDarkText = QStringLiteral("QLabel{color:#E6E6E6;}");
 
 // The action buttons lie along the canvas's bottom edge, icons at the left.
 QString actionButtonSheet(bool light, int paddingLeft, const QString& corner) {
@@ -207,5 +212,10 @@ void HWWidget::paintTheme(bool light) {
     bar->paintTheme(light, false);
     const QString& from = light ? kDarkBorder : kLightBorder;
     const QString& to = light ? kLightBorder : kDarkBorder;
-    for (WordLabel* label : candidates + phrases) label->setStyleSheet(label->styleSheet().replace(from, to));
+    const auto lightUp = [light](QLabel* label, QString sheet) {
+        sheet.remove(kDarkText);
+        label->setStyleSheet(light ? sheet : sheet + kDarkText);
+    };
+    for (WordLabel* label : candidates + phrases) lightUp(label, label->styleSheet().replace(from, to));
+    lightUp(ui->label_pinyin, ui->label_pinyin->styleSheet());
 }

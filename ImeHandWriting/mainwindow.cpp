@@ -85,6 +85,7 @@ void MainWindow::paintTheme(QString theme) {
                                        : "QWidget{border: 1px solid #d3d3d3;border-left:none;border-bottom:none;}");
     singlePage->upateWindowTheme();
     multiPage->upateWindowTheme();
+    setMenuStyle(currentTab, false);  // the selected tab's blue belongs to the theme
 }
 
 void MainWindow::on_HWSetting_clicked() { penDialog.show(); }

@@ -35,10 +35,12 @@ QString actionButtonSheet(bool light, int paddingTop, const QString& shape, cons
         .arg(shape, hoverShape);
 }
 
+// The hover background is light in both themes: under the dark theme the
+// hovered word takes the light theme's text colour.
 QString candidateSheet(bool light) {
     return QStringLiteral("QLabel{border: 1px solid %1;border-left:none;border-bottom:none;font:18pt;padding:8px;}"
-                          "QLabel:hover{background: #D1E7FD;}")
-        .arg(light ? "#d3d3d3" : "#797c83 60%");
+                          "QLabel:hover{background: #D1E7FD;%2}")
+        .arg(light ? "#d3d3d3" : "#797c83 60%", light ? "" : "color:#4A5061;");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "specialsymbol.h"
 #include "state_icons.h"
 #include "wtk/theme.h"
+#include "wtk/theme_colours.h"
 
 namespace {
 
@@ -17,8 +18,9 @@ const int kCellHeight = 28;
 // keeps when checked.
 QString styleButtonSheet(bool light, const QString& shape, const QString& checkedShape) {
     return QStringLiteral("QPushButton{background:%1;border:1px solid %2;%3outline:none;font:9pt;}"
-                          "QPushButton:checked{background:#1987f6;color:#ffffff;border:1px solid #C3C4C6;%4}")
-        .arg(light ? "#E7F3FF" : "#424242", light ? "#C3C4C6" : "#797c83 60%", shape, checkedShape);
+                          "QPushButton:checked{background:%5;color:#ffffff;border:1px solid #C3C4C6;%4}")
+        .arg(light ? "#E7F3FF" : "#424242", light ? "#C3C4C6" : "#797c83 60%", shape, checkedShape,
+             light ? "#1987f6" : wtk::selectedBackground(true));
 }
 
 QString expandButtonSheet(bool light, bool centredIcons) {

@@ -11,7 +11,8 @@ class TableStyleLabel : public wtk::ThemedLabel {
 public:
     explicit TableStyleLabel(QWidget* parent = nullptr);
 
-    // true: the plain look; false: the look of the selected tab.
+    // true: the plain look; false: the look of the selected tab, whose blue
+    // belongs to the theme of the moment (the owner restyles on a change).
     void setCustomStyle(const bool& plain);
 
     int tabIndex = 0;

@@ -18,6 +18,7 @@
 #include "ui_mainwindow.h"
 #include "usesymbolconf.h"
 #include "vexlelog.h"
+#include "wtk/theme.h"
 #include "xpushbutton.h"
 
 const char* const MainWindow::kClientName = "wenloraSpecificSymbol";
@@ -81,6 +82,9 @@ MainWindow::MainWindow(QWidget* parent) : wtk::MainWindow(parent), ui(new Ui::Ma
     preInitalizeSymbolUse();
     initalizeGrpc();
     setStyleSheet("QMainWindow#MainWindow{border-top: 1px solid #1987F6;}");
+    // The selected category's blue belongs to the theme.
+    connect(wtk::ThemeManager::instance(), &wtk::ThemeManager::themeTypeChanged, this,
+            [this] { setMenuStyle(currentTab, false); });
 }
 
 MainWindow::~MainWindow() {

@@ -18,13 +18,17 @@ void AppButtonLabel::mouseMoveEvent(QMouseEvent*) { setCursor(Qt::PointingHandCu
 
 void AppButtonLabel::setCustomStyle(const bool& plain) {
     const int n = m_index + 1;
+    const bool dark = wtk::ThemeManager::instance()->themeType() == wtk::DarkType;
     if (!plain) {
         iconButton_->setStyleSheet(
             QString("QPushButton{border-image:url(:/res/%1_1.svg);background:transparent;}").arg(n));
-        setStyleSheet("QLabel{font:10pt; background-color:#339dff}");
+        // The dark theme's light text would fade into the blue (2.3:1); dark
+        // text reads on it as in the light theme.
+        setStyleSheet(dark ? "QLabel{font:10pt; background-color:#339dff; color:#000000}"
+                           : "QLabel{font:10pt; background-color:#339dff}");
         return;
     }
-    if (wtk::ThemeManager::instance()->themeType() == wtk::DarkType)
+    if (dark)
         iconButton_->setStyleSheet(
             QString("QPushButton{border-image:url(:/res/%1.svg);background:transparent;}").arg(n));
     else

@@ -313,10 +313,11 @@ TEST_F(Wizard, ThemeChangeRepaintsHeaderBarAndStepPictures) {
     wtk::ThemeManager::instance()->setThemeType(wtk::DarkType);
     EXPECT_EQ(get<QLabel>("label_3")->styleSheet(), "QLabel{background-color:#424242;}");
     EXPECT_EQ(get<QLabel>("label_9")->styleSheet(), "QLabel{background-color:#323232;}");
+    // White on the dark banners, where black would fade.
     EXPECT_EQ(get<QLabel>("label_7")->styleSheet(),
-              "QLabel{font: 9pt 'Noto Sans Display';color:#000000;border-image: url(:/images/flow22.svg);}");
+              "QLabel{font: 9pt 'Noto Sans Display';color:#ffffff;border-image: url(:/images/flow22.svg);}");
     EXPECT_EQ(get<QLabel>("label_5")->styleSheet(),
-              "QLabel{font: 9pt 'Noto Sans Display';color:#000000;border-image: url(:/images/flow1.svg);}");
+              "QLabel{font: 9pt 'Noto Sans Display';color:#ffffff;border-image: url(:/images/flow1.svg);}");
     wtk::ThemeManager::instance()->setThemeType(wtk::LightType);
     EXPECT_EQ(get<QLabel>("label_3")->styleSheet(), "QLabel{background-color:#eff2f7;}");
     EXPECT_EQ(get<QLabel>("label_8")->styleSheet(),

@@ -26,7 +26,7 @@ ThemeManager* ThemeManager::instance() {
 
 ThemeManager::ThemeManager(QObject* parent) : QObject(parent) {
     qRegisterMetaType<wtk::ThemeType>("wtk::ThemeType");
-    current_ = configuredThemeType(&fixedByEnvironment_);
+    current_ = configured_ = configuredThemeType(&fixedByEnvironment_);
     if (!fixedByEnvironment_) watchSetting();
     applyPalette(current_);
 }
@@ -94,7 +94,12 @@ void ThemeManager::rereadSetting() {
     watchSetting();
     bool fixed = false;
     const ThemeType type = configuredThemeType(&fixed);
-    if (!fixed) setThemeType(type);
+    // The folder also changes when other files in it are written (every
+    // program writes its settings there): only a new setting switches, so a
+    // program's own choice stays until then.
+    if (fixed || type == configured_) return;
+    configured_ = type;
+    setThemeType(type);
 }
 
 void ThemeManager::setThemeType(ThemeType type) {

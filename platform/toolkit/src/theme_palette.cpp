@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QStyle>
+#include <QWidget>
 
 namespace wtk {
 
@@ -38,8 +39,15 @@ QPalette paletteFor(ThemeType type) {
 }
 
 void applyPalette(ThemeType type) {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QApplication::setPalette(paletteFor(type));
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    QApplication::setPalette(paletteFor(type));
+    // A widget under a style sheet keeps the palette it was polished with:
+    // without a new polish its text stays in the colours of the old theme.
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (!widget->testAttribute(Qt::WA_StyleSheet)) continue;
+        widget->style()->unpolish(widget);
+        widget->style()->polish(widget);
+    }
 }
 
 }  // namespace wtk

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QTest>
+#include <QLabel>
 #include <QPalette>
 #include <QSignalSpy>
 #include <QThread>
@@ -75,6 +78,51 @@ TEST(Theme, EditingTheSettingSwitchesRunningProgramsOnTheGuiThread) {
     EXPECT_EQ(theme->themeType(), wtk::LightType);
     EXPECT_EQ(seenOn, qApp->thread());
     EXPECT_GT(qApp->palette().color(QPalette::Window).lightness(), 128);
+}
+
+TEST(Theme, AProgramsChoiceStaysUntilTheSettingChanges) {
+    wtk::ThemeManager* theme = wtk::ThemeManager::instance();
+    const QString setting = wtk::ThemeManager::settingFilePath();
+    ASSERT_TRUE(wenlora::testing::writeFile(setting.toStdString(), "[theme]\ntype=light\n"));
+    QSignalSpy spy(theme, &wtk::ThemeManager::themeTypeChanged);
+    spy.wait(500);  // the setting, if it was news
+    theme->setThemeType(wtk::DarkType);
+    spy.clear();
+
+    // Other programs write their settings beside the theme's.
+    const std::string neighbour = QFileInfo(setting).absolutePath().toStdString() + "/inputmethod.ini";
+    ASSERT_TRUE(wenlora::testing::writeFile(neighbour, "[common]\ninput_mode=1\n"));
+    EXPECT_FALSE(spy.wait(500));
+    EXPECT_EQ(theme->themeType(), wtk::DarkType);
+
+    theme->setThemeType(wtk::LightType);
+    ASSERT_TRUE(wenlora::testing::writeFile(setting.toStdString(), "[theme]\ntype=dark\n"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return theme->themeType() == wtk::DarkType; }, 5000))
+        << "a new setting switches";
+    theme->setThemeType(wtk::LightType);
+}
+
+TEST(Theme, WidgetsUnderStyleSheetsFollowEverySwitch) {
+    wtk::ThemeManager* theme = wtk::ThemeManager::instance();
+    theme->setThemeType(wtk::LightType);
+    QWidget window;
+    QLabel styledEarly("styled before", &window);
+    styledEarly.setStyleSheet("QLabel{font: 10pt;}");
+    QLabel plain("plain", &window);
+    window.show();
+    const QColor lightText = plain.palette().color(QPalette::WindowText);
+
+    theme->setThemeType(wtk::DarkType);
+    QLabel styledWhileDark("styled while dark", &window);
+    styledWhileDark.setStyleSheet("QLabel{font: 11pt;}");
+    styledWhileDark.show();
+    const QColor darkText = plain.palette().color(QPalette::WindowText);
+    ASSERT_NE(darkText, lightText);
+    EXPECT_EQ(styledEarly.palette().color(QPalette::WindowText), darkText);
+
+    theme->setThemeType(wtk::LightType);
+    EXPECT_EQ(styledEarly.palette().color(QPalette::WindowText), lightText);
+    EXPECT_EQ(styledWhileDark.palette().color(QPalette::WindowText), lightText);
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ private:
     void watchSetting();
 
     ThemeType current_ = LightType;
+    ThemeType configured_ = LightType;  // what the setting asked for when last read
     bool fixedByEnvironment_ = false;
     QFileSystemWatcher* watcher_ = nullptr;
 };

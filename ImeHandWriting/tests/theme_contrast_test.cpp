@@ -1,0 +1,95 @@
+// Both tabs of the pad, with candidates and symbols shown, read well in both
+// themes, also after the theme changed while the pad was open.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTest>
+
+#include <memory>
+
+#include "hwwidget.h"
+#include "imehwregionlabel.h"
+#include "mainwindow.h"
+#include "mwhwwidget.h"
+#include "pad_resources.h"
+#include "pad_test_util.h"
+#include "TableStyleLabel.h"
+#include "text_contrast.h"
+#include "wtk/theme.h"
+#include "wtk/title_bar.h"
+
+namespace {
+
+using namespace wenlora::testing;
+
+// White on the brand blue of the selected tab and the checked function
+// button: 3.6:1 in the light design.
+const DesignFloors kLightDesign = {
+    {"OneWordHWLabel", 3.5}, {"MoreWordHWLabel", 3.5}, {"Ime_function_btn", 3.5},
+    {"Ime_biaodian_btn", 3.5}, {"ime_shuzi_btn", 3.5}, {"ime_zimu_btn", 3.5}};
+
+class PadTheme : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { pad_resources::init(); }
+    void TearDown() override {
+        window.reset();
+        wtk::ThemeManager::instance()->setThemeType(wtk::LightType);
+    }
+
+    void open() {
+        window.reset(new MainWindow());
+        window->titlebar()->hide();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        // Symbols in the single-character page's panel.
+        window->singleCharacterPage()->findChild<QPushButton*>("ime_shuzi_btn")->click();
+    }
+
+    // A tab as the user sees it after writing: the tab switch empties it.
+    void showTab(int tab) {
+        QTest::mousePress(window->findChild<TableStyleLabel*>(tab == 0 ? "OneWordHWLabel" : "MoreWordHWLabel"),
+                          Qt::LeftButton);
+        if (tab == 0)
+            emit window->singleCharacterPage()->canvas()->single_word_callback(
+                pad_test::results({{"yi", "一"}, {"er", "二"}, {"san", "三"}, {"", "一样"}}));
+        else
+            emit window->linePage()->canvas()->multi_word_callback(
+                pad_test::results({{"", "你好"}, {"", "世界"}}));
+        QCoreApplication::processEvents();
+    }
+
+    // A word under the pointer, as the style sheet's hover rule draws it.
+    void hover(const char* name) {
+        auto* label = window->findChild<QLabel*>(name);
+        ASSERT_FALSE(label->text().isEmpty()) << name;
+        label->setAttribute(Qt::WA_UnderMouse, true);
+        label->style()->unpolish(label);
+        label->style()->polish(label);
+    }
+
+    // The texts of both tabs, a word of each under the pointer.
+    std::string unreadableTabs() {
+        std::string report;
+        for (int tab : {0, 1}) {
+            showTab(tab);
+            hover(tab == 0 ? "label_11" : "label_hx_0");
+            const std::string failures = unreadableTexts(window.get(), kLightDesign);
+            if (!failures.empty()) report += "tab " + std::to_string(tab) + ":\n" + failures;
+        }
+        return report;
+    }
+
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(PadTheme, TabsReadWellAcrossLiveThemeSwitches) {
+    EXPECT_EQ(unreadableAcrossThemeSwitches([&] { open(); }, [&] { return unreadableTabs(); }), "");
+}
+
+TEST_F(PadTheme, TabsReadWellWhenStartedDark) {
+    EXPECT_EQ(unreadableStartedDark([&] { open(); }, [&] { return unreadableTabs(); }), "");
+}
+
+}  // namespace

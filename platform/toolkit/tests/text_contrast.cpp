@@ -1,0 +1,276 @@
+#include "text_contrast.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHash>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QRegion>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QtMath>
+
+#include <functional>
+
+#include "wtk/theme.h"
+
+namespace wenlora::testing {
+
+namespace {
+
+// Channels this close count as the same colour: anti-aliasing and the
+// rounding of translucent borders blur colours by a few steps.
+const int kSameColour = 16;
+// A text is taken as drawn in the colour it asks for when at least this many
+// of its pixels have it (a glyph's stems reach the full colour).
+const int kInkPixels = 2;
+
+bool sameColour(QRgb a, QRgb b) {
+    return qAbs(qRed(a) - qRed(b)) <= kSameColour && qAbs(qGreen(a) - qGreen(b)) <= kSameColour &&
+           qAbs(qBlue(a) - qBlue(b)) <= kSameColour;
+}
+
+double channel(int value) {
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : qPow((c + 0.055) / 1.055, 2.4);
+}
+
+// One text as a widget lays it out.
+struct TextArea {
+    QWidget* owner;  // coordinates of `area` are this widget's
+    QRect area;
+    QColor wanted;
+    QString text;
+};
+
+QPalette::ColorGroup groupOf(const QWidget* w) {
+    return w->isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+}
+
+void collectSections(QHeaderView* header, std::vector<TextArea>* out) {
+    QAbstractItemModel* model = header->model();
+    if (!model) return;
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section)) continue;
+        const QString text = model->headerData(section, header->orientation()).toString();
+        const int from = header->sectionViewportPosition(section), size = header->sectionSize(section);
+        const QRect rect = header->orientation() == Qt::Horizontal
+                               ? QRect(from, 0, size, header->viewport()->height())
+                               : QRect(0, from, header->viewport()->width(), size);
+        if (!text.isEmpty())
+            out->push_back({header->viewport(), rect.intersected(header->viewport()->rect()),
+                            header->palette().color(groupOf(header), QPalette::ButtonText), text});
+    }
+}
+
+void collectItems(QAbstractItemView* view, std::vector<TextArea>* out) {
+    if (auto* header = qobject_cast<QHeaderView*>(view)) return collectSections(header, out);
+    QAbstractItemModel* model = view->model();
+    if (!model) return;
+    QWidget* viewport = view->viewport();
+    const QRect shown = viewport->rect();
+    const std::function<void(const QModelIndex&)> visit = [&](const QModelIndex& parent) {
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            for (int column = 0; column < model->columnCount(parent); ++column) {
+                const QModelIndex index = model->index(row, column, parent);
+                const QString text = index.data(Qt::DisplayRole).toString();
+                const QRect rect = view->visualRect(index).intersected(shown);
+                // Like a disabled widget, an item that cannot be used may recede.
+                if (text.isEmpty() || rect.isEmpty() || !(index.flags() & Qt::ItemIsEnabled)) continue;
+                const QVariant brush = index.data(Qt::ForegroundRole);
+                const bool selected = view->selectionModel() && view->selectionModel()->isSelected(index);
+                QColor wanted = view->palette().color(groupOf(view), selected ? QPalette::HighlightedText
+                                                                              : QPalette::Text);
+                if (!selected && brush.canConvert<QBrush>()) wanted = brush.value<QBrush>().color();
+                out->push_back({viewport, rect, wanted, text});
+            }
+            if (model->hasChildren(model->index(row, 0, parent))) visit(model->index(row, 0, parent));
+        }
+    };
+    visit(QModelIndex());
+}
+
+void collectTexts(QWidget* w, std::vector<TextArea>* out) {
+    const QPalette& palette = w->palette();
+    const QPalette::ColorGroup group = groupOf(w);
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (label->text().isEmpty() || (label->pixmap() && !label->pixmap()->isNull())) return;
+        out->push_back({w, label->contentsRect(), palette.color(group, w->foregroundRole()), label->text()});
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        if (button->text().isEmpty()) return;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        QRect area = button->rect().adjusted(3, 3, -3, -3);
+        if (qobject_cast<QCheckBox*>(w))
+            area = w->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, w);
+        else if (qobject_cast<QRadioButton*>(w))
+            area = w->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, w);
+        out->push_back({w, area, palette.color(group, w->foregroundRole()), button->text()});
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        if (combo->currentText().isEmpty() || combo->isEditable()) return;
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.currentText = combo->currentText();
+        const QRect area =
+            w->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, w);
+        out->push_back({w, area, palette.color(group, QPalette::ButtonText), combo->currentText()});
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        const bool placeholder = edit->text().isEmpty();
+        const QString text = placeholder ? edit->placeholderText() : edit->text();
+        if (text.isEmpty()) return;
+        out->push_back({w, edit->contentsRect(),
+                        palette.color(group, placeholder ? QPalette::PlaceholderText : QPalette::Text), text});
+    } else if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+        collectItems(view, out);
+    }
+}
+
+TextContrast measure(const QImage& shot, QWidget* window, const TextArea& text) {
+    QWidget* w = text.owner;
+    // What covers the text's area from above: its own visible children.
+    QRegion region = QRegion(text.area.adjusted(1, 1, -1, -1)) & w->visibleRegion();
+    for (QWidget* child : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->isVisible()) region -= child->geometry();
+
+    QHash<QRgb, int> histogram;
+    std::vector<QRgb> pixels;
+    for (const QRect& rect : region) {
+        const QRect onShot = QRect(w->mapTo(window, rect.topLeft()), rect.size()).intersected(shot.rect());
+        for (int y = onShot.top(); y <= onShot.bottom(); ++y)
+            for (int x = onShot.left(); x <= onShot.right(); ++x) {
+                const QRgb px = shot.pixel(x, y) | 0xff000000u;
+                pixels.push_back(px);
+                ++histogram[px];
+            }
+    }
+
+    TextContrast result;
+    result.name = w->objectName();
+    QString path;
+    for (QWidget* p = w; p && p != window; p = p->parentWidget())
+        path = (p->objectName().isEmpty() ? QString(p->metaObject()->className()) : p->objectName()) +
+               (path.isEmpty() ? "" : "/") + path;
+    result.where = path + " \"" + text.text.left(24) + "\"";
+    if (pixels.empty()) return result;
+
+    QRgb ground = 0;
+    int most = -1;
+    for (auto it = histogram.cbegin(); it != histogram.cend(); ++it)
+        if (it.value() > most) most = it.value(), ground = it.key();
+
+    QRgb peak = ground;
+    double peakRatio = 1;
+    int inkPixels = 0;
+    const QRgb wanted = text.wanted.rgb();
+    for (QRgb px : pixels) {
+        if (sameColour(px, wanted)) ++inkPixels;
+        const double r = contrastRatio(QColor(px), QColor(ground));
+        if (r > peakRatio) peakRatio = r, peak = px;
+    }
+    // The wanted colour counts only when it is what the text is drawn in: a
+    // colour that equals the ground is found everywhere, yet the text may
+    // stand out in another colour (a widget that paints its own text).
+    const bool inked = inkPixels >= kInkPixels && !(sameColour(wanted, ground) && peakRatio > 1.5);
+    // Blends of ink and ground lie between the two: a pixel beyond the wanted
+    // colour, on the same side of the ground, shows the state's own colour
+    // (a checked button's white, say) rather than the palette's.
+    const double groundLight = relativeLuminance(QColor(ground));
+    const bool beyond = (relativeLuminance(QColor(peak)) > groundLight) ==
+                            (relativeLuminance(text.wanted) > groundLight) &&
+                        peakRatio > contrastRatio(text.wanted, QColor(ground));
+    result.ground = QColor(ground);
+    result.ink = inked && !beyond ? QColor(wanted) : QColor(peak);
+    result.ratio = contrastRatio(result.ink, result.ground);
+    return result;
+}
+
+// To see what was measured: WENLORA_CONTRAST_SHOTS names a folder that gets
+// every rendered window as a numbered picture.
+void keepShot(const QImage& shot) {
+    static int taken = 0;
+    const QString folder = qEnvironmentVariable("WENLORA_CONTRAST_SHOTS");
+    if (!folder.isEmpty()) shot.save(QString("%1/%2.png").arg(folder).arg(++taken, 3, 10, QChar('0')));
+}
+
+}  // namespace
+
+double relativeLuminance(const QColor& colour) {
+    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) + 0.0722 * channel(colour.blue());
+}
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double la = relativeLuminance(a), lb = relativeLuminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+QVector<TextContrast> measureTexts(QWidget* window) {
+    QCoreApplication::processEvents();  // pending layouts and repolishes
+    const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    keepShot(shot);
+    std::vector<TextArea> texts;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisibleTo(window) || !w->isEnabled()) continue;
+        collectTexts(w, &texts);
+    }
+    QVector<TextContrast> measured;
+    for (const TextArea& text : texts)
+        if (text.owner->isVisibleTo(window) && !text.area.isEmpty()) measured.push_back(measure(shot, window, text));
+    return measured;
+}
+
+std::string unreadableTexts(QWidget* window, const DesignFloors& lightDesign) {
+    const bool dark = wtk::ThemeManager::instance()->themeType() == wtk::DarkType;
+    const double minimum = 4.5;
+    QString report;
+    for (const TextContrast& t : measureTexts(window)) {
+        double floor = minimum;
+        for (const auto& design : lightDesign)
+            if (!dark && design.first == t.name) floor = design.second;
+        if (t.ratio + 1e-6 >= floor) continue;
+        report += QString("%1: %2 on %3, %4:1 (needs %5)\n")
+                      .arg(t.where, t.ink.name(), t.ground.name())
+                      .arg(t.ratio, 0, 'f', 2)
+                      .arg(floor, 0, 'f', 2);
+    }
+    return report.toStdString();
+}
+
+namespace {
+
+std::string collect(const char* step, const std::function<std::string()>& unreadable) {
+    const std::string report = unreadable();
+    return report.empty() ? report : std::string("== ") + step + "\n" + report;
+}
+
+}  // namespace
+
+std::string unreadableAcrossThemeSwitches(const std::function<void()>& open,
+                                          const std::function<std::string()>& unreadable) {
+    wtk::ThemeManager* theme = wtk::ThemeManager::instance();
+    theme->setThemeType(wtk::LightType);
+    open();
+    std::string report = collect("light", unreadable);
+    theme->setThemeType(wtk::DarkType);
+    report += collect("switched to dark", unreadable);
+    theme->setThemeType(wtk::LightType);
+    report += collect("switched back to light", unreadable);
+    return report;
+}
+
+std::string unreadableStartedDark(const std::function<void()>& open,
+                                  const std::function<std::string()>& unreadable) {
+    wtk::ThemeManager::instance()->setThemeType(wtk::DarkType);
+    open();
+    return collect("started dark", unreadable);
+}
+
+}  // namespace wenlora::testing
