@@ -113,9 +113,17 @@ bool recogniseCharacter(const ZinniaModel& model, const std::vector<Stroke>& str
         out.looksLikeComponent = true;
         out.componentScore = all.front().score;
     }
-    for (Candidate& c : all) {
+    for (const Candidate& c : all) {
         if (out.candidates.size() == maxCandidates) break;
-        if (!isRadicalOnly(c.text)) out.candidates.push_back(std::move(c));
+        if (!isRadicalOnly(c.text)) out.candidates.push_back(c);
+    }
+    // Ink that reads as nothing but components still gets them: written ink
+    // must never go without a candidate (a line would lose a character).
+    if (out.candidates.empty()) {
+        for (const Candidate& c : all) {
+            if (out.candidates.size() == maxCandidates) break;
+            out.candidates.push_back(c);
+        }
     }
     return true;
 }

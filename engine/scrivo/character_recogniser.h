@@ -10,7 +10,7 @@
 namespace scrivo {
 
 struct CharacterReading {
-    // Best first, radical-only forms dropped.
+    // Best first, radical-only forms dropped unless there is nothing else.
     std::vector<Candidate> candidates;
     // The classifier's own first choice was a radical-only form: the ink is
     // more likely part of a character (the 亻 of 什) than a character.

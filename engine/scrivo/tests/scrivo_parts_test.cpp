@@ -62,8 +62,9 @@ TEST(Normaliser, SmallAndLargeInkOfOneShapeMeetOnTheCanvas) {
 
 const Glyph kChuan = {{{20, 10}, {15, 90}}, {{50, 20}, {50, 80}}, {{80, 10}, {85, 90}}};
 
-TEST(LineSegmenter, StartsAPieceOnlyWhereAStrokeStepsClearlyToTheRight) {
+TEST(LineSegmenter, StartsAPieceWhereverAStrokeStepsToTheRight) {
     const Glyph bigEr = {{{30, 30}, {70, 30}}, {{0, 70}, {100, 70}}};
+    const Glyph zhong = {{{22, 30}, {22, 68}}, {{22, 30}, {78, 30}, {78, 68}}, {{22, 66}, {78, 66}}, {{50, 6}, {50, 96}}};
     struct Case {
         const char* name;
         std::vector<Stroke> line;
@@ -73,6 +74,8 @@ TEST(LineSegmenter, StartsAPieceOnlyWhereAStrokeStepsClearlyToTheRight) {
         {"three characters", concat(concat(strokesOf(kYi, {0, 0}), strokesOf(kShi, {150, 0})), strokesOf(kWang, {300, 0})),
          {{0}, {1, 2}, {3, 4, 5, 6}}},
         {"川, whose strokes stand apart", strokesOf(kChuan, {0, 0}), {{0}, {1}, {2}}},
+        {"口 begun a hair right of 中", concat(strokesOf(zhong, {0, 0}), strokesOf(kKou, {69, 20, 0.6})),
+         {{0, 1, 2, 3}, {4, 5, 6}}},
         {"二 whose second stroke is wider than the first", strokesOf(bigEr, {0, 0}), {{0, 1}}},
         {"小, whose dots lie left and right of its hook", strokesOf(kXiao, {0, 0}), {{0, 1}, {2}}},
         {"a dot added late to the first character",

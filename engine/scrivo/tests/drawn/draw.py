@@ -206,12 +206,18 @@ def draw_characters(folder):
 # are flat (一 二 三) and so test where one character ends.
 LINES = ["我的中", "中口木", "王小上", "你好", "他在上", "八十一", "山水田", "大小人", "日月", "火车开",
          "一二三", "女子好", "从今天", "手心米", "是我的", "八人工", "上下"]
+# The same texts written close together: gaps of a few percent of a character.
+CLOSE_LINES = ["我的中", "中口木", "王小上", "你好", "他在上", "山水田", "女子好", "八十一", "口口口", "日月"]
+# And written unevenly: narrow characters of different sizes, close together.
+UNEVEN_LINES = ["我的中", "中口木", "王小上", "口口口", "大小人", "他好", "上下", "日月田"]
 
 
 def draw_lines(folder):
     os.makedirs(os.path.join(folder, "lines"), exist_ok=True)
     listing = []
-    for index, text in enumerate(LINES):
+    drawings = ([(text, 0.12, 0.4, False) for text in LINES] + [(text, 0.02, 0.1, False) for text in CLOSE_LINES] +
+                [(text, -0.14, -0.04, True) for text in UNEVEN_LINES])
+    for index, (text, gap_low, gap_high, uneven) in enumerate(drawings):
         if any(c not in GLYPHS for c in text):
             continue
         name = "line%02d.pts" % (index + 1)
@@ -221,12 +227,12 @@ def draw_lines(folder):
         baseline = rng.uniform(60, 160)
         strokes = []
         for char in text:
-            s = size * rng.uniform(0.9, 1.1)
-            aspect = rng.uniform(0.9, 1.1)
+            s = size * (rng.uniform(0.6, 1.0) if uneven else rng.uniform(0.9, 1.1))
+            aspect = rng.uniform(1.0, 1.5) if uneven else rng.uniform(0.9, 1.1)
             # Gaps between characters as people leave them: some narrow.
-            top = baseline + rng.uniform(-0.08, 0.08) * size
+            top = baseline + (size - s * aspect) / 2 + rng.uniform(-0.08, 0.08) * size
             strokes += place(GLYPHS[char], rng, x, top, s, aspect, rng.uniform(-0.05, 0.05))
-            x += s + rng.uniform(0.12, 0.4) * size
+            x += s + rng.uniform(gap_low, gap_high) * size
         write(os.path.join(folder, "lines", name),
               "%s drawn about %d px high on the line canvas" % (text, size), strokes)
         listing.append("lines/%s %s" % (name, text))
