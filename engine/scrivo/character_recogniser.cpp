@@ -29,9 +29,11 @@ constexpr std::size_t kMaxStrokePoints = 48;
 constexpr std::size_t kWeighedAnswers = 300;
 // The model learnt some characters with two neighbouring strokes the other
 // way round (女 with its 一 before the 丿); the ink is also classified with
-// each such pair swapped, at this cost, for the first kMaxSwaps pairs.
+// each such pair swapped, at this cost, for the first kMaxSwaps pairs
+// (kQuickSwaps when weighing the runs of a line).
 constexpr double kSwapCost = 0.2;
 constexpr std::size_t kMaxSwaps = 12;
+constexpr std::size_t kQuickSwaps = 4;
 // Score lost per stroke whose kind does not fit the character's.
 constexpr double kKindWeight = 2.0;
 // Per stroke, for a character the table does not know.
@@ -62,11 +64,12 @@ double kindCost(const StrokeTable::Entry* entry, const std::vector<KindCosts>& k
 // The classifier's answers for the ink as written and with neighbouring
 // strokes swapped, each character at its best score less what the swap costs,
 // then weighed by stroke kinds and rarity. Best first.
-bool weighedAnswers(const ZinniaModel& model, const std::vector<Stroke>& ink, std::vector<Candidate>& out) {
+bool weighedAnswers(const ZinniaModel& model, const std::vector<Stroke>& ink, Effort effort,
+                    std::vector<Candidate>& out) {
     const StrokeTable& table = model.strokeTable();
     std::unordered_map<std::string, float> best;
     std::vector<Candidate> answers;
-    const std::size_t orders = 1 + std::min(ink.size() - 1, kMaxSwaps);
+    const std::size_t orders = 1 + std::min(ink.size() - 1, effort == Effort::Quick ? kQuickSwaps : kMaxSwaps);
     std::vector<Stroke> swapped = ink;
     for (std::size_t k = 0; k < orders; ++k) {
         if (k > 0) std::swap(swapped[k - 1], swapped[k]);
@@ -100,14 +103,14 @@ bool weighedAnswers(const ZinniaModel& model, const std::vector<Stroke>& ink, st
 }  // namespace
 
 bool recogniseCharacter(const ZinniaModel& model, const std::vector<Stroke>& strokes,
-                        std::size_t maxCandidates, CharacterReading& out) {
+                        std::size_t maxCandidates, CharacterReading& out, Effort effort) {
     out = CharacterReading{};
     if (strokes.empty() || maxCandidates == 0 || strokes.size() > kMaxStrokes) return true;
     const std::vector<Stroke> ink = classifierInk(strokes);
     std::vector<Candidate> all;
     const bool classified = model.strokeTable().empty()
                                 ? model.classify(ink, maxCandidates + kRadicalHeadroom, all)
-                                : weighedAnswers(model, ink, all);
+                                : weighedAnswers(model, ink, effort, all);
     if (!classified) return false;
     if (!all.empty() && isRadicalOnly(all.front().text)) {
         out.looksLikeComponent = true;
