@@ -24,6 +24,9 @@ const double kMinLeg = 0.08 * kRoom;
 constexpr double kSoftEdge = 15.0;
 // A straight stroke may still be a hook whose hook was left out.
 constexpr double kStraightAsTurn = 1.0;
+// A vertical stroke whose last third falls away to the left (the first
+// stroke of 月 or 用) is a falling-left stroke to the stroke table.
+constexpr double kTailShare = 1.0 / 3.0;
 
 double distance(const Point& a, const Point& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
@@ -40,6 +43,24 @@ bool hasTurn(const Stroke& stroke) {
         }
     }
     return false;
+}
+
+double lengthOf(const Stroke& stroke) {
+    double length = 0;
+    for (std::size_t i = 1; i < stroke.size(); ++i) length += distance(stroke[i - 1], stroke[i]);
+    return length;
+}
+
+// Direction in degrees of the stroke's last `share` of its length.
+double tailAngle(const Stroke& stroke, double share) {
+    const double wanted = share * lengthOf(stroke);
+    double covered = 0;
+    std::size_t i = stroke.size() - 1;
+    while (i > 0 && covered < wanted) {
+        covered += distance(stroke[i - 1], stroke[i]);
+        --i;
+    }
+    return std::atan2(stroke.back().y - stroke[i].y, stroke.back().x - stroke[i].x) * 180.0 / kPi;
 }
 
 // 0 inside [low, high] degrees, rising to 1 kSoftEdge outside it.
@@ -64,6 +85,8 @@ KindCosts kindCostsOf(const Stroke& stroke) {
     costs[1] = outside(angle, -60, 22);  // rising strokes count as horizontal
     costs[2] = outside(angle, 70, 110);
     costs[3] = std::min(outside(angle, 110, 200), outside(angle, -180, -160));
+    const double droop = std::max(outside(tailAngle(stroke, kTailShare), 115, 200), outside(angle, 80, 200));
+    costs[3] = std::min(costs[3], droop);
     costs[4] = outside(angle, 25, 70);
     costs[5] = kStraightAsTurn;
     return costs;

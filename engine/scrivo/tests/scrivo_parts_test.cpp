@@ -210,8 +210,11 @@ TEST(StrokeKinds, DirectionAndTurnsGiveTheKind) {
             if (k != c.kind) EXPECT_GT(costs[k], 0.5) << c.name << " as " << k;
         }
     }
-    // A wobble or the bend of a falling stroke is no turn.
+    // A wobble or the bend of a falling stroke is no turn; a vertical stroke
+    // falling away to the left at its end (月's first) falls left.
     EXPECT_EQ(kindCostsOf({{500, 100}, {490, 500}, {200, 900}})[3], 0.0);
+    EXPECT_EQ(kindCostsOf({{300, 100}, {300, 600}, {150, 850}})[3], 0.0);
+    EXPECT_GT(kindCostsOf({{300, 100}, {300, 900}})[3], 0.5);
 }
 
 TEST(StrokeKinds, OrderCostAddsAWholeStrokePerStrokeTooManyOrTooFew) {
