@@ -201,7 +201,7 @@ def draw_characters(folder):
         out.write("\n".join(listing) + "\n")
 
 
-# Lines on the line page: the texts of the fault reports first, then lines of
+# Lines on the line page: texts once read with a character lost first, then lines of
 # characters that stand apart in several pieces (好 他 你 川-like shapes) or
 # are flat (一 二 三) and so test where one character ends.
 LINES = ["我的中", "中口木", "王小上", "你好", "他在上", "八十一", "山水田", "大小人", "日月", "火车开",
