@@ -85,6 +85,9 @@ int GrpcWapper::StartServer() {
         return rc;
     }
     serverStarted_ = true;
+    // Off fcitx's thread: the model takes a noticeable part of a second to
+    // load, which the pad's first stroke would otherwise wait for.
+    if (!hwrPreload_.joinable()) hwrPreload_ = std::thread([this] { InitHwrEngine(); });
     return 0;
 }
 
@@ -98,6 +101,7 @@ void GrpcWapper::Shutdown() {
         }
     }
     stopServiceThread();
+    if (hwrPreload_.joinable()) hwrPreload_.join();
     // Here, not only at exit: by then the recogniser library may already have
     // destroyed its own state.
     releaseHwrEngine();

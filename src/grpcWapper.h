@@ -15,9 +15,10 @@
 // Threads: the fcitx thread (setters, getCommit, wakeCommitQueue, StartServer,
 // Shutdown); the server's process threads (onNotify, onResponse; one request
 // of a client at a time, in order); the service thread (svcImpl: lost Pause
-// keys, the panel's "imeSelect" notice, status visibility); the dictation
-// worker (setCommit). Shutdown() (also run by the destructor) stops the server
-// and joins the service thread.
+// keys, the panel's "imeSelect" notice, status visibility); the recogniser's
+// loading thread, started by StartServer; the dictation worker (setCommit).
+// Shutdown() (also run by the destructor) stops the server and joins the
+// service and loading threads.
 //
 // Locks, outermost first: thesaurusMutex_, hwrAssociationMutex_,
 // hwrProcessMutex_, then gnorvishMutex_ (record, host, engine, session), then
@@ -244,6 +245,10 @@ private:
     std::mutex stopMutex_;
     std::condition_variable stopCv_;
     bool stopService_ = false;  // guarded by stopMutex_
+    // Loads the recogniser once the server runs, so that the pad's first
+    // stroke is answered without the load. Joined by Shutdown before the
+    // recogniser is released.
+    std::thread hwrPreload_;
     // Declared last: started by the constructor, joined before the members
     // it uses go away.
     std::thread pThread_;

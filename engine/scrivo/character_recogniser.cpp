@@ -1,7 +1,12 @@
 #include "character_recogniser.h"
 
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
 #include "normaliser.h"
 #include "radicals.h"
+#include "stroke_kinds.h"
 #include "stroke_simplifier.h"
 
 namespace scrivo {
@@ -18,28 +23,110 @@ constexpr std::size_t kMaxStrokes = 64;
 constexpr double kSimplifyTolerance = 4.0;
 constexpr std::size_t kMaxStrokePoints = 48;
 
+// With a stroke table, the classifier's answers are weighed again. The
+// character meant is often far down the classifier's own list, so many are
+// taken.
+constexpr std::size_t kWeighedAnswers = 300;
+// The model learnt some characters with two neighbouring strokes the other
+// way round (女 with its 一 before the 丿); the ink is also classified with
+// each such pair swapped, at this cost, for the first kMaxSwaps pairs
+// (kQuickSwaps when weighing the runs of a line).
+constexpr double kSwapCost = 0.2;
+constexpr std::size_t kMaxSwaps = 12;
+constexpr std::size_t kQuickSwaps = 4;
+// Score lost per stroke whose kind does not fit the character's.
+constexpr double kKindWeight = 2.0;
+// Per stroke, for a character the table does not know.
+constexpr double kUnknownKindCost = 0.5;
+// Between look-alikes (人 入, 己 巳) the more common character goes first:
+// score lost grows with the log of its rank.
+constexpr double kRarityWeight = 0.1;
+constexpr double kRarityScale = 50.0;
+
 std::vector<Stroke> classifierInk(const std::vector<Stroke>& strokes) {
     std::vector<Stroke> ink = normaliseToCanvas(strokes);
     for (Stroke& s : ink) s = simplifyStroke(s, kSimplifyTolerance, kMaxStrokePoints);
     return ink;
 }
+
+double kindCost(const StrokeTable::Entry* entry, const std::vector<KindCosts>& kinds) {
+    if (!entry) return kUnknownKindCost * kinds.size();
+    double best = 0;
+    bool first = true;
+    for (const std::string& order : entry->orders) {
+        const double cost = orderCost(kinds, order);
+        if (first || cost < best) best = cost;
+        first = false;
+    }
+    return best;
+}
+
+// The classifier's answers for the ink as written and with neighbouring
+// strokes swapped, each character at its best score less what the swap costs,
+// then weighed by stroke kinds and rarity. Best first.
+bool weighedAnswers(const ZinniaModel& model, const std::vector<Stroke>& ink, Effort effort,
+                    std::vector<Candidate>& out) {
+    const StrokeTable& table = model.strokeTable();
+    std::unordered_map<std::string, float> best;
+    std::vector<Candidate> answers;
+    const std::size_t orders = 1 + std::min(ink.size() - 1, effort == Effort::Quick ? kQuickSwaps : kMaxSwaps);
+    std::vector<Stroke> swapped = ink;
+    for (std::size_t k = 0; k < orders; ++k) {
+        if (k > 0) std::swap(swapped[k - 1], swapped[k]);
+        if (!model.classify(swapped, kWeighedAnswers, answers)) return false;
+        if (k > 0) std::swap(swapped[k - 1], swapped[k]);
+        const float cost = k > 0 ? kSwapCost : 0.0f;
+        for (const Candidate& c : answers) {
+            auto [it, added] = best.try_emplace(c.text, c.score - cost);
+            if (!added) it->second = std::max(it->second, c.score - cost);
+        }
+    }
+    std::vector<KindCosts> kinds;
+    kinds.reserve(ink.size());
+    for (const Stroke& s : ink) kinds.push_back(kindCostsOf(s));
+    out.clear();
+    out.reserve(best.size());
+    for (const auto& [text, score] : best) {
+        const StrokeTable::Entry* entry = table.find(text);
+        const double rank = entry ? entry->rank : table.size();
+        const double weighed =
+            score - kKindWeight * kindCost(entry, kinds) - kRarityWeight * std::log1p(rank / kRarityScale);
+        out.push_back(Candidate{text, static_cast<float>(weighed)});
+    }
+    // Ties (none in practice) by text, so that the order never depends on
+    // the map's.
+    std::sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) {
+        return a.score != b.score ? a.score > b.score : a.text < b.text;
+    });
+    return true;
+}
 }  // namespace
 
 bool recogniseCharacter(const ZinniaModel& model, const std::vector<Stroke>& strokes,
-                        std::size_t maxCandidates, CharacterReading& out) {
+                        std::size_t maxCandidates, CharacterReading& out, Effort effort) {
     out = CharacterReading{};
     if (strokes.empty() || maxCandidates == 0 || strokes.size() > kMaxStrokes) return true;
+    const std::vector<Stroke> ink = classifierInk(strokes);
     std::vector<Candidate> all;
-    if (!model.classify(classifierInk(strokes), maxCandidates + kRadicalHeadroom, all)) {
-        return false;
-    }
+    const bool classified = model.strokeTable().empty()
+                                ? model.classify(ink, maxCandidates + kRadicalHeadroom, all)
+                                : weighedAnswers(model, ink, effort, all);
+    if (!classified) return false;
     if (!all.empty() && isRadicalOnly(all.front().text)) {
         out.looksLikeComponent = true;
         out.componentScore = all.front().score;
     }
-    for (Candidate& c : all) {
+    for (const Candidate& c : all) {
         if (out.candidates.size() == maxCandidates) break;
-        if (!isRadicalOnly(c.text)) out.candidates.push_back(std::move(c));
+        if (!isRadicalOnly(c.text)) out.candidates.push_back(c);
+    }
+    // Ink that reads as nothing but components still gets them: written ink
+    // must never go without a candidate (a line would lose a character).
+    if (out.candidates.empty()) {
+        for (const Candidate& c : all) {
+            if (out.candidates.size() == maxCandidates) break;
+            out.candidates.push_back(c);
+        }
     }
     return true;
 }

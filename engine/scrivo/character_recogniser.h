@@ -10,7 +10,7 @@
 namespace scrivo {
 
 struct CharacterReading {
-    // Best first, radical-only forms dropped.
+    // Best first, radical-only forms dropped unless there is nothing else.
     std::vector<Candidate> candidates;
     // The classifier's own first choice was a radical-only form: the ink is
     // more likely part of a character (the 亻 of 什) than a character.
@@ -18,10 +18,15 @@ struct CharacterReading {
     float componentScore = 0;  // that form's score, when looksLikeComponent
 };
 
+// How hard to look. Swapping strokes costs a classification per pair, which
+// a line pays for every run of pieces it considers; a line weighs its runs
+// with fewer swaps and reads the characters it chose with all of them.
+enum class Effort { Quick, Thorough };
+
 // Reads the strokes (in writing order, any size or position), keeping at most
 // maxCandidates. No strokes, or far more than any character has, give no
 // candidates; false only when the classifier fails.
 bool recogniseCharacter(const ZinniaModel& model, const std::vector<Stroke>& strokes,
-                        std::size_t maxCandidates, CharacterReading& out);
+                        std::size_t maxCandidates, CharacterReading& out, Effort effort = Effort::Thorough);
 
 }  // namespace scrivo

@@ -6,9 +6,9 @@ namespace scrivo {
 
 namespace {
 
-// How far a stroke may start left of the piece's right edge and still count
-// as a step to the right (pen strokes touch and overshoot a little).
-constexpr double kTouchTolerance = 0.05;
+// A stroke that begins right of the piece in progress starts a new piece, by
+// however little: characters written close together must stay apart, and
+// pieces of one character are joined again by recognition.
 // One character is at most this wide relative to its estimated size:
 // left-right characters (好, 川) are about square, but handwriting sprawls.
 constexpr double kMaxCharacterWidth = 1.35;
@@ -67,7 +67,6 @@ LinePieces splitIntoPieces(const std::vector<Stroke>& strokes) {
     const std::vector<Box> boxes = strokeBoxes(strokes);
     LinePieces line;
     line.characterSize = characterSize(boxes);
-    const double tolerance = kTouchTolerance * line.characterSize;
 
     std::vector<Piece> pieces;  // in the order they were started
     for (std::size_t i = 0; i < boxes.size(); ++i) {
@@ -77,7 +76,7 @@ LinePieces splitIntoPieces(const std::vector<Stroke>& strokes) {
         for (std::size_t p = 0; p + 1 < pieces.size(); ++p) {
             if (centre >= pieces[p].box.left && centre <= pieces[p].box.right) home = &pieces[p];
         }
-        if (!home && !pieces.empty() && b.left <= pieces.back().box.right + tolerance) home = &pieces.back();
+        if (!home && !pieces.empty() && b.left <= pieces.back().box.right) home = &pieces.back();
         if (home) {
             home->box.include(b);
             home->strokes.push_back(i);

@@ -3,8 +3,8 @@
 // could together be one character. Which of those runs are characters is
 // decided by recognition (line_recogniser).
 //
-// A new piece starts only where a stroke begins clearly to the right of the
-// piece in progress: strokes written over, under or to the left of it belong
+// A new piece starts where a stroke begins to the right of the piece in
+// progress, however close: strokes written over, under or to the left of it belong
 // to it, and a stroke added later inside an earlier piece (a forgotten dot)
 // joins that one. So a character is one piece or a few side by side (川 is
 // three, 他 two), and two characters never share a piece unless they touch.

@@ -2,6 +2,7 @@
 
 #include <zinnia.h>
 
+#include "model_pack.h"
 #include "normaliser.h"
 
 namespace scrivo {
@@ -17,14 +18,21 @@ ZinniaModel::~ZinniaModel() = default;
 
 bool ZinniaModel::open(const void* data, std::size_t size) {
     close();
-    if (data == nullptr || size < kModelHeaderSize) return false;
+    if (data == nullptr) return false;
+    ModelParts parts;
+    if (!splitModel(std::string_view(static_cast<const char*>(data), size), parts)) return false;
+    if (parts.shapes.size() < kModelHeaderSize) return false;
     std::unique_ptr<zinnia::Recognizer> recognizer(zinnia::Recognizer::create());
-    if (!recognizer || !recognizer->open(static_cast<const char*>(data), size)) return false;
+    if (!recognizer || !recognizer->open(parts.shapes.data(), parts.shapes.size())) return false;
     recognizer_ = std::move(recognizer);
+    strokeTable_.parse(parts.strokes);
     return true;
 }
 
-void ZinniaModel::close() { recognizer_.reset(); }
+void ZinniaModel::close() {
+    recognizer_.reset();
+    strokeTable_.clear();
+}
 
 bool ZinniaModel::classify(const std::vector<Stroke>& canvasStrokes, std::size_t nbest,
                            std::vector<Candidate>& out) const {

@@ -1,4 +1,5 @@
-// The character classifier: a zinnia model opened from a memory block.
+// The character classifier: a zinnia model of the shapes opened from a memory
+// block, with the stroke table packed beside it (model_pack.h).
 #pragma once
 
 #include <cstddef>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "geometry.h"
+#include "stroke_table.h"
 
 namespace zinnia {
 class Recognizer;
@@ -26,12 +28,14 @@ public:
     ZinniaModel(const ZinniaModel&) = delete;
     ZinniaModel& operator=(const ZinniaModel&) = delete;
 
-    // Opens the model held in data, which is used in place: it must outlive
-    // the model or the next open(). False when the block is not a model; a
-    // failed open leaves no model.
+    // Opens the model held in data, whose shape part is used in place: it must
+    // outlive the model or the next open(). False when the block is not a
+    // model; a failed open leaves no model.
     bool open(const void* data, std::size_t size);
     void close();
     bool isOpen() const { return recognizer_ != nullptr; }
+    // Empty for a bare zinnia model.
+    const StrokeTable& strokeTable() const { return strokeTable_; }
 
     // Classifies ink already on the canvas of normaliseToCanvas(). False when
     // the classifier gives no answer (no strokes, or a classifier fault).
@@ -40,6 +44,7 @@ public:
 
 private:
     std::unique_ptr<zinnia::Recognizer> recognizer_;
+    StrokeTable strokeTable_;
 };
 
 }  // namespace scrivo

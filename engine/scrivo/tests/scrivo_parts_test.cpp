@@ -7,11 +7,14 @@
 #include "ink.h"
 #include "line_recogniser.h"
 #include "line_segmenter.h"
+#include "model_pack.h"
 #include "normaliser.h"
 #include "params.h"
 #include "radicals.h"
 #include "result_buffer.h"
+#include "stroke_kinds.h"
 #include "stroke_simplifier.h"
+#include "stroke_table.h"
 #include "synthetic_ink.h"
 
 namespace scrivo {
@@ -62,8 +65,9 @@ TEST(Normaliser, SmallAndLargeInkOfOneShapeMeetOnTheCanvas) {
 
 const Glyph kChuan = {{{20, 10}, {15, 90}}, {{50, 20}, {50, 80}}, {{80, 10}, {85, 90}}};
 
-TEST(LineSegmenter, StartsAPieceOnlyWhereAStrokeStepsClearlyToTheRight) {
+TEST(LineSegmenter, StartsAPieceWhereverAStrokeStepsToTheRight) {
     const Glyph bigEr = {{{30, 30}, {70, 30}}, {{0, 70}, {100, 70}}};
+    const Glyph zhong = {{{22, 30}, {22, 68}}, {{22, 30}, {78, 30}, {78, 68}}, {{22, 66}, {78, 66}}, {{50, 6}, {50, 96}}};
     struct Case {
         const char* name;
         std::vector<Stroke> line;
@@ -73,6 +77,8 @@ TEST(LineSegmenter, StartsAPieceOnlyWhereAStrokeStepsClearlyToTheRight) {
         {"three characters", concat(concat(strokesOf(kYi, {0, 0}), strokesOf(kShi, {150, 0})), strokesOf(kWang, {300, 0})),
          {{0}, {1, 2}, {3, 4, 5, 6}}},
         {"川, whose strokes stand apart", strokesOf(kChuan, {0, 0}), {{0}, {1}, {2}}},
+        {"口 begun a hair right of 中", concat(strokesOf(zhong, {0, 0}), strokesOf(kKou, {69, 20, 0.6})),
+         {{0, 1, 2, 3}, {4, 5, 6}}},
         {"二 whose second stroke is wider than the first", strokesOf(bigEr, {0, 0}), {{0, 1}}},
         {"小, whose dots lie left and right of its hook", strokesOf(kXiao, {0, 0}), {{0, 1}, {2}}},
         {"a dot added late to the first character",
@@ -165,6 +171,74 @@ TEST(ResultBuffer, WritesWholeTerminatedCandidatesWithinCapacity) {
         EXPECT_EQ(written.candidates, std::count(k.expected.begin(), k.expected.end(), 0));
         EXPECT_EQ(buffer[written.units], 0xBEEF);
     }
+}
+
+TEST(StrokeTable, ReadsOrdersPerCharacterRankedByFirstAppearance) {
+    StrokeTable table;
+    table.parse("# comment\n251\t口\n34\t人\n2534\t水\n5534\t水\n12x\t坏\n\t空\n15\n");
+    ASSERT_EQ(table.size(), 3u);
+    ASSERT_NE(table.find("水"), nullptr);
+    EXPECT_EQ(table.find("水")->orders, (std::vector<std::string>{"2534", "5534"}));
+    EXPECT_EQ(table.find("口")->rank, 0u);
+    EXPECT_EQ(table.find("水")->rank, 2u);
+    EXPECT_EQ(table.find("坏"), nullptr);  // not stroke kinds
+    table.parse("1\t一");  // no final line feed
+    EXPECT_EQ(table.size(), 1u);
+}
+
+TEST(StrokeKinds, DirectionAndTurnsGiveTheKind) {
+    // On the classifier's canvas, screen directions (y grows downwards).
+    struct Case {
+        const char* name;
+        Stroke stroke;
+        int kind;
+    };
+    const Case cases[] = {
+        {"horizontal", {{100, 500}, {900, 510}}, 1},
+        {"rising", {{100, 700}, {600, 450}}, 1},
+        {"vertical", {{500, 100}, {510, 900}}, 2},
+        {"falling left", {{600, 100}, {200, 800}}, 3},
+        {"dot", {{400, 400}, {480, 500}}, 4},
+        {"falling right", {{300, 300}, {900, 800}}, 4},
+        {"turn", {{200, 200}, {800, 200}, {800, 800}}, 5},
+        {"hook", {{500, 100}, {500, 850}, {400, 750}}, 5},
+    };
+    for (const Case& c : cases) {
+        const KindCosts costs = kindCostsOf(c.stroke);
+        EXPECT_EQ(costs[c.kind], 0.0) << c.name;
+        for (int k = 1; k <= 5; ++k) {
+            if (k != c.kind) EXPECT_GT(costs[k], 0.5) << c.name << " as " << k;
+        }
+    }
+    // A wobble or the bend of a falling stroke is no turn; a vertical stroke
+    // falling away to the left at its end (月's first) falls left.
+    EXPECT_EQ(kindCostsOf({{500, 100}, {490, 500}, {200, 900}})[3], 0.0);
+    EXPECT_EQ(kindCostsOf({{300, 100}, {300, 600}, {150, 850}})[3], 0.0);
+    EXPECT_GT(kindCostsOf({{300, 100}, {300, 900}})[3], 0.5);
+}
+
+TEST(StrokeKinds, OrderCostAddsAWholeStrokePerStrokeTooManyOrTooFew) {
+    const std::vector<KindCosts> ink = {kindCostsOf({{100, 500}, {900, 500}}), kindCostsOf({{500, 100}, {500, 900}})};
+    EXPECT_EQ(orderCost(ink, "12"), 0.0);
+    EXPECT_EQ(orderCost(ink, "21"), 2.0);
+    EXPECT_EQ(orderCost(ink, "1"), 1.0);
+    EXPECT_EQ(orderCost(ink, "1212"), 2.0);
+}
+
+TEST(ModelPack, PackedBlocksSplitBareModelsPassAndShortBlocksFail) {
+    const std::string packed = packModel("SHAPES", "12\t二\n");
+    ModelParts parts;
+    ASSERT_TRUE(splitModel(packed, parts));
+    EXPECT_EQ(parts.shapes, "SHAPES");
+    EXPECT_EQ(parts.strokes, "12\t二\n");
+
+    ASSERT_TRUE(splitModel("a bare zinnia model", parts));
+    EXPECT_EQ(parts.shapes, "a bare zinnia model");
+    EXPECT_TRUE(parts.strokes.empty());
+
+    // A header promising more shape bytes than there are, or cut short.
+    EXPECT_FALSE(splitModel(packed.substr(0, packed.size() - 8), parts));
+    EXPECT_FALSE(splitModel(packed.substr(0, 12), parts));
 }
 
 TEST(Radicals, SideFormsAreDroppedCharactersKept) {

@@ -310,6 +310,23 @@ TEST_F(FakeRecogniserTest, AFailedLoadLeavesTheLibraryHoldingNothingAndIsRetried
     EXPECT_EQ(JournalSince(mark).compare(0, kLoadJournal.size(), kLoadJournal), 0);
 }
 
+TEST_F(FakeRecogniserTest, TheRecogniserLoadsWhenTheServerStartsNotOnTheFirstStroke) {
+    ASSERT_EQ(wapper->StartServer(), 0);
+    // The first stroke waits for a load still in progress, and loads nothing
+    // itself.
+    ExpectSuccess(Process(PadPoints({Line(0, 0, 10, 0)})), {{"recogManner", "4096"}}, "{\"results\":[]}\n");
+    const std::string journal = FakeInkra_Journal();
+    ASSERT_EQ(journal.compare(0, kLoadJournal.size(), kLoadJournal), 0);
+    EXPECT_EQ(journal.find("Init ", 1), std::string::npos) << journal;
+
+    // Started and stopped without a single request: loaded all the same.
+    wapper->Shutdown();
+    FakeInkra_Reset();
+    ASSERT_EQ(wapper->StartServer(), 0);
+    wapper->Shutdown();
+    EXPECT_EQ(std::string(FakeInkra_Journal()), kLoadJournal + "UnLoadFSTMem\nExit\n");
+}
+
 TEST_F(FakeRecogniserTest, MissingFilesOrLibraryMeanNoAnswer) {
     ASSERT_EQ(::unlink((ime + "ime.lit").c_str()), 0);
     EXPECT_TRUE(Process(PadPoints({Line(0, 0, 9, 9)})).empty());

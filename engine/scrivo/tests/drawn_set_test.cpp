@@ -1,0 +1,126 @@
+// The recogniser on characters and lines drawn as a person draws with a
+// mouse (drawn/, made by drawn/draw.py): every drawing goes through the C
+// interface exactly as the module passes on the pad's requests.
+#include <cstdio>
+
+#include "drawn_ink.h"
+#include "inkra_fixture.h"
+
+namespace scrivo {
+namespace test {
+namespace {
+
+// The single-character page shows nine candidates.
+constexpr std::size_t kShown = 9;
+
+TEST_F(InkraTest, DrawnCharactersComeFirst) {
+    const std::vector<DrawnSample> samples = readDrawnList("characters.list");
+    ASSERT_GE(samples.size(), 120u);
+    std::size_t first = 0, shown = 0;
+    for (const DrawnSample& s : samples) {
+        ASSERT_FALSE(s.strokes.empty()) << s.file;
+        const std::vector<std::string> candidates = recognise(Inkra_MANNER_SINGLE_CHAR, s.strokes);
+        const auto at = std::find(candidates.begin(), candidates.end(), s.expected);
+        if (at == candidates.begin()) {
+            ++first;
+        } else {
+            std::string list;
+            for (const std::string& c : candidates) list += c;
+            std::printf("%s %s: %s\n", s.expected.c_str(), s.file.c_str(), list.c_str());
+        }
+        if (at != candidates.end() && std::size_t(at - candidates.begin()) < kShown) ++shown;
+    }
+    const double firstRate = double(first) / samples.size();
+    const double shownRate = double(shown) / samples.size();
+    std::printf("drawn characters: %zu, first %zu (%.1f %%), among the nine %zu (%.1f %%)\n", samples.size(), first,
+                100 * firstRate, shown, 100 * shownRate);
+    EXPECT_GE(firstRate, 0.85);
+    EXPECT_GE(shownRate, 0.97);
+}
+
+TEST_F(InkraTest, PlainlyDrawnCharactersOnceMissedComeFirst) {
+    // 八 is still read as 入 first (the model's shapes of the two are too
+    // alike, and so are their strokes); it comes among the first four.
+    struct Case {
+        const char* character;
+        std::size_t worstPlace;
+    };
+    const Case cases[] = {{"女", 0}, {"好", 0}, {"田", 0}, {"山", 0}, {"人", 0}, {"大", 0}, {"八", 3}};
+    std::size_t checked = 0;
+    for (const DrawnSample& s : readDrawnList("characters.list")) {
+        for (const Case& c : cases) {
+            if (s.expected != c.character) continue;
+            const std::vector<std::string> candidates = recognise(Inkra_MANNER_SINGLE_CHAR, s.strokes);
+            const auto at = std::find(candidates.begin(), candidates.end(), s.expected);
+            ASSERT_NE(at, candidates.end()) << s.file;
+            EXPECT_LE(std::size_t(at - candidates.begin()), c.worstPlace) << s.file;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 2 * std::size(cases));
+}
+
+// The line page's requests while a line is written, one after each stroke:
+// the whole line while it holds up to 300 points; past that, once the whole
+// line over the writing band, opening an incremental recognition, and then
+// only each new stroke. The answer to the last request is what the page
+// shows; of the one-shot requests only the last can matter, so only that one
+// is made.
+std::vector<std::string> writeLine(const std::vector<Stroke>& strokes) {
+    constexpr std::size_t kOnlineThreshold = 300;
+    if (padPointCount(strokes) <= kOnlineThreshold) return recognise(Inkra_MANNER_LINE, strokes);
+    std::vector<Stroke> written;
+    std::vector<std::string> shown;
+    bool incremental = false;
+    for (const Stroke& stroke : strokes) {
+        written.push_back(stroke);
+        if (padPointCount(written) <= kOnlineThreshold) continue;
+        if (!incremental) {
+            EXPECT_EQ(Inkra_SetParam(Inkra_PARAM_RECOGMANNER, Inkra_MANNER_LINE), Inkra_OK);
+            EXPECT_EQ(Inkra_InitRealTimeRecog(), Inkra_OK);
+            const Inkra_RECT ink = boxRect(written);
+            const Inkra_RECT band{0, ink.top, 7000, ink.bottom};
+            EXPECT_EQ(Inkra_SetWritingArea(&band), Inkra_OK);
+            send(written);
+            incremental = true;
+        } else {
+            send({stroke});
+        }
+        shown = currentCandidates();
+    }
+    if (incremental) EXPECT_EQ(Inkra_ExitRealTimeRecog(0), Inkra_OK);
+    return shown;
+}
+
+TEST_F(InkraTest, DrawnLinesGetEveryCharacter) {
+    const std::vector<DrawnSample> samples = readDrawnList("lines.list");
+    ASSERT_GE(samples.size(), 30u);
+    std::size_t linesRight = 0, longLines = 0, characters = 0, charactersRight = 0;
+    for (const DrawnSample& s : samples) {
+        const std::vector<std::string> shown = writeLine(s.strokes);
+        if (padPointCount(s.strokes) > 300) ++longLines;
+        ASSERT_FALSE(shown.empty()) << s.file;
+        const std::string& line = shown.front();
+        // However its characters are read, none is lost and none merged
+        // with a neighbour (all of them take three bytes).
+        EXPECT_EQ(line.size(), s.expected.size()) << s.file << ": " << line;
+        if (line == s.expected) {
+            ++linesRight;
+        } else {
+            std::printf("%s %s: %s\n", s.expected.c_str(), s.file.c_str(), line.c_str());
+        }
+        for (std::size_t i = 0; i + 3 <= s.expected.size(); i += 3) {
+            ++characters;
+            if (line.compare(i, 3, s.expected, i, 3) == 0) ++charactersRight;
+        }
+    }
+    std::printf("drawn lines: %zu (%zu over 300 points), read right %zu; characters %zu, read right %zu (%.1f %%)\n",
+                samples.size(), longLines, linesRight, characters, charactersRight,
+                100.0 * charactersRight / characters);
+    EXPECT_GE(longLines, 10u);
+    EXPECT_GE(double(charactersRight) / characters, 0.8);
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace scrivo
