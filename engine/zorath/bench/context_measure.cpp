@@ -1,0 +1,54 @@
+#include "context_measure.h"
+
+#include <cstdio>
+
+namespace zorath::bench {
+namespace {
+
+std::vector<std::string> characters(const std::string& s) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < s.size();) {
+        size_t n = 1;
+        while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
+        out.push_back(s.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+}  // namespace
+
+ContextFigures measureContext(const std::vector<SplitSentence>& sentences, const FirstCandidate& engine,
+                              const FirstCandidate& reference) {
+    ContextFigures f;
+    for (const SplitSentence& s : sentences) {
+        auto chars = characters(s.text);
+        if (chars.size() != s.syllables.size() || chars.size() < 4) continue;
+        size_t half = chars.size() / 2;
+        std::string first, second, keys;
+        for (size_t i = 0; i < chars.size(); ++i) {
+            (i < half ? first : second) += chars[i];
+            if (i >= half) keys += s.syllables[i];
+        }
+        ++f.sentences;
+        bool with = engine(first, keys) == second;
+        bool without = engine("", keys) == second;
+        f.withContext += with;
+        f.withoutContext += without;
+        f.reference += reference("", keys) == second;
+        if (without != with) (with ? f.gained : f.lost).push_back(first + " | " + second);
+    }
+    return f;
+}
+
+void printContextFigures(const ContextFigures& f) {
+    auto pct = [&](int n) { return f.sentences ? 100.0 * n / f.sentences : 0.0; };
+    std::printf("\nsecond halves right after the first half was committed, %d sentences: with the first half as "
+                "context %d (%.1f%%), without %d (%.1f%%), libime directly %d (%.1f%%)\n",
+                f.sentences, f.withContext, pct(f.withContext), f.withoutContext, pct(f.withoutContext),
+                f.reference, pct(f.reference));
+    for (const auto& g : f.gained) std::printf("  gained with context: %s\n", g.c_str());
+    for (const auto& l : f.lost) std::printf("  lost with context: %s\n", l.c_str());
+}
+
+}  // namespace zorath::bench
