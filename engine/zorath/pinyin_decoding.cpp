@@ -137,7 +137,9 @@ void PinyinDecoding::setContext(const std::string& text) {
         for (size_t len = std::min(kLongestContextWord, end); len >= 1; --len) {
             std::string candidate;
             for (size_t i = end - len; i < end; ++i) candidate += chars[i];
-            if (!model.isUnknown(model.index(candidate), candidate)) {
+            // The system model's words only: a learned sentence would be one
+            // unknown word to the model and hide the words inside it.
+            if (!model.libime::LanguageModel::isUnknown(model.index(candidate), candidate)) {
                 found = len;
                 word = candidate;
                 break;

@@ -209,7 +209,8 @@ TEST_F(TypingTest, WhatComesFirst) {
         {kNoCorrection, "", "nihoa", "你好", false},
         {"", "", "boai", "博爱", true},
         // the text committed before
-        {"", "wo'men>我们", "yiqi", "一起", true},
+        {"", "wohaimei>我还没", "youchizaofan", "有吃早饭", true},
+        {kNoContext, "wohaimei>我还没", "youchizaofan", "有吃早饭", false},
     };
     for (const Ranked& c : cases) {
         settings(c.ini);
