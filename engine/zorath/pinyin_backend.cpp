@@ -125,6 +125,12 @@ void PinyinBackend::learn(const std::string& text, const std::string& encodedPin
     model().history().add(std::vector<std::string>{text});
 }
 
+void PinyinBackend::forgetChoice(const std::string& text) {
+    for (auto it = latestChoice_.begin(); it != latestChoice_.end();) {
+        it = it->second == text ? latestChoice_.erase(it) : std::next(it);
+    }
+}
+
 bool PinyinBackend::addCategory(const std::string& name, const std::vector<WordEntry>& words) {
     size_t index = categorySlots_.size();
     for (size_t i = 0; i < categorySlots_.size(); ++i) {

@@ -40,10 +40,10 @@ public:
     libime::Prediction& prediction() { return *prediction_; }
     RankingDecoder& decoder() { return *decoder_; }
 
-    // Puts the decoder into these options unless it already is. A switch
-    // empties the decoding context of every instance (the decoder resets them
-    // all), so each composer compares revision() with the revision it last
-    // typed under and types its keys again when they differ.
+    // Puts the decoder into these options unless it already is. What every
+    // instance decoded under other options is stale after a switch, so each
+    // composer compares revision() with the revision it last decoded under
+    // and decodes its keys again when they differ.
     void apply(const PinyinOptions& options);
     uint64_t revision() const { return revision_; }
 
@@ -62,6 +62,7 @@ public:
     bool isCategoryWord(const std::string& text) const;
     // The word learned last for this encoded reading ("" when none).
     const std::string& latestChoice(const std::string& encodedPinyin) const;
+    void forgetChoice(const std::string& text);  // a word the user removed
 
 private:
     std::unique_ptr<libime::PinyinIME> ime_;

@@ -5,6 +5,7 @@
 #include <libime/core/userlanguagemodel.h>
 #include <libime/pinyin/pinyincontext.h>
 #include <libime/pinyin/pinyindecoder.h>
+#include <libime/pinyin/pinyindictionary.h>
 #include <libime/pinyin/pinyinencoder.h>
 #include <libime/pinyin/pinyinime.h>
 #include <libime/pinyin/pinyinmatchstate.h>
@@ -117,6 +118,10 @@ PinyinDecoding::PinyinDecoding(PinyinBackend& backend, const PinyinOptions& opti
     owner_ = std::make_unique<libime::PinyinContext>(&backend_.ime());
     owner_->setUseShuangpin(options_.doublePinyin);
     for (int i = 0; i < 4; ++i) spellings_.push_back(std::make_unique<Spelling>(owner_.get()));
+    dictionaryChanged_ = backend_.dict().connect<libime::TrieDictionary::dictionaryChanged>([this](size_t dict) {
+        for (auto& s : spellings_) s->match.discardDictionary(dict);
+        dirty_ = true;
+    });
 }
 
 PinyinDecoding::~PinyinDecoding() = default;

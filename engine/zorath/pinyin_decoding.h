@@ -11,6 +11,8 @@
 // of them; their sentences compete on score, a respelling paying for it.
 #pragma once
 
+#include <fcitx-utils/connectableobject.h>
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -81,6 +83,8 @@ private:
     PinyinOptions options_;
     // Only there to give the match caches the decoder's options.
     std::unique_ptr<libime::PinyinContext> owner_;
+    // Words added to or removed from a dictionary are matched again.
+    fcitx::ScopedConnection dictionaryChanged_;
     std::vector<std::unique_ptr<Spelling>> spellings_;
     std::vector<std::unique_ptr<libime::WordNode>> contextWords_;
     std::vector<Selection> selections_;

@@ -2,27 +2,15 @@
 
 #include <cstdio>
 
+#include "utf16_text.h"
+
 namespace zorath::bench {
-namespace {
-
-std::vector<std::string> characters(const std::string& s) {
-    std::vector<std::string> out;
-    for (size_t i = 0; i < s.size();) {
-        size_t n = 1;
-        while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
-        out.push_back(s.substr(i, n));
-        i += n;
-    }
-    return out;
-}
-
-}  // namespace
 
 ContextFigures measureContext(const std::vector<SplitSentence>& sentences, const FirstCandidate& engine,
                               const FirstCandidate& reference) {
     ContextFigures f;
     for (const SplitSentence& s : sentences) {
-        auto chars = characters(s.text);
+        auto chars = splitUtf8Chars(s.text);
         if (chars.size() != s.syllables.size() || chars.size() < 4) continue;
         size_t half = chars.size() / 2;
         std::string first, second, keys;
