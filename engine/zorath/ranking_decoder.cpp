@@ -3,6 +3,8 @@
 #include <libime/pinyin/pinyinencoder.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 namespace zorath {
 namespace {
@@ -12,6 +14,10 @@ namespace {
 struct CostField : libime::LatticeNode {
     static float libime::LatticeNode::*field() { return &CostField::cost_; }
 };
+
+// Everyday words that start, end or join the sentences people type.
+const char* const kEverydayWords[] = {"的", "了", "是", "我", "你", "吗", "啊", "，", "。", "在", "和"};
+constexpr size_t kMaxEverydayCache = 1 << 16;
 
 std::string syllableText(char initial, char final) {
     return libime::PinyinEncoder::initialFinalToPinyinString(static_cast<libime::PinyinInitial>(initial),
@@ -34,6 +40,44 @@ float fuzzyCost(const std::vector<std::string_view>& typed, const std::string& e
     return cost;
 }
 
+bool typedAsInitials(const std::vector<std::string_view>& typed, const std::string& encodedPinyin) {
+    if (typed.empty() || encodedPinyin.size() != typed.size() * 2) return false;
+    for (size_t i = 0; i < typed.size(); ++i) {
+        const std::string& initial =
+            libime::PinyinEncoder::initialToString(static_cast<libime::PinyinInitial>(encodedPinyin[2 * i]));
+        if (initial.empty() || typed[i] != initial) return false;
+    }
+    return true;
+}
+
+// The model's unigram puts 下辖 (-3.60) before 学习 (-3.80) and 女孩 before
+// 你好: its reference texts are not what people type. How likely a word is
+// right after the everyday words says how everyday it is (学习 -3.52, 下辖
+// -3.95); a word typed as initials is scored halfway between the two. Full
+// pinyin leaves the model alone: there it already decides well.
+float RankingDecoder::everydayCost(const libime::LanguageModelBase& model, const std::string& word) const {
+    auto cached = everyday_.find(word);
+    if (cached != everyday_.end()) return cached->second;
+    if (everyday_.size() >= kMaxEverydayCache) everyday_.clear();
+    libime::WordNode node(word, model.index(word));
+    float cost = 0;
+    if (!model.isUnknown(node.idx(), word)) {
+        libime::State after;
+        float unigram = model.score(model.nullState(), node, after);
+        double mass = 0;
+        for (const char* e : kEverydayWords) {
+            libime::WordNode everyday(e, model.index(e));
+            libime::State afterEveryday, afterWord;
+            model.score(model.nullState(), everyday, afterEveryday);
+            mass += std::pow(10.0, model.score(afterEveryday, node, afterWord));
+        }
+        double everyday = std::log10(mass / std::size(kEverydayWords));
+        cost = static_cast<float>((everyday - unigram) / 2);
+    }
+    everyday_.emplace(word, cost);
+    return cost;
+}
+
 libime::LatticeNode* RankingDecoder::createLatticeNodeImpl(
     const libime::SegmentGraphBase& graph, const libime::LanguageModelBase* model, std::string_view word,
     libime::WordIndex idx, libime::SegmentGraphPath path, const libime::State& state, float cost,
@@ -48,7 +92,12 @@ libime::LatticeNode* RankingDecoder::createLatticeNodeImpl(
                                                                      state, cost, std::move(data), onlyPath);
     if (node && !typed.empty()) {
         const auto* pinyinNode = dynamic_cast<const libime::PinyinLatticeNode*>(node);
-        float extra = pinyinNode ? fuzzyCost(typed, pinyinNode->encodedPinyin()) : 0;
+        float extra = 0;
+        if (pinyinNode) {
+            const std::string& encoded = pinyinNode->encodedPinyin();
+            extra = fuzzyCost(typed, encoded);
+            if (typedAsInitials(typed, encoded)) extra += everydayCost(*model, node->word());
+        }
         if (extra != 0) node->*CostField::field() += extra;
     }
     return node;

@@ -1,10 +1,15 @@
-// The pinyin decoder with the engine's own word costs: a syllable read
-// through a fuzzy pair or a typo correction costs more than one spelled as
-// typed, so an exact reading keeps its place when fuzzy pairs are on ("huang"
-// gives 黄, not 换 or 伏案).
+// The pinyin decoder with the engine's own word costs:
+// - a syllable read through a fuzzy pair or a typo correction costs more than
+//   one spelled as typed, so an exact reading keeps its place when fuzzy
+//   pairs are on ("huang" gives 黄, not 换 or 伏案);
+// - a word typed as initials only is ranked by how everyday it is, not only
+//   by how often the model's reference texts use it (see everydayCost).
 #pragma once
 
 #include <libime/pinyin/pinyindecoder.h>
+
+#include <string>
+#include <unordered_map>
 
 namespace zorath {
 
@@ -24,13 +29,19 @@ protected:
                                                bool onlyPath) const override;
 
 private:
+    float everydayCost(const libime::LanguageModelBase& model, const std::string& word) const;
+
     bool fullPinyin_ = true;
+    mutable std::unordered_map<std::string, float> everyday_;  // per word, once computed
 };
 
 // Log10 cost of reading `typed` as the syllables of `encodedPinyin` (two
 // bytes each): nothing for syllables spelled as typed or begun by what was
 // typed, kFuzzySyllableCost for each other one.
 float fuzzyCost(const std::vector<std::string_view>& typed, const std::string& encodedPinyin);
+
+// Whether every syllable of `encodedPinyin` was typed as its initial only.
+bool typedAsInitials(const std::vector<std::string_view>& typed, const std::string& encodedPinyin);
 
 // A fuzzy syllable is taken as a tenth as likely as the exact one.
 constexpr float kFuzzySyllableCost = -1.0F;

@@ -208,6 +208,8 @@ TEST_F(TypingTest, WhatComesFirst) {
         {"", "", "nihoa", "你好", true},
         {kNoCorrection, "", "nihoa", "你好", false},
         {"", "", "boai", "博爱", true},
+        {"", "", "xx", "学习", true},
+        {"", "", "wm", "我们", true},
         // the text committed before
         {"", "wohaimei>我还没", "youchizaofan", "有吃早饭", true},
         {kNoContext, "wohaimei>我还没", "youchizaofan", "有吃早饭", false},
