@@ -210,6 +210,7 @@ TEST_F(TypingTest, WhatComesFirst) {
         {"", "", "boai", "博爱", true},
         {"", "", "xx", "学习", true},
         {"", "", "wm", "我们", true},
+        {"", "nihao>你好", "nh", "你好", true},
         // the text committed before
         {"", "wohaimei>我还没", "youchizaofan", "有吃早饭", true},
         {kNoContext, "wohaimei>我还没", "youchizaofan", "有吃早饭", false},
