@@ -11,6 +11,7 @@
 #include <libime/pinyin/pinyinmatchstate.h>
 
 #include <algorithm>
+#include <limits>
 #include <unordered_set>
 
 #include "pinyin_backend.h"
@@ -31,6 +32,9 @@ constexpr float kRespellingCost = -1.0F;
 // Context words scored into the state: the model looks back two words.
 constexpr size_t kContextWords = 2;
 constexpr size_t kLongestContextWord = 4;  // characters
+
+// The readings of the keys, each decoded on its own.
+enum SpellingKind : size_t { kAsTyped, kCompleted, kTransposed, kSwappedLR, kSpellingKinds };
 
 // Equal-length fixes of transpositions the decoder's own typo table misses.
 const struct {
@@ -117,7 +121,12 @@ PinyinDecoding::PinyinDecoding(PinyinBackend& backend, const PinyinOptions& opti
     : backend_(backend), options_(options) {
     owner_ = std::make_unique<libime::PinyinContext>(&backend_.ime());
     owner_->setUseShuangpin(options_.doublePinyin);
-    for (int i = 0; i < 4; ++i) spellings_.push_back(std::make_unique<Spelling>(owner_.get()));
+    for (size_t i = 0; i < kSpellingKinds; ++i) {
+        spellings_.push_back(std::make_unique<Spelling>(owner_.get()));
+        // A completion only adds what the typed keys began; the other
+        // respellings read keys the user did not type.
+        spellings_.back()->cost = i == kTransposed || i == kSwappedLR ? kRespellingCost : 0;
+    }
     dictionaryChanged_ = backend_.dict().connect<libime::TrieDictionary::dictionaryChanged>([this](size_t dict) {
         for (auto& s : spellings_) s->match.discardDictionary(dict);
         dirty_ = true;
@@ -207,19 +216,15 @@ const std::vector<DecodedSentence>& PinyinDecoding::candidates() {
 }
 
 void PinyinDecoding::respell(const std::string& keys) {
-    std::string texts[4] = {keys};
-    float costs[4] = {0, 0, kRespellingCost, kRespellingCost};
-    if (!options_.doublePinyin) {
-        texts[1] = completedSpelling(keys);
-        if (options_.correction) texts[2] = transposedSpelling(keys);
-        if (options_.fuzzyBits & (FUZZY_L_R | FUZZY_R_L)) texts[3] = swappedLR(keys);
+    for (auto& s : spellings_) {
+        s->text.clear();
+        s->keyCount = keys.size();
     }
-    for (size_t i = 0; i < spellings_.size(); ++i) {
-        Spelling& s = *spellings_[i];
-        s.text = texts[i];
-        s.keyCount = keys.size();
-        s.cost = costs[i];
-    }
+    spellings_[kAsTyped]->text = keys;
+    if (options_.doublePinyin) return;
+    spellings_[kCompleted]->text = completedSpelling(keys);
+    if (options_.correction) spellings_[kTransposed]->text = transposedSpelling(keys);
+    if (options_.fuzzyBits & (FUZZY_L_R | FUZZY_R_L)) spellings_[kSwappedLR]->text = swappedLR(keys);
 }
 
 void PinyinDecoding::decode() {
@@ -273,9 +278,9 @@ void PinyinDecoding::decode() {
 
         // A completion's extra keys belong to the last word; a word that
         // reads only them has no key of its own and its sentence is dropped.
-        auto convert = [&](const libime::SentenceResult& result, float adjust, bool best) {
+        auto convert = [&](const libime::SentenceResult& result, bool best) {
             Found f{DecodedSentence{}, best};
-            f.sentence.score = result.score() + adjust + s.cost;
+            f.sentence.score = result.score() + s.cost;
             for (const auto* node : result.sentence()) {
                 DecodedWord w;
                 w.text = node->word();
@@ -288,7 +293,7 @@ void PinyinDecoding::decode() {
             }
             if (!f.sentence.words.empty()) found.push_back(std::move(f));
         };
-        for (size_t i = 0; i < s.lattice.sentenceSize(); ++i) convert(s.lattice.sentence(i), 0, true);
+        for (size_t i = 0; i < s.lattice.sentenceSize(); ++i) convert(s.lattice.sentence(i), true);
         // Then the words and phrases from the first key, farthest end first,
         // as the decoder's own list has them.
         const auto* bos = &s.graph.start();
@@ -303,7 +308,7 @@ void PinyinDecoding::decode() {
                         min = std::min(min, latticeNode.score());
                         max = std::max(max, latticeNode.score());
                     }
-                    convert(latticeNode.toSentenceResult(adjust), 0, false);
+                    convert(latticeNode.toSentenceResult(adjust), false);
                 }
             }
             for (const auto& graphNode : s.graph.nodes(i)) {
@@ -311,7 +316,7 @@ void PinyinDecoding::decode() {
                 for (const auto& latticeNode : s.lattice.nodes(&graphNode)) {
                     if (latticeNode.from() != bos && latticeNode.score() > min &&
                         latticeNode.score() + ime.maxDistance() > max) {
-                        convert(latticeNode.toSentenceResult(adjust), 0, false);
+                        convert(latticeNode.toSentenceResult(adjust), false);
                     }
                 }
             }
