@@ -221,7 +221,7 @@ void PinyinComposer::putCategoryWordFirst() {
     for (size_t i = 1; i < slots_.size(); ++i) {
         const auto& sentence = sentences[slots_[i].index];
         if (sentence.words.size() == 1 && sentence.end() == keysLeft &&
-            backend_.isCategoryWord(sentence.words[0].text)) {
+            backend_.isCategoryWord(std::string(sentence.words[0].text))) {
             std::rotate(slots_.begin(), slots_.begin() + static_cast<long>(i),
                         slots_.begin() + static_cast<long>(i) + 1);
             return;
@@ -243,7 +243,7 @@ void PinyinComposer::putLatestChoiceFirst() {
         const auto& sentence = sentences[slots_[i].index];
         if (sentence.words.size() != 1 || sentence.end() != keysLeft) continue;
         const DecodedWord& word = sentence.words[0];
-        if (word.encodedPinyin.empty() || backend_.latestChoice(word.encodedPinyin) != word.text) continue;
+        if (word.encodedPinyin.empty() || backend_.latestChoice(std::string(word.encodedPinyin)) != word.text) continue;
         std::string spelled = libime::PinyinEncoder::decodeFullPinyin(word.encodedPinyin);
         spelled.erase(std::remove(spelled.begin(), spelled.end(), '\''), spelled.end());
         if (spelled != typed) continue;

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pinyin_options.h"
@@ -29,9 +30,11 @@ namespace zorath {
 
 class PinyinBackend;
 
+// The texts are views into the decoder's lattice, valid until it decodes
+// again (the list is rebuilt then).
 struct DecodedWord {
-    std::string text;           // UTF-8
-    std::string encodedPinyin;  // empty for keys the decoder echoed back
+    std::string_view text;           // UTF-8
+    std::string_view encodedPinyin;  // empty for keys the decoder echoed back
     // Key positions, counted from the end of the selection: where each
     // syllable starts, then where the word ends.
     std::vector<size_t> bounds;

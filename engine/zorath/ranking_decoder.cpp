@@ -19,9 +19,18 @@ struct CostField : libime::LatticeNode {
 const char* const kEverydayWords[] = {"的", "了", "是", "我", "你", "吗", "啊", "，", "。", "在", "和"};
 constexpr size_t kMaxEverydayCache = 1 << 16;
 
-std::string syllableText(char initial, char final) {
-    return libime::PinyinEncoder::initialFinalToPinyinString(static_cast<libime::PinyinInitial>(initial),
-                                                             static_cast<libime::PinyinFinal>(final));
+// Whether `typed` (apostrophes aside) begins the syllable's spelling.
+bool beginsSyllable(std::string_view typed, char initial, char final) {
+    const std::string& i = libime::PinyinEncoder::initialToString(static_cast<libime::PinyinInitial>(initial));
+    const std::string& f = libime::PinyinEncoder::finalToString(static_cast<libime::PinyinFinal>(final));
+    size_t at = 0;
+    for (char c : typed) {
+        if (c == '\'') continue;
+        char want = at < i.size() ? i[at] : at - i.size() < f.size() ? f[at - i.size()] : 0;
+        if (c != want) return false;
+        ++at;
+    }
+    return true;
 }
 
 }  // namespace
@@ -30,12 +39,7 @@ float fuzzyCost(const std::vector<std::string_view>& typed, const std::string& e
     if (encodedPinyin.size() != typed.size() * 2) return 0;
     float cost = 0;
     for (size_t i = 0; i < typed.size(); ++i) {
-        std::string keys;
-        for (char c : typed[i]) {
-            if (c != '\'') keys.push_back(c);
-        }
-        std::string spelled = syllableText(encodedPinyin[2 * i], encodedPinyin[2 * i + 1]);
-        if (spelled.compare(0, keys.size(), keys) != 0) cost += kFuzzySyllableCost;
+        if (!beginsSyllable(typed[i], encodedPinyin[2 * i], encodedPinyin[2 * i + 1])) cost += kFuzzySyllableCost;
     }
     return cost;
 }
