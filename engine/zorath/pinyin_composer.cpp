@@ -162,7 +162,7 @@ void PinyinComposer::findDanglingSemicolons() {
     size_t base = base_ + decoding_.selectedLength();
     for (const DecodedWord& word : sentences[0].words) {
         if (!isDanglingSemicolon(word)) continue;
-        for (size_t k = base + word.bounds.front(); k < base + word.bounds.back() && k < keys_.size(); ++k) {
+        for (size_t k = base + word.bound(0); k < base + word.end() && k < keys_.size(); ++k) {
             dangling_[k] = true;
         }
     }
@@ -276,8 +276,8 @@ bool PinyinComposer::decoderCandidate(size_t index, Candidate& out) const {
     size_t end = base;
     bool hasPinyin = false;
     for (const DecodedWord& word : sentence.words) {
-        for (size_t k = 0; k + 1 < word.bounds.size(); ++k) syllableStarts.insert(base + word.bounds[k]);
-        end = std::max(end, base + word.bounds.back());
+        for (size_t k = 0; k + 1 < word.boundCount(); ++k) syllableStarts.insert(base + word.bound(k));
+        end = std::max(end, base + word.end());
         encoded += word.encodedPinyin;
         if (!word.encodedPinyin.empty()) hasPinyin = true;
     }

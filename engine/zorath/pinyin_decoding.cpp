@@ -92,6 +92,8 @@ std::string swappedLR(const std::string& keys) {
 
 }  // namespace
 
+size_t DecodedWord::bound(size_t i) const { return std::min((*path)[i]->index(), keyCount); }
+
 std::string DecodedSentence::text() const {
     std::string out;
     for (const DecodedWord& w : words) out += w.text;
@@ -257,10 +259,9 @@ void PinyinDecoding::decode() {
     std::vector<Found> found;
     for (auto& sp : spellings_) {
         Spelling& s = *sp;
-        if (s.text.empty()) {
-            if (s.graph.size()) s.reset();
-            continue;
-        }
+        // A spelling not needed for these keys keeps its lattice: when it is
+        // needed again a few keys on, only what changed is decoded.
+        if (s.text.empty()) continue;
         if (s.generation != stateGeneration_) {
             s.reset();
             s.generation = stateGeneration_;
@@ -278,20 +279,36 @@ void PinyinDecoding::decode() {
 
         // A completion's extra keys belong to the last word; a word that
         // reads only them has no key of its own and its sentence is dropped.
+        auto add = [&](Found& f, const libime::LatticeNode& node) {
+            DecodedWord w;
+            w.text = node.word();
+            w.encodedPinyin = static_cast<const libime::PinyinLatticeNode&>(node).encodedPinyin();
+            w.path = &node.path();
+            w.keyCount = s.keyCount;
+            if (w.bound(0) >= s.keyCount) return false;
+            f.sentence.words.push_back(w);
+            return true;
+        };
         auto convert = [&](const libime::SentenceResult& result, bool best) {
             Found f{DecodedSentence{}, best};
             f.sentence.score = result.score() + s.cost;
+            f.sentence.words.reserve(result.size());
             for (const auto* node : result.sentence()) {
-                DecodedWord w;
-                w.text = node->word();
-                w.encodedPinyin = static_cast<const libime::PinyinLatticeNode*>(node)->encodedPinyin();
-                for (const auto* segment : node->path()) {
-                    w.bounds.push_back(std::min(segment->index(), s.keyCount));
-                }
-                if (w.bounds.front() >= s.keyCount) return;
-                f.sentence.words.push_back(std::move(w));
+                if (!add(f, *node)) return;
             }
             if (!f.sentence.words.empty()) found.push_back(std::move(f));
+        };
+        // The words up to a lattice node, read back from it without building
+        // the decoder's own sentence first.
+        auto convertFrom = [&](const libime::LatticeNode& last, float adjust) {
+            Found f{DecodedSentence{}, false};
+            f.sentence.score = last.score() + adjust + s.cost;
+            for (const auto* node = &last; node->prev(); node = node->prev()) {
+                if (node->to() && !add(f, *node)) return;
+            }
+            if (f.sentence.words.empty()) return;
+            std::reverse(f.sentence.words.begin(), f.sentence.words.end());
+            found.push_back(std::move(f));
         };
         for (size_t i = 0; i < s.lattice.sentenceSize(); ++i) convert(s.lattice.sentence(i), true);
         // Then the words and phrases from the first key, farthest end first,
@@ -308,7 +325,7 @@ void PinyinDecoding::decode() {
                         min = std::min(min, latticeNode.score());
                         max = std::max(max, latticeNode.score());
                     }
-                    convert(latticeNode.toSentenceResult(adjust), false);
+                    convertFrom(latticeNode, adjust);
                 }
             }
             for (const auto& graphNode : s.graph.nodes(i)) {
@@ -316,7 +333,7 @@ void PinyinDecoding::decode() {
                 for (const auto& latticeNode : s.lattice.nodes(&graphNode)) {
                     if (latticeNode.from() != bos && latticeNode.score() > min &&
                         latticeNode.score() + ime.maxDistance() > max) {
-                        convert(latticeNode.toSentenceResult(adjust), false);
+                        convertFrom(latticeNode, adjust);
                     }
                 }
             }

@@ -23,6 +23,7 @@
 
 namespace libime {
 class PinyinContext;
+class SegmentGraphNode;
 class WordNode;
 }  // namespace libime
 
@@ -30,21 +31,27 @@ namespace zorath {
 
 class PinyinBackend;
 
-// The texts are views into the decoder's lattice, valid until it decodes
-// again (the list is rebuilt then).
+// A word of a candidate. It views the decoder's lattice and is valid until
+// the decoder decodes again (the list is rebuilt then).
 struct DecodedWord {
     std::string_view text;           // UTF-8
     std::string_view encodedPinyin;  // empty for keys the decoder echoed back
-    // Key positions, counted from the end of the selection: where each
-    // syllable starts, then where the word ends.
-    std::vector<size_t> bounds;
+    const std::vector<const libime::SegmentGraphNode*>* path = nullptr;
+    size_t keyCount = 0;             // keys of the spelling; a completion reads past them
+
+    // Key positions, counted from the end of the selection: bound(i) for i
+    // below boundCount() - 1 is where syllable i starts, the last where the
+    // word ends.
+    size_t boundCount() const { return path->size(); }
+    size_t bound(size_t i) const;
+    size_t end() const { return bound(boundCount() - 1); }
 };
 
 struct DecodedSentence {
     std::vector<DecodedWord> words;
     float score = 0;
     std::string text() const;
-    size_t end() const { return words.back().bounds.back(); }
+    size_t end() const { return words.back().end(); }
 };
 
 class PinyinDecoding {
