@@ -59,26 +59,28 @@ bool typedAsInitials(const std::vector<std::string_view>& typed, const std::stri
 // right after the everyday words says how everyday it is (学习 -3.52, 下辖
 // -3.95); a word typed as initials is scored halfway between the two. Full
 // pinyin leaves the model alone: there it already decides well.
-float RankingDecoder::everydayCost(const libime::LanguageModelBase& model, const std::string& word) const {
-    auto cached = everyday_.find(word);
+float RankingDecoder::everydayCost(const libime::LanguageModelBase& model, std::string_view word,
+                                   libime::WordIndex idx) const {
+    if (idx == model.unknown() || model.isUnknown(idx, word)) return 0;
+    auto cached = everyday_.find(idx);
     if (cached != everyday_.end()) return cached->second;
     if (everyday_.size() >= kMaxEverydayCache) everyday_.clear();
-    libime::WordNode node(word, model.index(word));
-    float cost = 0;
-    if (!model.isUnknown(node.idx(), word)) {
-        libime::State after;
-        float unigram = model.score(model.nullState(), node, after);
-        double mass = 0;
+    if (everydayWords_.empty()) {
         for (const char* e : kEverydayWords) {
-            libime::WordNode everyday(e, model.index(e));
-            libime::State afterEveryday, afterWord;
-            model.score(model.nullState(), everyday, afterEveryday);
-            mass += std::pow(10.0, model.score(afterEveryday, node, afterWord));
+            everydayWords_.push_back(std::make_unique<libime::WordNode>(e, model.index(e)));
+            libime::State after;
+            model.score(model.nullState(), *everydayWords_.back(), after);
+            afterEveryday_.push_back(after);
         }
-        double everyday = std::log10(mass / std::size(kEverydayWords));
-        cost = static_cast<float>((everyday - unigram) / 2);
     }
-    everyday_.emplace(word, cost);
+    libime::WordNode node(word, idx);
+    libime::State out;
+    float unigram = model.score(model.nullState(), node, out);
+    double mass = 0;
+    for (const libime::State& after : afterEveryday_) mass += std::pow(10.0, model.score(after, node, out));
+    double everyday = std::log10(mass / static_cast<double>(afterEveryday_.size()));
+    float cost = static_cast<float>((everyday - unigram) / 2);
+    everyday_.emplace(idx, cost);
     return cost;
 }
 
@@ -100,7 +102,7 @@ libime::LatticeNode* RankingDecoder::createLatticeNodeImpl(
         if (pinyinNode) {
             const std::string& encoded = pinyinNode->encodedPinyin();
             extra = fuzzyCost(typed, encoded);
-            if (typedAsInitials(typed, encoded)) extra += everydayCost(*model, node->word());
+            if (typedAsInitials(typed, encoded)) extra += everydayCost(*model, node->word(), node->idx());
         }
         if (extra != 0) node->*CostField::field() += extra;
     }

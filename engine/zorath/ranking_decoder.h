@@ -8,8 +8,10 @@
 
 #include <libime/pinyin/pinyindecoder.h>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace zorath {
 
@@ -29,10 +31,14 @@ protected:
                                                bool onlyPath) const override;
 
 private:
-    float everydayCost(const libime::LanguageModelBase& model, const std::string& word) const;
+    float everydayCost(const libime::LanguageModelBase& model, std::string_view word, libime::WordIndex idx) const;
 
     bool fullPinyin_ = true;
-    mutable std::unordered_map<std::string, float> everyday_;  // per word, once computed
+    // Per word, computed once: the decoder meets the same words key after key.
+    mutable std::unordered_map<libime::WordIndex, float> everyday_;
+    // The everyday words and the model's state after each, made on first use.
+    mutable std::vector<std::unique_ptr<libime::WordNode>> everydayWords_;
+    mutable std::vector<libime::State> afterEveryday_;
 };
 
 // Log10 cost of reading `typed` as the syllables of `encodedPinyin` (two
