@@ -9,7 +9,6 @@
 
 #include "custom_phrases.h"
 #include "intercode.h"
-#include "log.h"
 #include "pinyin_backend.h"
 #include "sdk/zorath_api.h"
 #include "shuangpin_plans.h"
