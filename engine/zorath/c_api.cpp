@@ -79,6 +79,7 @@ void fillResult(const Candidate& c, int32_t index, ResultWord& out) {
     copyToBuffer(std::u16string_view(c.text).substr(0, kResultUnits - 1), out.unicode, kResultUnits);
     out.word_node = WordNode{};
     out.word_node.flaginfo = c.flags;
+    out.word_node.context = c.context;
     out.word_node.location = static_cast<uint16_t>(index < 0xFFFF ? index : 0xFFFF);
 }
 

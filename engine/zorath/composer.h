@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "candidate.h"
 
@@ -26,6 +27,9 @@ public:
     virtual bool choose(size_t index, Candidate& chosen) = 0;
     // Takes back the last choice; false when there is none.
     virtual bool undoChoice() = 0;
+    // The text committed before this composition; only decoders that rank
+    // by it take it.
+    virtual void setContext(const std::string& /*text*/) {}
 };
 
 }  // namespace zorath

@@ -192,6 +192,7 @@ int Engine::removeUserWord(const std::u16string& word, bool internalCode) {
                                    libime::PinyinEncoder::decodeFullPinyin(encoded), text);
     }
     pinyin_->model().history().forget(text);
+    pinyin_->forgetChoice(text);
     return kOk;
 }
 

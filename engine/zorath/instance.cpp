@@ -93,6 +93,12 @@ void Instance::rebuildComposer() {
         options.fuzzyBits = fuzzy_;
         composer_ = std::make_unique<PinyinComposer>(engine_.pinyin(), engine_.customPhrases(), options);
     }
+    composer_->setContext(context_);
+}
+
+void Instance::setContext(std::string text) {
+    context_ = std::move(text);
+    composer_->setContext(context_);
 }
 
 int Instance::start() {

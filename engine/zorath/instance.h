@@ -31,7 +31,7 @@ public:
     int editKey(size_t position, char key);  // inserted, or 8: delete before
     int choose(size_t index);
     void armUndo(bool armed) { undoArmed_ = armed; }
-    void setContext(std::string text) { context_ = std::move(text); }
+    void setContext(std::string text);
 
     size_t candidateCount();
     bool candidate(size_t index, Candidate& out);

@@ -46,6 +46,7 @@ PinyinBackend::PinyinBackend() {
     ime_ = std::make_unique<libime::PinyinIME>(std::move(dict), std::move(model));
     ime_->setNBest(kNBest);
     ime_->setFrameSize(kFrameSize);
+    decoder_ = std::make_unique<RankingDecoder>(ime_->dict(), ime_->model());
     // Loading the prediction trie is the slow part of the first association;
     // do it now rather than while the user waits.
     lmFile->predictionTrie();
@@ -96,6 +97,13 @@ void PinyinBackend::loadUserData(const std::string& dictBlob, const std::string&
 void PinyinBackend::clearUserData() {
     dict().clear(libime::PinyinDictionary::UserDict);
     model().history().clear();
+    latestChoice_.clear();
+}
+
+const std::string& PinyinBackend::latestChoice(const std::string& encodedPinyin) const {
+    static const std::string none;
+    auto it = latestChoice_.find(encodedPinyin);
+    return it == latestChoice_.end() ? none : it->second;
 }
 
 void PinyinBackend::learn(const std::string& text, const std::string& encodedPinyin) {
@@ -106,11 +114,21 @@ void PinyinBackend::learn(const std::string& text, const std::string& encodedPin
     if (!encodedPinyin.empty() && text.size() <= kMaxLearnedWordBytes) {
         std::string full = libime::PinyinEncoder::decodeFullPinyin(encodedPinyin);
         dict().addWord(libime::PinyinDictionary::UserDict, full, text);
+        // Bounded: a long day of typing must not grow it without end.
+        constexpr size_t kMaxLatestChoices = 4096;
+        if (latestChoice_.size() >= kMaxLatestChoices) latestChoice_.clear();
+        latestChoice_[encodedPinyin] = text;
     }
     // Twice: one use of a word should already lift it above the words the
     // system ranks just ahead of it.
     model().history().add(std::vector<std::string>{text});
     model().history().add(std::vector<std::string>{text});
+}
+
+void PinyinBackend::forgetChoice(const std::string& text) {
+    for (auto it = latestChoice_.begin(); it != latestChoice_.end();) {
+        it = it->second == text ? latestChoice_.erase(it) : std::next(it);
+    }
 }
 
 bool PinyinBackend::addCategory(const std::string& name, const std::vector<WordEntry>& words) {

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "pinyin_options.h"
+#include "ranking_decoder.h"
 
 namespace libime {
 class PinyinIME;
@@ -36,11 +38,12 @@ public:
     libime::PinyinDictionary& dict();
     libime::UserLanguageModel& model();
     libime::Prediction& prediction() { return *prediction_; }
+    RankingDecoder& decoder() { return *decoder_; }
 
-    // Puts the decoder into these options unless it already is. A switch
-    // empties the decoding context of every instance (the decoder resets them
-    // all), so each composer compares revision() with the revision it last
-    // typed under and types its keys again when they differ.
+    // Puts the decoder into these options unless it already is. What every
+    // instance decoded under other options is stale after a switch, so each
+    // composer compares revision() with the revision it last decoded under
+    // and decodes its keys again when they differ.
     void apply(const PinyinOptions& options);
     uint64_t revision() const { return revision_; }
 
@@ -57,10 +60,14 @@ public:
     bool removeCategory(const std::string& name);  // false when not loaded
     // Whether a loaded category dictionary holds a word with this text.
     bool isCategoryWord(const std::string& text) const;
+    // The word learned last for this encoded reading ("" when none).
+    const std::string& latestChoice(const std::string& encodedPinyin) const;
+    void forgetChoice(const std::string& text);  // a word the user removed
 
 private:
     std::unique_ptr<libime::PinyinIME> ime_;
     std::unique_ptr<libime::Prediction> prediction_;
+    std::unique_ptr<RankingDecoder> decoder_;
     bool applied_ = false;
     PinyinOptions current_;
     uint64_t revision_ = 0;  // option switches so far
@@ -70,6 +77,10 @@ private:
         std::unordered_set<std::string> texts;
     };
     std::vector<CategorySlot> categorySlots_;
+    // The model's history counts how often a word was used, so a word used
+    // once more than another keeps its place however recently the other was
+    // chosen. The latest choice per reading puts the other one first.
+    std::unordered_map<std::string, std::string> latestChoice_;
 };
 
 }  // namespace zorath

@@ -1,16 +1,14 @@
 #include "pinyin_composer.h"
 
-#include <libime/core/segmentgraph.h>
-#include <libime/pinyin/pinyincontext.h>
-#include <libime/pinyin/pinyindecoder.h>
+#include <libime/pinyin/pinyinencoder.h>
 #include <libime/pinyin/pinyinime.h>
+#include <libime/pinyin/shuangpinprofile.h>
 
 #include <algorithm>
 #include <set>
 
 #include "custom_phrases.h"
 #include "intercode.h"
-#include "log.h"
 #include "pinyin_backend.h"
 #include "sdk/zorath_api.h"
 #include "shuangpin_plans.h"
@@ -28,31 +26,33 @@ bool isLetter(char c) { return c >= 'a' && c <= 'z'; }
 
 // A ";" the decoder could not read as part of a syllable comes back as a
 // word of its own, with no pinyin.
-bool isDanglingSemicolon(const libime::LatticeNode* node) {
-    const auto* pinyinNode = static_cast<const libime::PinyinLatticeNode*>(node);
-    const std::string& word = node->word();
-    return pinyinNode->encodedPinyin().empty() && !word.empty() &&
-           word.find_first_not_of(';') == std::string::npos;
-}
-
-// Keys the sentence covers, counted from the end of the decoder's selection.
-size_t sentenceEnd(const libime::SentenceResult& sentence) {
-    return sentence.sentence().back()->path().back()->index();
+bool isDanglingSemicolon(const DecodedWord& word) {
+    return word.encodedPinyin.empty() && !word.text.empty() &&
+           word.text.find_first_not_of(';') == std::string::npos;
 }
 
 }  // namespace
 
 PinyinComposer::PinyinComposer(PinyinBackend& backend, const CustomPhrases& phrases,
                                PinyinOptions options)
-    : backend_(backend), phrases_(phrases), options_(options) {
+    : backend_(backend), phrases_(phrases), options_(options), decoding_(backend, options) {
     // The decoder's options are put in place only when this composition
     // decodes: an instance that never does (an association) must not reset
     // the compositions of the others.
-    context_ = std::make_unique<libime::PinyinContext>(&backend_.ime());
-    context_->setUseShuangpin(options_.doublePinyin);
 }
 
 PinyinComposer::~PinyinComposer() = default;
+
+void PinyinComposer::setContext(const std::string& text) {
+    decoding_.setContext(text);
+    dirty_ = true;
+}
+
+std::string PinyinComposer::decoderKeys(size_t from) const {
+    std::string keys;
+    for (size_t i = from; i < keys_.size(); ++i) keys.push_back(decoderKey(keys_[i]));
+    return keys;
+}
 
 char PinyinComposer::decoderKey(char key) const {
     if (key == '\'' && options_.doublePinyin) return planUsesSemicolon(options_.plan) ? ';' : 0;
@@ -76,25 +76,19 @@ void PinyinComposer::sync() {
 }
 
 void PinyinComposer::retype(size_t from) {
-    context_->clear();
+    decoding_.clear();
     base_ = from;
-    std::string keys;
-    for (size_t i = from; i < keys_.size(); ++i) keys.push_back(decoderKey(keys_[i]));
-    // One call: the decoder then decodes once, not once per key.
-    if (!keys.empty() && !context_->type(keys)) {
-        logWarning("the decoder refused the keys it had taken before (%zu)", keys.size());
-    }
+    decoding_.setKeys(decoderKeys(from));
     dirty_ = true;
 }
 
 bool PinyinComposer::replayChoices() {
     for (Choice& c : choices_) {
         if (!c.selectedInDecoder) continue;
-        const auto& sentences = context_->candidates();
+        const auto& sentences = decoding_.candidates();
         auto same = [&](size_t i) {
-            return i < sentences.size() && !sentences[i].sentence().empty() &&
-                   context_->selectedLength() + sentenceEnd(sentences[i]) == c.decoderEnd &&
-                   sentences[i].toString() == c.decoderText;
+            return i < sentences.size() && decoding_.selectedLength() + sentences[i].end() == c.decoderEnd &&
+                   sentences[i].text() == c.decoderText;
         };
         size_t pick = c.decoderIndex;
         if (!same(pick)) {
@@ -104,7 +98,7 @@ bool PinyinComposer::replayChoices() {
             }
         }
         if (pick >= sentences.size()) return false;
-        context_->select(pick);
+        decoding_.select(pick);
         c.decoderIndex = pick;
     }
     return true;
@@ -114,12 +108,10 @@ bool PinyinComposer::insertKey(size_t pos, char key) {
     char k = decoderKey(key);
     if (!k) return false;
     sync();
+    if (options_.doublePinyin && !backend_.ime().shuangpinProfile()->validInput().count(k)) return false;
     size_t at = std::min(consumed_ + pos, keys_.size());
-    context_->setCursor(at - base_);
-    bool typed = context_->type(std::string_view(&k, 1));
-    context_->setCursor(context_->size());
-    if (!typed) return false;
     keys_.insert(at, 1, key);
+    decoding_.setKeys(decoderKeys(base_));
     dirty_ = true;
     return true;
 }
@@ -128,15 +120,11 @@ bool PinyinComposer::eraseKey(size_t pos) {
     size_t at = std::min(consumed_ + pos, keys_.size());
     if (at <= consumed_) return false;
     sync();
-    context_->erase(at - 1 - base_, at - base_);
     keys_.erase(at - 1, 1);
     // The module drops an apostrophe left at the very front; so do we, or the
     // two key buffers would drift apart.
-    if (consumed_ == 0 && !keys_.empty() && keys_[0] == '\'') {
-        context_->erase(0, 1);
-        keys_.erase(0, 1);
-    }
-    context_->setCursor(context_->size());
+    if (consumed_ == 0 && !keys_.empty() && keys_[0] == '\'') keys_.erase(0, 1);
+    decoding_.setKeys(decoderKeys(base_));
     dirty_ = true;
     return true;
 }
@@ -145,21 +133,20 @@ bool PinyinComposer::eraseKey(size_t pos) {
 // pinyin (not only keys it echoed back) and at most 63 characters. Checked
 // on the nodes, without building the sentence's text.
 bool PinyinComposer::usable(size_t index) const {
-    const auto& sentence = context_->candidates()[index];
+    const auto& sentence = decoding_.lastCandidates()[index];
     size_t chars = 0;
     bool hasPinyin = false;
-    for (const auto* node : sentence.sentence()) {
-        chars += utf8Length(node->word());
-        const auto* pinyinNode = static_cast<const libime::PinyinLatticeNode*>(node);
-        if (!pinyinNode->encodedPinyin().empty()) hasPinyin = true;
+    for (const DecodedWord& word : sentence.words) {
+        chars += utf8Length(word.text);
+        if (!word.encodedPinyin.empty()) hasPinyin = true;
     }
     return hasPinyin && chars > 0 && chars <= kMaxUnits;
 }
 
 std::string PinyinComposer::sentenceText(size_t index) const {
     std::string text;
-    for (const auto* node : context_->candidates()[index].sentence()) {
-        if (!(options_.doublePinyin && isDanglingSemicolon(node))) text += node->word();
+    for (const DecodedWord& word : decoding_.lastCandidates()[index].words) {
+        if (!(options_.doublePinyin && isDanglingSemicolon(word))) text += word.text;
     }
     return text;
 }
@@ -167,15 +154,14 @@ std::string PinyinComposer::sentenceText(size_t index) const {
 void PinyinComposer::findDanglingSemicolons() {
     dangling_.assign(keys_.size(), false);
     if (!options_.doublePinyin || keys_.find('\'', consumed_) == std::string::npos) return;
-    const auto& sentences = context_->candidates();
+    const auto& sentences = decoding_.candidates();
     if (sentences.empty()) return;
     // The first sentence reads every key, so it shows which ";" keys belong
     // to no syllable.
-    size_t base = base_ + context_->selectedLength();
-    for (const auto* node : sentences[0].sentence()) {
-        if (!isDanglingSemicolon(node)) continue;
-        const auto& path = node->path();
-        for (size_t k = base + path.front()->index(); k < base + path.back()->index() && k < keys_.size(); ++k) {
+    size_t base = base_ + decoding_.selectedLength();
+    for (const DecodedWord& word : sentences[0].words) {
+        if (!isDanglingSemicolon(word)) continue;
+        for (size_t k = base + word.bound(0); k < base + word.end() && k < keys_.size(); ++k) {
             dangling_[k] = true;
         }
     }
@@ -189,7 +175,7 @@ void PinyinComposer::refresh() {
     slots_.clear();
     if (consumed_ >= keys_.size()) return;
     findDanglingSemicolons();
-    const auto& sentences = context_->candidates();
+    const auto& sentences = decoding_.candidates();
     slots_.reserve(sentences.size() + 4);
     // Without its dangling ";" a sentence may read like a word listed after
     // it: the one listed first (it covers more keys) is kept.
@@ -201,6 +187,7 @@ void PinyinComposer::refresh() {
         }
     }
     putCategoryWordFirst();
+    putLatestChoiceFirst();
     if (const auto* custom = phrases_.find(remaining())) {
         for (size_t i = 0; i < custom->size(); ++i) {
             size_t at = std::min<size_t>(static_cast<size_t>((*custom)[i].position - 1), slots_.size());
@@ -224,20 +211,44 @@ void PinyinComposer::refresh() {
 // words it knows (码农哥 becomes 码农各). A category word that spells every
 // key goes ahead of such a split; a single word the decoder put first stays.
 void PinyinComposer::putCategoryWordFirst() {
-    const auto& sentences = context_->candidates();
+    const auto& sentences = decoding_.lastCandidates();
     if (slots_.size() < 2 || slots_[0].source != CandidateSource::Decoder ||
-        sentences[slots_[0].index].sentence().size() < 2) {
+        sentences[slots_[0].index].words.size() < 2) {
         return;
     }
-    size_t keysLeft = keys_.size() - base_ - context_->selectedLength();
+    size_t keysLeft = keys_.size() - base_ - decoding_.selectedLength();
     for (size_t i = 1; i < slots_.size(); ++i) {
         const auto& sentence = sentences[slots_[i].index];
-        if (sentence.sentence().size() == 1 && sentenceEnd(sentence) == keysLeft &&
-            backend_.isCategoryWord(sentence.sentence()[0]->word())) {
+        if (sentence.words.size() == 1 && sentence.end() == keysLeft &&
+            backend_.isCategoryWord(std::string(sentence.words[0].text))) {
             std::rotate(slots_.begin(), slots_.begin() + static_cast<long>(i),
                         slots_.begin() + static_cast<long>(i) + 1);
             return;
         }
+    }
+}
+
+// The history ranks by how often a word was used; the word chosen last for
+// exactly the keys typed goes first even when another was used more often.
+void PinyinComposer::putLatestChoiceFirst() {
+    const auto& sentences = decoding_.lastCandidates();
+    std::string typed;
+    for (char c : remaining()) {
+        if (c != '\'') typed.push_back(c);
+    }
+    size_t keysLeft = keys_.size() - base_ - decoding_.selectedLength();
+    for (size_t i = 0; i < slots_.size() && !options_.doublePinyin; ++i) {
+        if (slots_[i].source != CandidateSource::Decoder) continue;
+        const auto& sentence = sentences[slots_[i].index];
+        if (sentence.words.size() != 1 || sentence.end() != keysLeft) continue;
+        const DecodedWord& word = sentence.words[0];
+        if (word.encodedPinyin.empty() || backend_.latestChoice(std::string(word.encodedPinyin)) != word.text) continue;
+        std::string spelled = libime::PinyinEncoder::decodeFullPinyin(word.encodedPinyin);
+        spelled.erase(std::remove(spelled.begin(), spelled.end(), '\''), spelled.end());
+        if (spelled != typed) continue;
+        std::rotate(slots_.begin(), slots_.begin() + static_cast<long>(i),
+                    slots_.begin() + static_cast<long>(i) + 1);
+        return;
     }
 }
 
@@ -247,10 +258,9 @@ size_t PinyinComposer::candidateCount() {
 }
 
 bool PinyinComposer::decoderCandidate(size_t index, Candidate& out) const {
-    const auto& sentences = context_->candidates();
+    const auto& sentences = decoding_.lastCandidates();
     if (index >= sentences.size()) return false;
     const auto& sentence = sentences[index];
-    if (sentence.sentence().empty()) return false;
     std::string text = sentenceText(index);
     std::u16string units;
     if (text.empty() || !utf8ToUtf16(text, units) || units.size() > kMaxUnits ||
@@ -259,18 +269,16 @@ bool PinyinComposer::decoderCandidate(size_t index, Candidate& out) const {
     }
     // The decoder counts positions from the end of its own selection, which
     // may stop short of ours by an apostrophe.
-    size_t base = base_ + context_->selectedLength();
+    size_t base = base_ + decoding_.selectedLength();
     std::set<size_t> syllableStarts;
     std::string encoded;
     size_t end = base;
     bool hasPinyin = false;
-    for (const auto* node : sentence.sentence()) {
-        const auto& path = node->path();
-        for (size_t k = 0; k + 1 < path.size(); ++k) syllableStarts.insert(base + path[k]->index());
-        end = std::max(end, base + path.back()->index());
-        const auto* pinyinNode = static_cast<const libime::PinyinLatticeNode*>(node);
-        encoded += pinyinNode->encodedPinyin();
-        if (!pinyinNode->encodedPinyin().empty()) hasPinyin = true;
+    for (const DecodedWord& word : sentence.words) {
+        for (size_t k = 0; k + 1 < word.boundCount(); ++k) syllableStarts.insert(base + word.bound(k));
+        end = std::max(end, base + word.end());
+        encoded += word.encodedPinyin;
+        if (!word.encodedPinyin.empty()) hasPinyin = true;
     }
     // An apostrophe right after the words belongs to them in full pinyin; in
     // double pinyin it stands for the ";" key, which the words take along
@@ -291,6 +299,7 @@ bool PinyinComposer::decoderCandidate(size_t index, Candidate& out) const {
     out.source = CandidateSource::Decoder;
     out.decoderIndex = index;
     out.flags = 0;
+    out.context = decoding_.seeded() ? kSeededByContext : 0;
     if (end == keys_.size()) out.flags |= WORDFLAGS_FULLMATCH;
     if (index == 0) out.flags |= WORDFLAGS_MAINSENTENCE;
     return hasPinyin && !out.intercode.empty();
@@ -350,10 +359,10 @@ bool PinyinComposer::choose(size_t index, Candidate& chosen) {
         // Only a partial choice needs the decoder's selection: it decodes the
         // rest from there. A choice that covers everything ends the composition.
         choice.decoderIndex = slot.index;
-        choice.decoderText = context_->candidates()[slot.index].toString();
-        context_->select(slot.index);
+        choice.decoderText = decoding_.candidates()[slot.index].text();
+        decoding_.select(slot.index);
         choice.selectedInDecoder = true;
-        choice.decoderEnd = context_->selectedLength();
+        choice.decoderEnd = decoding_.selectedLength();
     }
     choices_.push_back(std::move(choice));
     consumed_ += chosen.reading.size();
@@ -367,7 +376,7 @@ bool PinyinComposer::undoChoice() {
     Choice last = choices_.back();
     choices_.pop_back();
     if (last.selectedInDecoder) {
-        context_->cancel();
+        decoding_.cancel();
     } else if (last.consumedBefore < base_) {
         retype(last.consumedBefore);  // the decoder no longer holds that choice
     }

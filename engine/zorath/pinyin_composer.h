@@ -1,5 +1,5 @@
-// Full and double pinyin: keys go to the decoder's context, candidates come
-// back with a reading that has exactly one character per key consumed
+// Full and double pinyin: keys go to the composition step (see
+// pinyin_decoding.h), candidates come back with a reading that has exactly one character per key consumed
 // ("NiHao", "Xi'An", in double pinyin the typed keys) and custom phrases are
 // placed among them.
 //
@@ -15,11 +15,8 @@
 #include <vector>
 
 #include "composer.h"
+#include "pinyin_decoding.h"
 #include "pinyin_options.h"
-
-namespace libime {
-class PinyinContext;
-}
 
 namespace zorath {
 
@@ -30,6 +27,9 @@ class PinyinComposer : public Composer {
 public:
     PinyinComposer(PinyinBackend& backend, const CustomPhrases& phrases, PinyinOptions options);
     ~PinyinComposer() override;
+
+    // The text committed before this composition (see PinyinDecoding).
+    void setContext(const std::string& text) override;
 
     bool insertKey(size_t pos, char key) override;
     bool eraseKey(size_t pos) override;
@@ -63,6 +63,9 @@ private:
     bool replayChoices();
     void refresh();                    // rebuilds slots_ after a change
     void putCategoryWordFirst();
+    void putLatestChoiceFirst();
+    // The decoder's keys from `from` on, as it reads them.
+    std::string decoderKeys(size_t from) const;
     void findDanglingSemicolons();
     bool usable(size_t decoderIndex) const;
     std::string sentenceText(size_t decoderIndex) const;
@@ -73,7 +76,7 @@ private:
     PinyinBackend& backend_;
     const CustomPhrases& phrases_;
     PinyinOptions options_;
-    std::unique_ptr<libime::PinyinContext> context_;
+    PinyinDecoding decoding_;
     std::string keys_;        // every key typed, as the module sees them
     size_t consumed_ = 0;     // keys covered by chosen words
     size_t base_ = 0;         // first key of keys_ the decoder holds

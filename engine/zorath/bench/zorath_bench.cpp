@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "context_measure.h"
 #include "engine_driver.h"
 #include "wenlora_paths.h"
 
@@ -269,6 +270,23 @@ int main(int argc, char** argv) {
                 sentences.size(), engineHits, 100.0 * engineHits / sentences.size(), directHits,
                 100.0 * directHits / sentences.size());
     for (const auto& m : misses) std::printf("  miss: %s\n", m.c_str());
+
+    std::vector<zorath::bench::SplitSentence> split;
+    for (const Sentence& s : sentences) split.push_back({s.text, s.syllables});
+    zorath::bench::printContextFigures(zorath::bench::measureContext(
+        split,
+        [&](const std::string& context, const std::string& keys) {
+            Session session(engine, PY_26 | CORRECT);
+            if (!context.empty()) session.setContent(context);
+            session.type(keys);
+            Result r;
+            return session.result(0, r) ? r.text : std::string();
+        },
+        [&](const std::string&, const std::string& keys) {
+            libime::PinyinContext context(&ime);
+            context.type(keys);
+            return context.candidates().empty() ? std::string() : context.candidates()[0].toString();
+        }));
     std::string cleanup = resDir + "/build/default.yaml";
     std::remove(cleanup.c_str());
     std::remove((resDir + "/build").c_str());

@@ -11,6 +11,7 @@
 #include "norvishCfg.h"
 #include "real_engine.h"
 #include "session_support.h"
+#include "startup_resources.h"
 
 using namespace wenlora::testing;
 
@@ -167,6 +168,78 @@ TEST_F(TypingTest, WhatIsTypedShowsAndCommits) {
             EXPECT_EQ(c.cursor, w.cursor) << label;
         }
         sess.Reset(&e(), true);
+    }
+}
+
+// What comes first for everyday input: words chosen before, the text
+// committed before, fuzzy pairs, unfinished syllables, initials and typos.
+struct Ranked {
+    const char* ini;
+    const char* before;  // committed first: "keys>word" steps separated by "|"
+    const char* keys;
+    const char* first;   // the first candidate
+    bool is;             // false: the first candidate is anything else
+};
+
+TEST_F(TypingTest, WhatComesFirst) {
+    const char* kAllFuzzy = "[phonetic]\nfuzzy_syllables=111111111\n";
+    const char* kRL = "[phonetic]\nfuzzy_syllables=000100000\n";
+    const char* kNoCorrection = "[common]\ndisable_correct=true\n";
+    const char* kNoContext = "[common]\ndisable_content=true\n";
+    const Ranked cases[] = {
+        // the latest choice for the same keys
+        {"", "liang>两|liang>量", "liang", "量", true},
+        {"", "liang>量|liang>两", "liang", "两", true},
+        // an unfinished last syllable completes
+        {"", "", "zhon", "中", true},
+        {"", "", "zhongguo{BS}{BS}{BS}{BS}", "中", true},
+        {"", "", "xion", "胸", true},
+        // an exact reading keeps its place among fuzzy ones
+        {kAllFuzzy, "", "huang", "黄", true},
+        {"", "", "huang", "黄", true},
+        {kAllFuzzy, "", "zhongguo", "中国", true},
+        {kAllFuzzy, "", "zongguo", "中国", true},
+        // r=l
+        {kRL, "", "lenmin", "人民", true},
+        {"", "", "lenmin", "人民", false},
+        {kRL, "", "renmin", "人民", true},
+        {kRL, "", "liliang", "力量", true},
+        // typos and initials
+        {"", "", "nihoa", "你好", true},
+        {kNoCorrection, "", "nihoa", "你好", false},
+        {"", "", "boai", "博爱", true},
+        {"", "", "xx", "学习", true},
+        {"", "", "wm", "我们", true},
+        {"", "nihao>你好", "nh", "你好", true},
+        // the text committed before
+        {"", "wohaimei>我还没", "youchizaofan", "有吃早饭", true},
+        {kNoContext, "wohaimei>我还没", "youchizaofan", "有吃早饭", false},
+    };
+    for (const Ranked& c : cases) {
+        settings(c.ini);
+        const std::string label = std::string(c.ini) + "[" + c.before + "] " + c.keys;
+        std::string before = c.before;
+        for (size_t at = 0; at < before.size();) {
+            size_t bar = before.find('|', at);
+            std::string step = before.substr(at, bar == std::string::npos ? std::string::npos : bar - at);
+            size_t arrow = step.find('>');
+            type(step.substr(0, arrow));
+            EXPECT_EQ(step.substr(arrow + 1), choose(step.substr(arrow + 1))) << label;
+            at = bar == std::string::npos ? before.size() : bar + 1;
+        }
+        type(c.keys);
+        Window w = windowOf(sess);
+        ASSERT_FALSE(w.candidates.empty()) << label;
+        if (c.is) {
+            EXPECT_EQ(c.first, w.candidates[0]) << label;
+        } else {
+            EXPECT_NE(c.first, w.candidates[0]) << label;
+        }
+        sess.Reset(&e(), true);
+        // What was learned goes with the case.
+        ASSERT_EQ(0, e().UnloadResource(-1));
+        ::unlink((real->userDir() + "/userdict.bin").c_str());
+        ASSERT_EQ(0, e().LoadResource(StartupResources()));
     }
 }
 

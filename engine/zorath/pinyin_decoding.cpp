@@ -1,0 +1,352 @@
+#include "pinyin_decoding.h"
+
+#include <libime/core/lattice.h>
+#include <libime/core/segmentgraph.h>
+#include <libime/core/userlanguagemodel.h>
+#include <libime/pinyin/pinyincontext.h>
+#include <libime/pinyin/pinyindecoder.h>
+#include <libime/pinyin/pinyindictionary.h>
+#include <libime/pinyin/pinyinencoder.h>
+#include <libime/pinyin/pinyinime.h>
+#include <libime/pinyin/pinyinmatchstate.h>
+
+#include <algorithm>
+#include <limits>
+#include <unordered_set>
+
+#include "pinyin_backend.h"
+#include "ranking_decoder.h"
+#include "sdk/zorath_api.h"
+#include "utf16_text.h"
+
+namespace zorath {
+namespace {
+
+// What a word covering fewer segments than all of them loses per segment
+// left over, as a share of the model's penalty for an unknown word; the same
+// measure the decoder's own candidate list uses, so single words and
+// sentences keep their usual order.
+constexpr float kDistancePenaltyShare = 1.0F / 1.8F;
+// A respelling of the keys is taken as a tenth as likely as the keys as typed.
+constexpr float kRespellingCost = -1.0F;
+// Context words scored into the state: the model looks back two words.
+constexpr size_t kContextWords = 2;
+constexpr size_t kLongestContextWord = 4;  // characters
+
+// The readings of the keys, each decoded on its own.
+enum SpellingKind : size_t { kAsTyped, kCompleted, kTransposed, kSwappedLR, kSpellingKinds };
+
+// Equal-length fixes of transpositions the decoder's own typo table misses.
+const struct {
+    const char* typed;
+    const char* meant;
+} kTranspositions[] = {{"oa", "ao"}};
+
+bool isSyllable(std::string_view s) {
+    for (const auto& [initial, finals] : libime::PinyinEncoder::stringToSyllables(s, libime::PinyinFuzzyFlag::None)) {
+        for (const auto& [final, fuzzy] : finals) {
+            if (!fuzzy && libime::PinyinEncoder::isValidInitialFinal(initial, final)) return true;
+        }
+    }
+    return false;
+}
+
+// "zhon" is no syllable and no syllable's initial, so the decoder splits it
+// into zh, o and n. Where one more "g" makes the last letters a syllable
+// ("-on", "-ion"), that is what the user is typing.
+std::string completedSpelling(const std::string& keys) {
+    size_t runStart = keys.find_last_not_of("abcdefghijklmnopqrstuvwxyz");
+    runStart = runStart == std::string::npos ? 0 : runStart + 1;
+    if (keys.size() - runStart < 2 || keys.back() != 'n') return std::string();
+    constexpr size_t kLongestSyllable = 6;
+    for (size_t len = std::min(kLongestSyllable - 1, keys.size() - runStart); len >= 2; --len) {
+        std::string_view tail(keys.data() + keys.size() - len, len);
+        if (isSyllable(tail)) return std::string();
+        if (isSyllable(std::string(tail) + "g")) return keys + "g";
+    }
+    return std::string();
+}
+
+std::string transposedSpelling(const std::string& keys) {
+    std::string out = keys;
+    bool changed = false;
+    for (const auto& t : kTranspositions) {
+        size_t n = std::char_traits<char>::length(t.typed);
+        for (size_t at = out.find(t.typed); at != std::string::npos; at = out.find(t.typed, at + n)) {
+            out.replace(at, n, t.meant);
+            changed = true;
+        }
+    }
+    return changed ? out : std::string();
+}
+
+std::string swappedLR(const std::string& keys) {
+    if (keys.find_first_of("lr") == std::string::npos) return std::string();
+    std::string out = keys;
+    for (char& c : out) {
+        if (c == 'l') c = 'r';
+        else if (c == 'r') c = 'l';
+    }
+    return out;
+}
+
+}  // namespace
+
+size_t DecodedWord::bound(size_t i) const { return std::min((*path)[i]->index(), keyCount); }
+
+std::string DecodedSentence::text() const {
+    std::string out;
+    for (const DecodedWord& w : words) out += w.text;
+    return out;
+}
+
+// One reading of the keys after the selection, decoded incrementally: the
+// graph of the previous keys is merged with the new one, and only lattice
+// nodes of segments that changed are decoded again.
+struct PinyinDecoding::Spelling {
+    explicit Spelling(libime::PinyinContext* owner) : match(owner) {}
+    void reset() {
+        graph = libime::SegmentGraph();
+        lattice.clear();
+        match.clear();
+    }
+    libime::SegmentGraph graph;
+    libime::Lattice lattice;
+    libime::PinyinMatchState match;
+    std::string text;      // empty: not in use for these keys
+    size_t keyCount = 0;   // keys it reads; a completion reads past them
+    float cost = 0;
+    uint64_t generation = 0;
+};
+
+PinyinDecoding::PinyinDecoding(PinyinBackend& backend, const PinyinOptions& options)
+    : backend_(backend), options_(options) {
+    owner_ = std::make_unique<libime::PinyinContext>(&backend_.ime());
+    owner_->setUseShuangpin(options_.doublePinyin);
+    for (size_t i = 0; i < kSpellingKinds; ++i) {
+        spellings_.push_back(std::make_unique<Spelling>(owner_.get()));
+        // A completion only adds what the typed keys began; the other
+        // respellings read keys the user did not type.
+        spellings_.back()->cost = i == kTransposed || i == kSwappedLR ? kRespellingCost : 0;
+    }
+    dictionaryChanged_ = backend_.dict().connect<libime::TrieDictionary::dictionaryChanged>([this](size_t dict) {
+        for (auto& s : spellings_) s->match.discardDictionary(dict);
+        dirty_ = true;
+    });
+}
+
+PinyinDecoding::~PinyinDecoding() = default;
+
+void PinyinDecoding::setContext(const std::string& text) {
+    contextWords_.clear();
+    ++stateGeneration_;
+    dirty_ = true;
+    // The last words of the text, each the longest ending the model knows;
+    // a character it does not know ends the look-back.
+    auto chars = splitUtf8Chars(text);
+    const auto& model = backend_.model();
+    std::vector<std::string> words;
+    size_t end = chars.size();
+    while (end > 0 && words.size() < kContextWords) {
+        size_t found = 0;
+        std::string word;
+        for (size_t len = std::min(kLongestContextWord, end); len >= 1; --len) {
+            std::string candidate;
+            for (size_t i = end - len; i < end; ++i) candidate += chars[i];
+            // The system model's words only: a learned sentence would be one
+            // unknown word to the model and hide the words inside it.
+            if (!model.libime::LanguageModel::isUnknown(model.index(candidate), candidate)) {
+                found = len;
+                word = candidate;
+                break;
+            }
+        }
+        if (!found) break;
+        words.insert(words.begin(), word);
+        end -= found;
+    }
+    for (const std::string& w : words) {
+        contextWords_.push_back(std::make_unique<libime::WordNode>(w, model.index(w)));
+    }
+}
+
+void PinyinDecoding::setKeys(std::string keys) {
+    if (keys == keys_) return;
+    keys_ = std::move(keys);
+    while (!selections_.empty() && selections_.back().end > keys_.size()) {
+        selections_.pop_back();
+        ++stateGeneration_;
+    }
+    dirty_ = true;
+}
+
+void PinyinDecoding::clear() {
+    keys_.clear();
+    selections_.clear();
+    candidates_.clear();
+    for (auto& s : spellings_) s->reset();
+    ++stateGeneration_;
+    dirty_ = true;
+}
+
+size_t PinyinDecoding::selectedLength() const { return selections_.empty() ? 0 : selections_.back().end; }
+
+void PinyinDecoding::select(size_t index) {
+    const auto& list = candidates();
+    if (index >= list.size()) return;
+    Selection selection;
+    selection.end = selectedLength() + list[index].end();
+    const auto& model = backend_.model();
+    for (const DecodedWord& w : list[index].words) {
+        selection.words.push_back(std::make_unique<libime::WordNode>(w.text, model.index(w.text)));
+    }
+    selections_.push_back(std::move(selection));
+    ++stateGeneration_;
+    dirty_ = true;
+}
+
+void PinyinDecoding::cancel() {
+    if (selections_.empty()) return;
+    selections_.pop_back();
+    ++stateGeneration_;
+    dirty_ = true;
+}
+
+const std::vector<DecodedSentence>& PinyinDecoding::candidates() {
+    if (dirty_) decode();
+    return candidates_;
+}
+
+void PinyinDecoding::respell(const std::string& keys) {
+    for (auto& s : spellings_) {
+        s->text.clear();
+        s->keyCount = keys.size();
+    }
+    spellings_[kAsTyped]->text = keys;
+    if (options_.doublePinyin) return;
+    spellings_[kCompleted]->text = completedSpelling(keys);
+    if (options_.correction) spellings_[kTransposed]->text = transposedSpelling(keys);
+    if (options_.fuzzyBits & (FUZZY_L_R | FUZZY_R_L)) spellings_[kSwappedLR]->text = swappedLR(keys);
+}
+
+void PinyinDecoding::decode() {
+    dirty_ = false;
+    candidates_.clear();
+    size_t start = selectedLength();
+    if (start >= keys_.size()) return;
+    respell(keys_.substr(start));
+
+    libime::PinyinIME& ime = backend_.ime();
+    auto& model = backend_.model();
+    libime::State state = model.nullState();
+    auto scoreInto = [&](const libime::WordNode& word) {
+        libime::State next;
+        model.score(state, word, next);
+        state = next;
+    };
+    for (const auto& w : contextWords_) scoreInto(*w);
+    for (const Selection& s : selections_) {
+        for (const auto& w : s.words) scoreInto(*w);
+    }
+    RankingDecoder& decoder = backend_.decoder();
+    decoder.setFullPinyin(!options_.doublePinyin);
+    const float distancePenalty = model.unknownPenalty() * kDistancePenaltyShare;
+
+    struct Found {
+        DecodedSentence sentence;
+        bool best;  // a spelling's best sentence: listed before single words
+    };
+    std::vector<Found> found;
+    for (auto& sp : spellings_) {
+        Spelling& s = *sp;
+        // A spelling not needed for these keys keeps its lattice: when it is
+        // needed again a few keys on, only what changed is decoded.
+        if (s.text.empty()) continue;
+        if (s.generation != stateGeneration_) {
+            s.reset();
+            s.generation = stateGeneration_;
+        }
+        libime::SegmentGraph graph =
+            options_.doublePinyin
+                ? libime::PinyinEncoder::parseUserShuangpin(s.text, *ime.shuangpinProfile(), ime.fuzzyFlags())
+                : libime::PinyinEncoder::parseUserPinyin(s.text, ime.fuzzyFlags());
+        s.graph.merge(graph, [&s](const std::unordered_set<const libime::SegmentGraphNode*>& nodes) {
+            s.lattice.discardNode(nodes);
+            s.match.discardNode(nodes);
+        });
+        decoder.decode(s.lattice, s.graph, ime.nbest(), state, ime.maxDistance(), ime.minPath(), ime.beamSize(),
+                       ime.frameSize(), &s.match);
+
+        // A completion's extra keys belong to the last word; a word that
+        // reads only them has no key of its own and its sentence is dropped.
+        auto add = [&](Found& f, const libime::LatticeNode& node) {
+            DecodedWord w;
+            w.text = node.word();
+            w.encodedPinyin = static_cast<const libime::PinyinLatticeNode&>(node).encodedPinyin();
+            w.path = &node.path();
+            w.keyCount = s.keyCount;
+            if (w.bound(0) >= s.keyCount) return false;
+            f.sentence.words.push_back(w);
+            return true;
+        };
+        auto convert = [&](const libime::SentenceResult& result, bool best) {
+            Found f{DecodedSentence{}, best};
+            f.sentence.score = result.score() + s.cost;
+            f.sentence.words.reserve(result.size());
+            for (const auto* node : result.sentence()) {
+                if (!add(f, *node)) return;
+            }
+            if (!f.sentence.words.empty()) found.push_back(std::move(f));
+        };
+        // The words up to a lattice node, read back from it without building
+        // the decoder's own sentence first.
+        auto convertFrom = [&](const libime::LatticeNode& last, float adjust) {
+            Found f{DecodedSentence{}, false};
+            f.sentence.score = last.score() + adjust + s.cost;
+            for (const auto* node = &last; node->prev(); node = node->prev()) {
+                if (node->to() && !add(f, *node)) return;
+            }
+            if (f.sentence.words.empty()) return;
+            std::reverse(f.sentence.words.begin(), f.sentence.words.end());
+            found.push_back(std::move(f));
+        };
+        for (size_t i = 0; i < s.lattice.sentenceSize(); ++i) convert(s.lattice.sentence(i), true);
+        // Then the words and phrases from the first key, farthest end first,
+        // as the decoder's own list has them.
+        const auto* bos = &s.graph.start();
+        for (size_t i = s.graph.size(); i > 0; --i) {
+            float min = 0;
+            float max = -std::numeric_limits<float>::max();
+            for (const auto& graphNode : s.graph.nodes(i)) {
+                float adjust = static_cast<float>(s.graph.distanceToEnd(graphNode)) * distancePenalty;
+                for (const auto& latticeNode : s.lattice.nodes(&graphNode)) {
+                    if (latticeNode.from() != bos) continue;
+                    if (!model.isNodeUnknown(latticeNode)) {
+                        min = std::min(min, latticeNode.score());
+                        max = std::max(max, latticeNode.score());
+                    }
+                    convertFrom(latticeNode, adjust);
+                }
+            }
+            for (const auto& graphNode : s.graph.nodes(i)) {
+                float adjust = static_cast<float>(s.graph.distanceToEnd(graphNode)) * distancePenalty;
+                for (const auto& latticeNode : s.lattice.nodes(&graphNode)) {
+                    if (latticeNode.from() != bos && latticeNode.score() > min &&
+                        latticeNode.score() + ime.maxDistance() > max) {
+                        convertFrom(latticeNode, adjust);
+                    }
+                }
+            }
+        }
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        if (a.best != b.best) return a.best;
+        return a.sentence.score > b.sentence.score;
+    });
+    std::unordered_set<std::string> seen;
+    for (Found& f : found) {
+        if (seen.insert(f.sentence.text()).second) candidates_.push_back(std::move(f.sentence));
+    }
+}
+
+}  // namespace zorath

@@ -1,0 +1,112 @@
+#include "ranking_decoder.h"
+
+#include <libime/pinyin/pinyinencoder.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace zorath {
+namespace {
+
+// The decoder reads a node's cost after creating it, and the node offers no
+// setter; a member pointer formed in a derived class reaches the field.
+struct CostField : libime::LatticeNode {
+    static float libime::LatticeNode::*field() { return &CostField::cost_; }
+};
+
+// Everyday words that start, end or join the sentences people type.
+const char* const kEverydayWords[] = {"的", "了", "是", "我", "你", "吗", "啊", "，", "。", "在", "和"};
+constexpr size_t kMaxEverydayCache = 1 << 16;
+
+// Whether `typed` (apostrophes aside) begins the syllable's spelling.
+bool beginsSyllable(std::string_view typed, char initial, char final) {
+    const std::string& i = libime::PinyinEncoder::initialToString(static_cast<libime::PinyinInitial>(initial));
+    const std::string& f = libime::PinyinEncoder::finalToString(static_cast<libime::PinyinFinal>(final));
+    size_t at = 0;
+    for (char c : typed) {
+        if (c == '\'') continue;
+        char want = at < i.size() ? i[at] : at - i.size() < f.size() ? f[at - i.size()] : 0;
+        if (c != want) return false;
+        ++at;
+    }
+    return true;
+}
+
+}  // namespace
+
+float fuzzyCost(const std::vector<std::string_view>& typed, const std::string& encodedPinyin) {
+    if (encodedPinyin.size() != typed.size() * 2) return 0;
+    float cost = 0;
+    for (size_t i = 0; i < typed.size(); ++i) {
+        if (!beginsSyllable(typed[i], encodedPinyin[2 * i], encodedPinyin[2 * i + 1])) cost += kFuzzySyllableCost;
+    }
+    return cost;
+}
+
+bool typedAsInitials(const std::vector<std::string_view>& typed, const std::string& encodedPinyin) {
+    if (typed.empty() || encodedPinyin.size() != typed.size() * 2) return false;
+    for (size_t i = 0; i < typed.size(); ++i) {
+        const std::string& initial =
+            libime::PinyinEncoder::initialToString(static_cast<libime::PinyinInitial>(encodedPinyin[2 * i]));
+        if (initial.empty() || typed[i] != initial) return false;
+    }
+    return true;
+}
+
+// The model's unigram puts 下辖 (-3.60) before 学习 (-3.80) and 女孩 before
+// 你好: its reference texts are not what people type. How likely a word is
+// right after the everyday words says how everyday it is (学习 -3.52, 下辖
+// -3.95); a word typed as initials is scored halfway between the two. Full
+// pinyin leaves the model alone: there it already decides well.
+float RankingDecoder::everydayCost(const libime::LanguageModelBase& model, std::string_view word,
+                                   libime::WordIndex idx) const {
+    if (idx == model.unknown() || model.isUnknown(idx, word)) return 0;
+    auto cached = everyday_.find(idx);
+    if (cached != everyday_.end()) return cached->second;
+    if (everyday_.size() >= kMaxEverydayCache) everyday_.clear();
+    if (everydayWords_.empty()) {
+        for (const char* e : kEverydayWords) {
+            everydayWords_.push_back(std::make_unique<libime::WordNode>(e, model.index(e)));
+            libime::State after;
+            model.score(model.nullState(), *everydayWords_.back(), after);
+            afterEveryday_.push_back(after);
+        }
+    }
+    libime::WordNode node(word, idx);
+    libime::State out;
+    float unigram = model.score(model.nullState(), node, out);
+    double mass = 0;
+    for (const libime::State& after : afterEveryday_) mass += std::pow(10.0, model.score(after, node, out));
+    double everyday = std::log10(mass / static_cast<double>(afterEveryday_.size()));
+    float cost = static_cast<float>((everyday - unigram) / 2);
+    everyday_.emplace(idx, cost);
+    return cost;
+}
+
+libime::LatticeNode* RankingDecoder::createLatticeNodeImpl(
+    const libime::SegmentGraphBase& graph, const libime::LanguageModelBase* model, std::string_view word,
+    libime::WordIndex idx, libime::SegmentGraphPath path, const libime::State& state, float cost,
+    std::unique_ptr<libime::LatticeNodeData> data, bool onlyPath) const {
+    // The sentence's begin and end nodes carry no word and no whole path.
+    std::vector<std::string_view> typed;
+    bool spelled = fullPinyin_ && data && std::find(path.begin(), path.end(), nullptr) == path.end();
+    for (size_t i = 0; spelled && i + 1 < path.size(); ++i) {
+        typed.push_back(graph.segment(*path[i], *path[i + 1]));
+    }
+    libime::LatticeNode* node = PinyinDecoder::createLatticeNodeImpl(graph, model, word, idx, std::move(path),
+                                                                     state, cost, std::move(data), onlyPath);
+    if (node && !typed.empty()) {
+        const auto* pinyinNode = dynamic_cast<const libime::PinyinLatticeNode*>(node);
+        float extra = 0;
+        if (pinyinNode) {
+            const std::string& encoded = pinyinNode->encodedPinyin();
+            extra = fuzzyCost(typed, encoded);
+            if (typedAsInitials(typed, encoded)) extra += everydayCost(*model, node->word(), node->idx());
+        }
+        if (extra != 0) node->*CostField::field() += extra;
+    }
+    return node;
+}
+
+}  // namespace zorath

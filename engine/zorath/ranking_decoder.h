@@ -1,0 +1,55 @@
+// The pinyin decoder with the engine's own word costs:
+// - a syllable read through a fuzzy pair or a typo correction costs more than
+//   one spelled as typed, so an exact reading keeps its place when fuzzy
+//   pairs are on ("huang" gives 黄, not 换 or 伏案);
+// - a word typed as initials only is ranked by how everyday it is, not only
+//   by how often the model's reference texts use it (see everydayCost).
+#pragma once
+
+#include <libime/pinyin/pinyindecoder.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace zorath {
+
+class RankingDecoder : public libime::PinyinDecoder {
+public:
+    using libime::PinyinDecoder::PinyinDecoder;
+
+    // Only keys typed as full pinyin can be compared with a word's syllables.
+    void setFullPinyin(bool on) { fullPinyin_ = on; }
+
+protected:
+    libime::LatticeNode* createLatticeNodeImpl(const libime::SegmentGraphBase& graph,
+                                               const libime::LanguageModelBase* model,
+                                               std::string_view word, libime::WordIndex idx,
+                                               libime::SegmentGraphPath path, const libime::State& state,
+                                               float cost, std::unique_ptr<libime::LatticeNodeData> data,
+                                               bool onlyPath) const override;
+
+private:
+    float everydayCost(const libime::LanguageModelBase& model, std::string_view word, libime::WordIndex idx) const;
+
+    bool fullPinyin_ = true;
+    // Per word, computed once: the decoder meets the same words key after key.
+    mutable std::unordered_map<libime::WordIndex, float> everyday_;
+    // The everyday words and the model's state after each, made on first use.
+    mutable std::vector<std::unique_ptr<libime::WordNode>> everydayWords_;
+    mutable std::vector<libime::State> afterEveryday_;
+};
+
+// Log10 cost of reading `typed` as the syllables of `encodedPinyin` (two
+// bytes each): nothing for syllables spelled as typed or begun by what was
+// typed, kFuzzySyllableCost for each other one.
+float fuzzyCost(const std::vector<std::string_view>& typed, const std::string& encodedPinyin);
+
+// Whether every syllable of `encodedPinyin` was typed as its initial only.
+bool typedAsInitials(const std::vector<std::string_view>& typed, const std::string& encodedPinyin);
+
+// A fuzzy syllable is taken as a tenth as likely as the exact one.
+constexpr float kFuzzySyllableCost = -1.0F;
+
+}  // namespace zorath
