@@ -314,7 +314,7 @@ TEST_F(FakeRecogniserTest, TheRecogniserLoadsWhenTheServerStartsNotOnTheFirstStr
     ASSERT_EQ(wapper->StartServer(), 0);
     // The first stroke waits for a load still in progress, and loads nothing
     // itself.
-    ExpectSuccess(Process(PadPoints({Line(0, 0, 10, 0)})), {{"recogManner", "4096"}}, "{\"results\":[]}\n");
+    ExpectSuccess(Process(PadPoints({Line(0, 0, 10, 0)})), {{"recogManner", "4096"}}, "null\n");
     const std::string journal = FakeInkra_Journal();
     ASSERT_EQ(journal.compare(0, kLoadJournal.size(), kLoadJournal), 0);
     EXPECT_EQ(journal.find("Init ", 1), std::string::npos) << journal;
