@@ -12,6 +12,7 @@
 #include "log.h"
 #include "stroke_table.h"
 #include "user_dict_container.h"
+#include "user_words.h"
 #include "utf16_text.h"
 
 #include "sdk/zorath_api.h"
@@ -67,23 +68,34 @@ bool Engine::isLoaded(int type, const std::string& name) const {
     return loaded_.count({type, name}) != 0;
 }
 
+// A block that cannot be trusted leaves an empty dictionary and is refused
+// (kBadData), so the caller can keep the file instead of saving over it.
 int Engine::loadUserDictionary(std::string_view bytes) {
-    if (bytes.empty()) {
-        pinyin_->clearUserData();
-        return kOk;
-    }
+    pinyin_->clearUserData();
+    if (bytes.empty()) return kOk;
     UserDataBlobs blobs;
     if (!unpackUserData(bytes, blobs)) {
         logWarning("user dictionary (%zu bytes) is damaged or foreign; starting an empty one",
                    bytes.size());
-        pinyin_->clearUserData();
-        return kOk;
+        return kBadData;
     }
+    if (blobs.words.empty() && !blobs.dictionary.empty() &&
+        !binaryUserWordsToText(blobs.dictionary, blobs.words)) {
+        logWarning("user dictionary: its word trie is damaged; starting an empty one");
+        return kBadData;
+    }
+    std::string why;
     try {
-        pinyin_->loadUserData(blobs.dictionary, blobs.history);
+        pinyin_->loadUserData(std::string(), blobs.history);
+        if (!loadUserWords(blobs.words, pinyin_->dict(), why)) {
+            pinyin_->clearUserData();
+            logWarning("user dictionary: %s; starting an empty one", why.c_str());
+            return kBadData;
+        }
     } catch (const std::exception& e) {
-        logWarning("user dictionary cannot be read (%s); starting an empty one", e.what());
         pinyin_->clearUserData();
+        logWarning("user dictionary cannot be read (%s); starting an empty one", e.what());
+        return kBadData;
     }
     return kOk;
 }
@@ -136,7 +148,8 @@ int Engine::unloadResource(int type, const std::string& name) {
 
 std::string Engine::savedBlock(int type) {
     if (type == RESID_USER_DICT) {
-        UserDataBlobs blobs{pinyin_->saveUserData(true), pinyin_->saveUserData(false)};
+        UserDataBlobs blobs{pinyin_->saveUserData(true), pinyin_->saveUserData(false),
+                            saveUserWords(pinyin_->dict())};
         return packUserData(blobs);
     }
     return customPhrases_.saveText();

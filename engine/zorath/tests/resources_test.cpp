@@ -172,8 +172,10 @@ TEST_F(EngineTest, DamagedUserDictionaryIsIgnoredNotTrusted) {
         std::string(4096, '\xFF'),
     };
     for (const std::string& bytes : damaged) {
-        EXPECT_EQ(engine().load(RESID_USER_DICT, "USER_DICT", bytes), 0);
-        Session s(engine(), PY_26);  // the engine keeps working on an empty dictionary
+        // Refused, so the caller keeps the file; the engine keeps working on
+        // an empty dictionary.
+        EXPECT_NE(engine().load(RESID_USER_DICT, "USER_DICT", bytes), 0);
+        Session s(engine(), PY_26);
         ASSERT_EQ(s.type("nihao"), 0);
         EXPECT_GT(s.count(), 0);
     }
