@@ -1,6 +1,7 @@
-// Benchmark of libzorath.so, driven through its entry points exactly as the
-// module drives it: per key one key call, the candidate count and the first
-// nine candidates with their readings.
+// Benchmark of libzorath.so, driven through the module's own binding
+// (Engine / EngineInst) exactly as the typing session drives it: per key one
+// key call, the candidate count and the first nine candidates with their
+// readings.
 //
 //   zorath_bench [--smoke]
 //
@@ -29,10 +30,10 @@
 #include <string>
 #include <vector>
 
-#include "engine_driver.h"
+#include "module_engine.h"
 #include "wenlora_paths.h"
 
-using namespace zorath::driver;
+using namespace zorath::testing;
 
 namespace {
 
@@ -158,20 +159,16 @@ int main(int argc, char** argv) {
     }
     if (smoke) sentences.resize(std::min<size_t>(sentences.size(), 3));
 
-    std::string resDir = "/tmp/zorath-bench-res-" + std::to_string(::getpid());
     long rssStart = rssKb();
     double loadStart = wallMs();
-    EngineLibrary lib;
-    if (!lib.ok()) {
-        std::fprintf(stderr, "cannot load the engine: %s\n", lib.error().c_str());
+    // A temporary HOME and install prefix over the staged files; the engine
+    // is loaded with the start-up resources as the module loads it.
+    RealEngine real;
+    if (real.loadResult() != 0) {
+        std::fprintf(stderr, "cannot load the engine or its resources (%d)\n", real.loadResult());
         return 1;
     }
-    Engine engine(lib, resDir);
-    if (!engine.ok() || engine.loadSystemResources() != 0 ||
-        engine.load(RESID_USER_DICT, "USER_DICT", "") != 0) {
-        std::fprintf(stderr, "cannot create the engine or load its resources\n");
-        return 1;
-    }
+    ModuleEngine engine(real);
     double loadMs = wallMs() - loadStart;
     // The five-stroke table is read on first use.
     double wbStart = wallMs();
@@ -269,9 +266,5 @@ int main(int argc, char** argv) {
                 sentences.size(), engineHits, 100.0 * engineHits / sentences.size(), directHits,
                 100.0 * directHits / sentences.size());
     for (const auto& m : misses) std::printf("  miss: %s\n", m.c_str());
-    std::string cleanup = resDir + "/build/default.yaml";
-    std::remove(cleanup.c_str());
-    std::remove((resDir + "/build").c_str());
-    std::remove(resDir.c_str());
     return engineHits > 0 ? 0 : 1;
 }
