@@ -46,9 +46,6 @@ PinyinBackend::PinyinBackend() {
     ime_ = std::make_unique<libime::PinyinIME>(std::move(dict), std::move(model));
     ime_->setNBest(kNBest);
     ime_->setFrameSize(kFrameSize);
-    // Loading the prediction trie is the slow part of the first association;
-    // do it now rather than while the user waits.
-    lmFile->predictionTrie();
     prediction_ = std::make_unique<libime::Prediction>();
     prediction_->setUserLanguageModel(ime_->model());
     apply(PinyinOptions{});
