@@ -18,6 +18,9 @@ namespace zorath {
 
 // Lowers the calling thread to the lowest scheduling priority.
 void lowerThreadPriority();
+// Gives the memory a build used on the way back to the system: each thread
+// allocates from a heap of its own, which otherwise keeps it.
+void releaseFreedMemory();
 
 template <typename T>
 class BackgroundLoad {
@@ -26,7 +29,9 @@ public:
     void start(std::function<std::unique_ptr<T>()> build) {
         future_ = std::async(std::launch::async, [build = std::move(build)] {
             lowerThreadPriority();
-            return build();
+            std::unique_ptr<T> built = build();
+            releaseFreedMemory();
+            return built;
         });
     }
 
