@@ -141,4 +141,16 @@ int changeWubiStyle(const std::string& path, int style) {
     return sp::write_file_atomic(path, joinLines(lines));
 }
 
+int settleWubiStyle(const std::string& resDir, int style) {
+    const std::string folder = resDir + "/build";
+    const std::string path = folder + "/default.yaml";
+    if (isRegularFile(path)) return changeWubiStyle(path, style);
+    const int rc = sp::create_directory(folder.c_str(), false, true);
+    if (rc != 0) return rc;
+    const char* first = style == kWithPinyin ? "wubi_pinyin" : "wubi86";
+    const char* second = style == kWithPinyin ? "wubi86" : "wubi_pinyin";
+    return sp::write_file_atomic(path, std::string("schema_list:\n  - schema: ") + first +
+                                           "\n  - schema: " + second + "\n");
+}
+
 }  // namespace engine_folder

@@ -29,4 +29,12 @@ bool putStyleFirst(std::vector<std::string>& lines, int style);
 // 0, or the errno of the failed read or write.
 int changeWubiStyle(const std::string& path, int style);
 
+// Makes the engine's schema list (build/default.yaml of `resDir`) name the
+// schema of `style` first before the engine reads it, writing the list when
+// there is none yet. The module's reset puts the style first as well, but on
+// a first start it may run before the engine has written its default list,
+// which would then stay in force until the next reset. 0, or the errno of
+// the failed step.
+int settleWubiStyle(const std::string& resDir, int style);
+
 }  // namespace engine_folder

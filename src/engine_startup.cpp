@@ -25,6 +25,10 @@ bool loadEngine(Engine& e) {
     std::string why;
     rc = engine_folder::prepare(resDir, wenlora::paths::resourceDir() + "/wubi", &why);
     if (rc != 0) VEXLELOG_ERROR("engineLoadSvc | preparing %s failed: %s", resDir.c_str(), why.c_str());
+    // The five-stroke schema must be settled before the engine reads it:
+    // keys typed meanwhile wait for the load, so the first one sees it.
+    rc = engine_folder::settleWubiStyle(resDir, NorvishCfg::instance()->input_style());
+    if (rc != 0) VEXLELOG_ERROR("engineLoadSvc | settling the five-stroke schema in %s: %d", resDir.c_str(), rc);
 
     rc = e.Init(resDir);
     VEXLELOG_INFO("engineLoadSvc | Init(%s) ret:%d", resDir.c_str(), rc);

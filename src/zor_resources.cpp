@@ -3,6 +3,9 @@
 // changed their files, learning committed words and saving them.
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 
 #include "atomic_file.h"
 #include "custom_phrases.h"
@@ -34,6 +37,25 @@ ResLoadType loadTypeOf(int id) {
 }
 
 long seconds(const FileStamp& stamp) { return static_cast<long>(stamp.mtimeNs / 1000000000LL); }
+
+// Moves a user file the engine refused out of the way, so the next save
+// cannot overwrite it and the user (or support) still has it. The name
+// carries the time, so an earlier damaged file is never replaced.
+void setAside(const std::string& path) {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    struct tm parts;
+    ::localtime_r(&now, &parts);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
+    const std::string aside = path + ".damaged-" + stamp;
+    if (std::rename(path.c_str(), aside.c_str()) == 0) {
+        VEXLELOG_WARN("Load resource path: %s was refused by the engine; kept as %s, starting an empty one",
+                      path.c_str(), aside.c_str());
+    } else {
+        VEXLELOG_ERROR("Load resource path: %s was refused by the engine and cannot be set aside (%s)",
+                       path.c_str(), std::strerror(errno));
+    }
+}
 
 // A modify request: the head and its record in one block.
 template <class Record>
@@ -67,7 +89,7 @@ int Engine::LoadResource(const ZorResource* list, int n) {
 int Engine::loadOne(const ZorResource& res) {
     VEXLELOG_INFO("Load resource path: %s", res.path.c_str());
     // Stamp before reading: a change made while we read is seen next time.
-    const FileStamp stamp = FileStamp::of(res.path);
+    FileStamp stamp = FileStamp::of(res.path);
     std::string block;
     if (res.id != RESID_CUSTOM) {
         int rc = readFile(res.path, block);
@@ -86,7 +108,14 @@ int Engine::loadOne(const ZorResource& res) {
             return -2;
         }
     }
+    const bool refusableUserWords = res.id == RESID_USER_DICT && !block.empty();
     int rc = loadBlock(res, std::move(block));
+    if (rc != 0 && refusableUserWords) {
+        // Learning goes on in an empty dictionary; the refused file is kept.
+        setAside(res.path);
+        stamp = FileStamp::of(res.path);
+        rc = loadBlock(res, std::string());
+    }
     if (rc != 0) return rc;
     if (res.id == RESID_USER_DICT) {
         if (!userdictEntry_) userdictEntry_.reset(new ZorResource(res));

@@ -226,7 +226,18 @@ int ZorSession::ProcessKey(Engine* e, ZorKeySym key) {
             nextCodeKey_ = true;
             return ZOR_COMMIT_RESULT;
         }
+        const size_t before = keys_.size();
         BtnAToZ(static_cast<char>(key));
+        if (isFiveStroke() && keys_.size() > before && !hasCandidates()) {
+            // A code no word has would swallow every later key: the letter
+            // is refused and the code kept, as five-stroke typists expect.
+            BtnBackSpace();
+            if (keys_.empty()) {
+                Reset(e, false);
+                return ZOR_TO_PROCESS;
+            }
+            return ZOR_DISPLAY_CANDWORDS;
+        }
         if (upper) return ZOR_DISPLAY_CANDWORDS;
         if (isFiveStroke()) {
             if (cfg().five_stroke_habit_decklink() && keys_.size() == 4) {
@@ -610,6 +621,9 @@ bool ZorSession::GetCommit(Engine* e, ZorKeySym sym, std::string& hanzi) {
     }
     if (pageIndex < 0 || static_cast<size_t>(pageIndex) >= candVec_.size()) {
         VEXLELOG_ERROR("ZorSession::GetCommit | no candidate %d on the page (%zu)", pageIndex, candVec_.size());
+        // A five-stroke code left without words by editing is cleared, so
+        // the keys after it are not swallowed.
+        if (isFiveStroke() && candVec_.empty()) Reset(e, false);
         return false;
     }
     const resultInfo cand = candVec_[static_cast<size_t>(pageIndex)];

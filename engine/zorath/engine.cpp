@@ -12,6 +12,7 @@
 #include "log.h"
 #include "stroke_table.h"
 #include "user_dict_container.h"
+#include "user_words.h"
 #include "utf16_text.h"
 
 #include "sdk/zorath_api.h"
@@ -34,56 +35,108 @@ std::string styleFilePath(const std::string& resourceDir) {
 Engine::Engine(std::string resourceDir)
     : resourceDir_(std::move(resourceDir)), pinyin_(std::make_unique<PinyinBackend>()) {
     if (!resourceDir_.empty()) ensureFiveStrokeStyleFile(styleFilePath(resourceDir_));
-    // Read the five-stroke table of the chosen style now, while the host
-    // loads the engine in the background, not on the user's first key.
-    fiveStrokeTable(fiveStrokeStyle());
+    // Typing needs the decoder, loaded above; the rest is built meanwhile in
+    // the background, so the engine is ready sooner and the first five-stroke
+    // key, association, conversion or handwriting reading finds it done.
+    backgroundStyle_ = fiveStrokeStyle();
+    const FiveStrokeStyle style = backgroundStyle_;
+    backgroundTable_.start([style] { return readFiveStrokeTable(style); });
+    scripts_.start([] { return std::make_unique<ScriptConverter>(); });
+    auto lmFile = pinyin_->model().languageModelFile();
+    prediction_.start([lmFile] {
+        if (lmFile) lmFile->predictionTrie();
+        return std::make_unique<bool>(true);
+    });
+    const libime::PinyinDictionary* dict = &pinyin_->dict();
+    readings_.start([dict] { return std::make_unique<WordToPinyin>(*dict); });
 }
 
 FiveStrokeStyle Engine::fiveStrokeStyle() const {
     return resourceDir_.empty() ? FiveStrokeStyle::Pure : readFiveStrokeStyle(styleFilePath(resourceDir_));
 }
 
+std::unique_ptr<FiveStrokeTable> Engine::readFiveStrokeTable(FiveStrokeStyle style) {
+    const char* file = style == FiveStrokeStyle::WithPinyin ? ZORATH_LIBIME_DATADIR "/wbpy.main.dict"
+                                                            : ZORATH_LIBIME_DATADIR "/wbx.main.dict";
+    try {
+        return loadFiveStrokeTable(file, style == FiveStrokeStyle::WithPinyin);
+    } catch (const std::exception& e) {
+        logError("five-stroke table %s cannot be read: %s", file, e.what());
+    }
+    return nullptr;
+}
+
 const FiveStrokeTable* Engine::fiveStrokeTable(FiveStrokeStyle style) {
     auto& table = fiveStroke_[style];
-    if (!table) {
-        const char* file = style == FiveStrokeStyle::WithPinyin ? ZORATH_LIBIME_DATADIR "/wbpy.main.dict"
-                                                                : ZORATH_LIBIME_DATADIR "/wbx.main.dict";
+    if (!table && style == backgroundStyle_) {
         try {
-            table = loadFiveStrokeTable(file, style == FiveStrokeStyle::WithPinyin);
+            table = backgroundTable_.take();
         } catch (const std::exception& e) {
-            logError("five-stroke table %s cannot be read: %s", file, e.what());
-            return nullptr;
+            logError("five-stroke table: %s", e.what());
         }
     }
+    if (!table) table = readFiveStrokeTable(style);
     return table.get();
 }
 
 const WordToPinyin& Engine::readings() {
-    if (!readings_) readings_ = std::make_unique<WordToPinyin>(pinyin_->dict());
-    return *readings_;
+    WordToPinyin* built = nullptr;
+    try {
+        built = readings_.get();
+    } catch (const std::exception& e) {
+        logError("word-to-pinyin index cannot be built: %s", e.what());
+    }
+    if (built) return *built;
+    if (!readingsFallback_) readingsFallback_ = std::make_unique<WordToPinyin>(pinyin_->dict());
+    return *readingsFallback_;
+}
+
+const ScriptConverter& Engine::scripts() {
+    if (ScriptConverter* built = scripts_.get()) return *built;
+    if (!scriptsFallback_) scriptsFallback_ = std::make_unique<ScriptConverter>();
+    return *scriptsFallback_;
+}
+
+void Engine::awaitPrediction() {
+    try {
+        prediction_.get();
+    } catch (const std::exception& e) {
+        logError("prediction data cannot be loaded: %s", e.what());
+    }
 }
 
 bool Engine::isLoaded(int type, const std::string& name) const {
     return loaded_.count({type, name}) != 0;
 }
 
+// A block that cannot be trusted leaves an empty dictionary and is refused
+// (kBadData), so the caller can keep the file instead of saving over it.
 int Engine::loadUserDictionary(std::string_view bytes) {
-    if (bytes.empty()) {
-        pinyin_->clearUserData();
-        return kOk;
-    }
+    pinyin_->clearUserData();
+    if (bytes.empty()) return kOk;
     UserDataBlobs blobs;
     if (!unpackUserData(bytes, blobs)) {
         logWarning("user dictionary (%zu bytes) is damaged or foreign; starting an empty one",
                    bytes.size());
-        pinyin_->clearUserData();
-        return kOk;
+        return kBadData;
     }
+    if (blobs.words.empty() && !blobs.dictionary.empty() &&
+        !binaryUserWordsToText(blobs.dictionary, blobs.words)) {
+        logWarning("user dictionary: its word trie is damaged; starting an empty one");
+        return kBadData;
+    }
+    std::string why;
     try {
-        pinyin_->loadUserData(blobs.dictionary, blobs.history);
+        pinyin_->loadUserData(std::string(), blobs.history);
+        if (!loadUserWords(blobs.words, pinyin_->dict(), why)) {
+            pinyin_->clearUserData();
+            logWarning("user dictionary: %s; starting an empty one", why.c_str());
+            return kBadData;
+        }
     } catch (const std::exception& e) {
-        logWarning("user dictionary cannot be read (%s); starting an empty one", e.what());
         pinyin_->clearUserData();
+        logWarning("user dictionary cannot be read (%s); starting an empty one", e.what());
+        return kBadData;
     }
     return kOk;
 }
@@ -104,6 +157,7 @@ int Engine::loadResource(int type, const std::string& name, std::string_view byt
             logWarning("stroke index %s holds no entry; stroke input offers nothing", name.c_str());
         }
     } else if (isCategoryType(type)) {
+        readings();  // its build reads the dictionaries this one is added to
         CategoryParseResult parsed = parseCategoryDict(bytes);
         if (parsed.skippedLines) {
             logWarning("category dictionary %s: %zu lines skipped", name.c_str(), parsed.skippedLines);
@@ -136,7 +190,8 @@ int Engine::unloadResource(int type, const std::string& name) {
 
 std::string Engine::savedBlock(int type) {
     if (type == RESID_USER_DICT) {
-        UserDataBlobs blobs{pinyin_->saveUserData(true), pinyin_->saveUserData(false)};
+        UserDataBlobs blobs{pinyin_->saveUserData(true), pinyin_->saveUserData(false),
+                            saveUserWords(pinyin_->dict())};
         return packUserData(blobs);
     }
     return customPhrases_.saveText();

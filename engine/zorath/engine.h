@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "background_load.h"
 #include "code_index.h"
 #include "custom_phrases.h"
 #include "five_stroke_tables.h"
@@ -29,7 +30,8 @@ constexpr int kUnknownText = -6;
 
 class Engine {
 public:
-    // Throws when the backend's data cannot be loaded.
+    // Throws when the backend's data cannot be loaded. What typing needs is
+    // loaded here; the rest is built in the background (background_load.h).
     explicit Engine(std::string resourceDir);
 
     PinyinBackend& pinyin() { return *pinyin_; }
@@ -39,7 +41,9 @@ public:
     const FiveStrokeTable* fiveStrokeTable(FiveStrokeStyle style);
     FiveStrokeStyle fiveStrokeStyle() const;
     const WordToPinyin& readings();
-    const ScriptConverter& scripts() const { return scripts_; }
+    const ScriptConverter& scripts();
+    // Waits until the prediction trie association needs is loaded.
+    void awaitPrediction();
 
     int loadResource(int type, const std::string& name, std::string_view bytes);
     int unloadResource(int type, const std::string& name);
@@ -57,20 +61,32 @@ public:
 private:
     int loadUserDictionary(std::string_view bytes);
     std::string savedBlock(int type);
+    static std::unique_ptr<FiveStrokeTable> readFiveStrokeTable(FiveStrokeStyle style);
     bool wordAndReading(const std::u16string& word, bool internalCode, std::string& text,
                         std::string& encoded);
 
     std::string resourceDir_;
     std::unique_ptr<PinyinBackend> pinyin_;
-    ScriptConverter scripts_;
     CustomPhrases customPhrases_;
     CodeIndex strokes_;
     std::map<FiveStrokeStyle, std::unique_ptr<FiveStrokeTable>> fiveStroke_;
-    std::unique_ptr<WordToPinyin> readings_;
+    // Built where the background build failed.
+    std::unique_ptr<WordToPinyin> readingsFallback_;
+    std::unique_ptr<ScriptConverter> scriptsFallback_;
     std::set<std::pair<int, std::string>> loaded_;
     // The block whose size the first save pass reported, so the second pass
     // delivers exactly that block even if words were learned in between.
     std::map<std::pair<int, std::string>, std::string> pendingSave_;
+
+    // Built in the background; declared last, so they are joined before
+    // anything their tasks read goes away.
+    FiveStrokeStyle backgroundStyle_ = FiveStrokeStyle::Pure;
+    BackgroundLoad<FiveStrokeTable> backgroundTable_;
+    BackgroundLoad<ScriptConverter> scripts_;
+    BackgroundLoad<bool> prediction_;
+    // Reads the system dictionary's trie: no dictionary may be added while
+    // it runs (readings() is awaited first).
+    BackgroundLoad<WordToPinyin> readings_;
 };
 
 }  // namespace zorath

@@ -179,6 +179,7 @@ Candidate Instance::chosenSoFar() const {
 }
 
 int Instance::associate(const std::string& word) {
+    engine_.awaitPrediction();
     rebuildComposer();
     associating_ = true;
     for (const std::u16string& text : zorath::associate(engine_.pinyin(), context_, word)) {

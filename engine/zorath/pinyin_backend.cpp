@@ -47,9 +47,6 @@ PinyinBackend::PinyinBackend() {
     ime_->setNBest(kNBest);
     ime_->setFrameSize(kFrameSize);
     decoder_ = std::make_unique<RankingDecoder>(ime_->dict(), ime_->model());
-    // Loading the prediction trie is the slow part of the first association;
-    // do it now rather than while the user waits.
-    lmFile->predictionTrie();
     prediction_ = std::make_unique<libime::Prediction>();
     prediction_->setUserLanguageModel(ime_->model());
     apply(PinyinOptions{});

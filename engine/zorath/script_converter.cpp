@@ -18,9 +18,7 @@ void* open(const char* config) {
 
 }  // namespace
 
-ScriptConverter::ScriptConverter()
-    : toTraditional_(open(OPENCC_DEFAULT_CONFIG_SIMP_TO_TRAD)),
-      toSimplified_(open(OPENCC_DEFAULT_CONFIG_TRAD_TO_SIMP)) {}
+ScriptConverter::ScriptConverter() : toSimplified_(open(OPENCC_DEFAULT_CONFIG_TRAD_TO_SIMP)) {}
 
 ScriptConverter::~ScriptConverter() {
     if (toTraditional_) opencc_close(static_cast<opencc_t>(toTraditional_));
@@ -37,6 +35,9 @@ std::string ScriptConverter::convert(void* handle, const std::string& text) {
 }
 
 std::string ScriptConverter::toTraditional(const std::string& text) const {
+    // The module never asks for this direction (fcitx converts its output),
+    // so its dictionaries (several MiB) are read only when someone does.
+    std::call_once(toTraditionalOpened_, [this] { toTraditional_ = open(OPENCC_DEFAULT_CONFIG_SIMP_TO_TRAD); });
     return convert(toTraditional_, text);
 }
 

@@ -1,7 +1,9 @@
 // Simplified/traditional conversion through OpenCC. The converters are opened
-// once and kept; a converter that cannot be opened leaves text unchanged.
+// once (traditional to simplified at construction, the other way on first
+// use) and kept; a converter that cannot be opened leaves text unchanged.
 #pragma once
 
+#include <mutex>
 #include <string>
 
 namespace zorath {
@@ -18,7 +20,8 @@ public:
 
 private:
     static std::string convert(void* handle, const std::string& text);
-    void* toTraditional_ = nullptr;
+    mutable std::once_flag toTraditionalOpened_;
+    mutable void* toTraditional_ = nullptr;
     void* toSimplified_ = nullptr;
 };
 

@@ -10,9 +10,17 @@ constexpr char kMagic[8] = {'Z', 'O', 'R', 'U', 'D', 'I', 'C', '1'};
 constexpr uint32_t kVersion = 1;
 constexpr uint32_t kTagDictionary = 'D';
 constexpr uint32_t kTagHistory = 'H';
+constexpr uint32_t kTagWords = 'T';
+
 
 void putU32(std::string& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+void putSection(std::string& out, uint32_t tag, const std::string& bytes) {
+    putU32(out, tag);
+    putU32(out, static_cast<uint32_t>(bytes.size()));
+    out += bytes;
 }
 
 bool getU32(std::string_view& in, uint32_t& v) {
@@ -43,13 +51,10 @@ uint32_t crc32(std::string_view bytes) {
 std::string packUserData(const UserDataBlobs& blobs) {
     std::string out(kMagic, sizeof kMagic);
     putU32(out, kVersion);
-    putU32(out, 2);
-    putU32(out, kTagDictionary);
-    putU32(out, static_cast<uint32_t>(blobs.dictionary.size()));
-    out += blobs.dictionary;
-    putU32(out, kTagHistory);
-    putU32(out, static_cast<uint32_t>(blobs.history.size()));
-    out += blobs.history;
+    putU32(out, 3);
+    putSection(out, kTagWords, blobs.words);
+    putSection(out, kTagDictionary, blobs.dictionary);
+    putSection(out, kTagHistory, blobs.history);
     putU32(out, crc32(out));
     return out;
 }
@@ -73,6 +78,7 @@ bool unpackUserData(std::string_view bytes, UserDataBlobs& out) {
         body.remove_prefix(length);
         if (tag == kTagDictionary) blobs.dictionary.assign(data);
         else if (tag == kTagHistory) blobs.history.assign(data);
+        else if (tag == kTagWords) blobs.words.assign(data);
         // Unknown sections are from a newer writer of the same version: skipped.
     }
     if (!body.empty()) return false;

@@ -5,7 +5,10 @@
 //     "ZORUDIC1"                      8 bytes magic
 //     uint32 version (1)
 //     uint32 section count
-//     per section: uint32 tag ('D' dictionary, 'H' history), uint32 length, bytes
+//     per section: uint32 tag, uint32 length, bytes
+//         'T' the learned words as text (see user_words.h), read first
+//         'D' the same words as libime's binary trie, for older readers
+//         'H' the usage history
 //     uint32 CRC-32 of everything before it
 // A block that is short, foreign, of another version or fails its checksum is
 // rejected as a whole, so a torn file never feeds half a dictionary to the
@@ -18,8 +21,9 @@
 namespace zorath {
 
 struct UserDataBlobs {
-    std::string dictionary;
+    std::string dictionary;  // binary trie
     std::string history;
+    std::string words;       // text form
 };
 
 std::string packUserData(const UserDataBlobs& blobs);

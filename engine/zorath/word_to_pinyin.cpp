@@ -57,12 +57,7 @@ WordToPinyin::WordToPinyin(const libime::PinyinDictionary& dict) {
             ++chars;
         }
         if (chars * 2 != encoded.size()) return true;
-        if (chars > 1 && chars <= kMaxWordChars) {
-            std::string entry(hanzi);
-            entry.push_back('\0');
-            entry.append(encoded);
-            entries_.push_back(std::move(entry));
-        }
+        if (chars > 1 && chars <= kMaxWordChars) add(hanzi, encoded);
         return true;
     });
     std::unordered_map<uint32_t, std::pair<uint16_t, int>> best;
@@ -71,28 +66,50 @@ WordToPinyin::WordToPinyin(const libime::PinyinDictionary& dict) {
         if (uses > b.second) b = {static_cast<uint16_t>(packed & 0xFFFF), uses};
     }
     for (const auto& [ch, reading] : best) {
-        std::string entry = charFromKey(ch);
-        entry.push_back('\0');
-        entry.push_back(static_cast<char>(reading.first >> 8));
-        entry.push_back(static_cast<char>(reading.first & 0xFF));
-        entries_.push_back(std::move(entry));
+        const char encoded[2] = {static_cast<char>(reading.first >> 8), static_cast<char>(reading.first & 0xFF)};
+        add(charFromKey(ch), std::string_view(encoded, 2));
     }
-    std::sort(entries_.begin(), entries_.end());
-    // A word listed with several readings keeps the first (same word, same prefix).
-    entries_.erase(std::unique(entries_.begin(), entries_.end(),
-                               [](const std::string& a, const std::string& b) {
-                                   return a.compare(0, a.find('\0') + 1, b, 0, b.find('\0') + 1) == 0;
-                               }),
-                   entries_.end());
-    for (const std::string& e : entries_) longestWordBytes_ = std::max(longestWordBytes_, e.find('\0'));
+    records_.shrink_to_fit();
+    auto word = [this](uint32_t offset) {
+        std::string_view r = record(offset);
+        return r.substr(0, r.find('\0'));
+    };
+    // Stable: a word listed with several readings keeps the first.
+    std::stable_sort(sorted_.begin(), sorted_.end(), [&](uint32_t a, uint32_t b) { return word(a) < word(b); });
+    sorted_.erase(std::unique(sorted_.begin(), sorted_.end(),
+                              [&](uint32_t a, uint32_t b) { return word(a) == word(b); }),
+                  sorted_.end());
+    sorted_.shrink_to_fit();
 }
 
-const std::string* WordToPinyin::find(std::string_view word) const {
-    std::string probe(word);
-    probe.push_back('\0');
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), probe);
-    if (it == entries_.end() || it->compare(0, probe.size(), probe) != 0) return nullptr;
-    return &*it;
+void WordToPinyin::add(std::string_view word, std::string_view encoded) {
+    sorted_.push_back(static_cast<uint32_t>(records_.size()));
+    records_.append(word);
+    records_.push_back('\0');
+    records_.append(encoded);
+    longestWordBytes_ = std::max(longestWordBytes_, word.size());
+}
+
+std::string_view WordToPinyin::record(uint32_t offset) const {
+    // The word, a zero byte, then two bytes a character (which may be zero).
+    std::string_view rest(records_.data() + offset, records_.size() - offset);
+    size_t wordEnd = rest.find('\0');
+    size_t chars = 0;
+    for (size_t i = 0; i < wordEnd; ++i) chars += (static_cast<unsigned char>(rest[i]) & 0xC0) != 0x80;
+    return rest.substr(0, wordEnd + 1 + 2 * chars);
+}
+
+bool WordToPinyin::find(std::string_view word, std::string_view& encoded) const {
+    auto wordOf = [this](uint32_t offset) {
+        std::string_view r = record(offset);
+        return r.substr(0, r.find('\0'));
+    };
+    auto it = std::lower_bound(sorted_.begin(), sorted_.end(), word,
+                               [&](uint32_t offset, std::string_view w) { return wordOf(offset) < w; });
+    if (it == sorted_.end() || wordOf(*it) != word) return false;
+    std::string_view r = record(*it);
+    encoded = r.substr(word.size() + 1);
+    return true;
 }
 
 bool WordToPinyin::encoded(std::string_view text, std::string& encodedPinyin) const {
@@ -106,8 +123,9 @@ bool WordToPinyin::encoded(std::string_view text, std::string& encodedPinyin) co
             std::string word;
             for (size_t k = 0; k < n; ++k) word += chars[i + k];
             if (word.size() > longestWordBytes_) continue;
-            if (const std::string* entry = find(word)) {
-                out += entry->substr(word.size() + 1);
+            std::string_view reading;
+            if (find(word, reading)) {
+                out += reading;
                 i += n;
                 matched = true;
                 break;

@@ -25,10 +25,16 @@ public:
     bool spelled(std::string_view text, std::string& pinyin) const;
 
 private:
-    const std::string* find(std::string_view word) const;
+    // The encoded reading of `word`; false when the word is not listed.
+    bool find(std::string_view word, std::string_view& encoded) const;
+    std::string_view record(uint32_t offset) const;
+    void add(std::string_view word, std::string_view encoded);
 
-    // Sorted by word: "word\0encoded".
-    std::vector<std::string> entries_;
+    // One block of "word\0encoded\0" records (about 20 bytes a word, where
+    // a string each took three times that), found through their offsets
+    // sorted by word.
+    std::string records_;
+    std::vector<uint32_t> sorted_;
     size_t longestWordBytes_ = 0;
 };
 

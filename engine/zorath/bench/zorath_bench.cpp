@@ -1,14 +1,19 @@
-// Benchmark of libzorath.so, driven through its entry points exactly as the
-// module drives it: per key one key call, the candidate count and the first
-// nine candidates with their readings.
+// Benchmark of libzorath.so, driven through the module's own binding
+// (Engine / EngineInst) exactly as the typing session drives it: per key one
+// key call, the candidate count and the first nine candidates with their
+// readings.
 //
 //   zorath_bench [--smoke]
 //
 // Reports, per input method, the median and 99th percentile of the CPU time
 // per key (for full pinyin also with another instance decoding with other
-// options before every key, the worst case of sharing the decoder); the load time of the engine and its resources; the resident
-// memory; and the top-1 sentence accuracy on bench/sentences.tsv, for the
-// engine and for libime used directly with the same data.
+// options before every key, the worst case of sharing the decoder); the load
+// time of the engine and its resources; the resident memory after loading and
+// after use; and the top-1 sentence accuracy on bench/sentences.tsv and on the
+// evaluation set bench/everyday_sentences.tsv. libime used directly with the
+// same data is measured in the same run, on the same CPU, in a child process
+// of its own (so neither sees the other's memory): its load of sc.dict and
+// zh_CN.lm, its memory, its time per key and its top-1 on both sets.
 #include <libime/core/languagemodel.h>
 #include <libime/core/userlanguagemodel.h>
 #include <libime/pinyin/pinyincontext.h>
@@ -17,6 +22,10 @@
 #include <libime/pinyin/pinyinime.h>
 #include <libime/pinyin/shuangpinprofile.h>
 #include <libime/table/tablebaseddictionary.h>
+
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,10 +39,10 @@
 #include <vector>
 
 #include "context_measure.h"
-#include "engine_driver.h"
+#include "module_engine.h"
 #include "wenlora_paths.h"
 
-using namespace zorath::driver;
+using namespace zorath::testing;
 
 namespace {
 
@@ -148,6 +157,125 @@ std::vector<std::string> utf8Chars(const std::string& s) {
     return out;
 }
 
+
+// Everything runs on one CPU, the engine and libime alike.
+void pinToOneCpu() {
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (!CPU_ISSET(cpu, &allowed)) continue;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        sched_setaffinity(0, sizeof one, &one);
+        return;
+    }
+}
+
+// The sentences whose per-key time is measured: 20-30 letters (all in the
+// smoke run).
+bool timedSentence(const Sentence& s, bool smoke) {
+    size_t n = s.keys().size();
+    return smoke || (n >= 20 && n <= 30);
+}
+
+// What the libime child reports.
+struct LibimeFigures {
+    double loadMs = 0;
+    long rssBeforeKb = 0, rssLoadedKb = 0, rssUsedKb = 0;
+    double keyMedianMs = 0, keyP99Ms = 0;
+    int hitsSmall = 0, hitsEveryday = 0;
+};
+
+std::unique_ptr<libime::PinyinIME> loadLibime() {
+    auto dict = std::make_unique<libime::PinyinDictionary>();
+    dict->load(libime::PinyinDictionary::SystemDict, ZORATH_LIBIME_DATADIR "/sc.dict",
+               libime::PinyinDictFormat::Binary);
+    auto model = std::make_unique<libime::UserLanguageModel>(
+        libime::DefaultLanguageModelResolver::instance().languageModelFileForLanguage("zh_CN"));
+    auto ime = std::make_unique<libime::PinyinIME>(std::move(dict), std::move(model));
+    ime->setNBest(2);
+    ime->setFuzzyFlags({libime::PinyinFuzzyFlag::Inner, libime::PinyinFuzzyFlag::InnerShort,
+                        libime::PinyinFuzzyFlag::PartialFinal, libime::PinyinFuzzyFlag::CommonTypo,
+                        libime::PinyinFuzzyFlag::VE_UE});
+    return ime;
+}
+
+int libimeTop1(libime::PinyinIME& ime, const std::vector<Sentence>& set) {
+    int hits = 0;
+    for (const Sentence& s : set) {
+        libime::PinyinContext context(&ime);
+        context.type(s.keys());
+        if (!context.candidates().empty() && context.candidates()[0].toString() == s.text) ++hits;
+    }
+    return hits;
+}
+
+// libime's own figures, measured the way the engine's are: the load, then
+// per key the key and the first nine candidates, then top-1.
+LibimeFigures measureLibime(const std::vector<Sentence>& small, const std::vector<Sentence>& everyday, bool smoke) {
+    LibimeFigures f;
+    f.rssBeforeKb = rssKb();
+    double start = wallMs();
+    auto ime = loadLibime();
+    f.loadMs = wallMs() - start;
+    f.rssLoadedKb = rssKb();
+    Stats perKey;
+    for (int round = 0; round < (smoke ? 1 : 3); ++round) {
+        for (const Sentence& s : small) {
+            if (!timedSentence(s, smoke)) continue;
+            libime::PinyinContext context(ime.get());
+            for (char k : s.keys()) {
+                double t = cpuMs();
+                context.type(std::string(1, k));
+                const auto& candidates = context.candidates();
+                std::string text;
+                for (size_t i = 0; i < candidates.size() && i < 9; ++i) text = candidates[i].toString();
+                perKey.add(cpuMs() - t);
+            }
+        }
+    }
+    f.keyMedianMs = perKey.percentile(0.5);
+    f.keyP99Ms = perKey.percentile(0.99);
+    f.hitsSmall = libimeTop1(*ime, small);
+    f.hitsEveryday = libimeTop1(*ime, everyday);
+    f.rssUsedKb = rssKb();
+    return f;
+}
+
+// Runs measureLibime in a child process and reads its figures back.
+bool libimeInChild(const std::vector<Sentence>& small, const std::vector<Sentence>& everyday, bool smoke,
+                   LibimeFigures& out) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        close(fds[0]);
+        LibimeFigures f = measureLibime(small, everyday, smoke);
+        ssize_t n = write(fds[1], &f, sizeof f);
+        _exit(n == static_cast<ssize_t>(sizeof f) ? 0 : 1);
+    }
+    close(fds[1]);
+    ssize_t n = read(fds[0], &out, sizeof out);
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return n == static_cast<ssize_t>(sizeof out) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+int engineTop1(ModuleEngine& engine, const std::vector<Sentence>& set, std::vector<std::string>& misses) {
+    int hits = 0;
+    for (const Sentence& s : set) {
+        Session session(engine, PY_26 | CORRECT);
+        session.type(s.keys());
+        Result r;
+        if (session.result(0, r) && r.text == s.text) ++hits;
+        else misses.push_back(s.text + " -> " + r.text);
+    }
+    return hits;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,22 +285,32 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no sentences in %s\n", ZORATH_BENCH_SENTENCES);
         return 1;
     }
-    if (smoke) sentences.resize(std::min<size_t>(sentences.size(), 3));
+    std::vector<Sentence> everyday = readSentences(ZORATH_BENCH_EVERYDAY);
+    if (everyday.empty()) {
+        std::fprintf(stderr, "no sentences in %s\n", ZORATH_BENCH_EVERYDAY);
+        return 1;
+    }
+    if (smoke) {
+        sentences.resize(std::min<size_t>(sentences.size(), 3));
+        everyday.resize(std::min<size_t>(everyday.size(), 3));
+    }
+    pinToOneCpu();
+    LibimeFigures libime;
+    if (!libimeInChild(sentences, everyday, smoke, libime)) {
+        std::fprintf(stderr, "libime could not be measured\n");
+        return 1;
+    }
 
-    std::string resDir = "/tmp/zorath-bench-res-" + std::to_string(::getpid());
     long rssStart = rssKb();
     double loadStart = wallMs();
-    EngineLibrary lib;
-    if (!lib.ok()) {
-        std::fprintf(stderr, "cannot load the engine: %s\n", lib.error().c_str());
+    // A temporary HOME and install prefix over the staged files; the engine
+    // is loaded with the start-up resources as the module loads it.
+    RealEngine real;
+    if (real.loadResult() != 0) {
+        std::fprintf(stderr, "cannot load the engine or its resources (%d)\n", real.loadResult());
         return 1;
     }
-    Engine engine(lib, resDir);
-    if (!engine.ok() || engine.loadSystemResources() != 0 ||
-        engine.load(RESID_USER_DICT, "USER_DICT", "") != 0) {
-        std::fprintf(stderr, "cannot create the engine or load its resources\n");
-        return 1;
-    }
+    ModuleEngine engine(real);
     double loadMs = wallMs() - loadStart;
     // The five-stroke table is read on first use.
     double wbStart = wallMs();
@@ -180,9 +318,12 @@ int main(int argc, char** argv) {
     double wbMs = wallMs() - wbStart;
     long rssLoaded = rssKb();
 
-    std::printf("load: engine and resources %.0f ms; five-stroke table on first use %.0f ms\n", loadMs, wbMs);
-    std::printf("memory: RSS %.1f MB after loading (%.1f MB before the engine)\n", rssLoaded / 1024.0,
-                rssStart / 1024.0);
+    std::printf("load: engine and resources %.0f ms; libime's sc.dict and zh_CN.lm %.0f ms\n", loadMs,
+                libime.loadMs);
+    std::printf("      five-stroke table on first use %.0f ms\n", wbMs);
+    std::printf("memory after loading: engine +%.1f MiB, libime +%.1f MiB (over %.1f / %.1f MiB before)\n",
+                (rssLoaded - rssStart) / 1024.0, (libime.rssLoadedKb - libime.rssBeforeKb) / 1024.0,
+                rssStart / 1024.0, libime.rssBeforeKb / 1024.0);
 
     // ---- Per-key time -------------------------------------------------------
     Stats full, fullShared, dp, wubi, stroke;
@@ -194,7 +335,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
         for (const Sentence& s : sentences) {
             std::string keys = s.keys();
-            if (!smoke && (keys.size() < 20 || keys.size() > 30)) continue;
+            if (!timedSentence(s, smoke)) continue;
             {
                 Session session(engine, PY_26 | CORRECT);
                 for (char k : keys) keyStep(session, k, full);
@@ -234,62 +375,67 @@ int main(int argc, char** argv) {
     }
     std::printf("\nCPU time per key (key + count + first 9 candidates):\n");
     report("full pinyin", full);
+    std::printf("%-14s                median %7.3f ms   p99 %7.3f ms\n", "  libime", libime.keyMedianMs,
+                libime.keyP99Ms);
     report("  shared", fullShared);
     report("double pinyin", dp);
     report("five-stroke", wubi);
     report("stroke", stroke);
 
     // ---- Accuracy -------------------------------------------------------------
-    int engineHits = 0;
-    std::vector<std::string> misses;
-    for (const Sentence& s : sentences) {
-        Session session(engine, PY_26 | CORRECT);
-        session.type(s.keys());
-        Result r;
-        if (session.result(0, r) && r.text == s.text) ++engineHits;
-        else misses.push_back(s.text + " -> " + r.text);
-    }
-
-    auto dict = std::make_unique<libime::PinyinDictionary>();
-    dict->load(libime::PinyinDictionary::SystemDict, ZORATH_LIBIME_DATADIR "/sc.dict",
-               libime::PinyinDictFormat::Binary);
-    auto model = std::make_unique<libime::UserLanguageModel>(
-        libime::DefaultLanguageModelResolver::instance().languageModelFileForLanguage("zh_CN"));
-    libime::PinyinIME ime(std::move(dict), std::move(model));
-    ime.setNBest(2);
-    ime.setFuzzyFlags({libime::PinyinFuzzyFlag::Inner, libime::PinyinFuzzyFlag::InnerShort,
-                       libime::PinyinFuzzyFlag::PartialFinal, libime::PinyinFuzzyFlag::CommonTypo,
-                       libime::PinyinFuzzyFlag::VE_UE});
-    int directHits = 0;
-    for (const Sentence& s : sentences) {
-        libime::PinyinContext context(&ime);
-        context.type(s.keys());
-        if (!context.candidates().empty() && context.candidates()[0].toString() == s.text) ++directHits;
-    }
-    std::printf("\ntop-1 sentence accuracy on %zu sentences: engine %d (%.1f%%), libime directly %d (%.1f%%)\n",
-                sentences.size(), engineHits, 100.0 * engineHits / sentences.size(), directHits,
-                100.0 * directHits / sentences.size());
+    std::vector<std::string> misses, everydayMisses;
+    int engineHits = engineTop1(engine, sentences, misses);
+    int everydayHits = engineTop1(engine, everyday, everydayMisses);
+    auto line = [](const char* name, size_t n, int engine, int direct) {
+        std::printf("  %-22s %4zu sentences: engine %4d (%.1f%%), libime directly %4d (%.1f%%)\n", name, n, engine,
+                    100.0 * engine / n, direct, 100.0 * direct / n);
+    };
+    std::printf("\ntop-1 sentence accuracy:\n");
+    line("sentences.tsv", sentences.size(), engineHits, libime.hitsSmall);
+    line("everyday_sentences.tsv", everyday.size(), everydayHits, libime.hitsEveryday);
     for (const auto& m : misses) std::printf("  miss: %s\n", m.c_str());
+    for (const auto& m : everydayMisses) std::printf("  miss (everyday): %s\n", m.c_str());
 
-    std::vector<zorath::bench::SplitSentence> split;
-    for (const Sentence& s : sentences) split.push_back({s.text, s.syllables});
-    zorath::bench::printContextFigures(zorath::bench::measureContext(
-        split,
-        [&](const std::string& context, const std::string& keys) {
-            Session session(engine, PY_26 | CORRECT);
-            if (!context.empty()) session.setContent(context);
-            session.type(keys);
-            Result r;
-            return session.result(0, r) ? r.text : std::string();
-        },
-        [&](const std::string&, const std::string& keys) {
-            libime::PinyinContext context(&ime);
-            context.type(keys);
-            return context.candidates().empty() ? std::string() : context.candidates()[0].toString();
-        }));
-    std::string cleanup = resDir + "/build/default.yaml";
-    std::remove(cleanup.c_str());
-    std::remove((resDir + "/build").c_str());
-    std::remove(resDir.c_str());
+    // ---- Memory after use: association, word to pinyin, traditional -----------
+    std::vector<std::string> follow;
+    int followCount = 0;
+    std::string text;
+    for (const Sentence& s : everyday) {
+        engine.binding().WordAssociation(utf8Chars(s.text).front(), follow, followCount);
+        engine.wordToPinyin(s.text, text);
+        engine.tradToSimple(s.text, text);
+    }
+    long rssUsed = rssKb();
+    std::printf("\nmemory after use: engine +%.1f MiB, libime +%.1f MiB\n", (rssUsed - rssStart) / 1024.0,
+                (libime.rssUsedKb - libime.rssBeforeKb) / 1024.0);
+
+    // ---- Context: each sentence as two commits ---------------------------------
+    // After the memory figures: the reference libime loaded here would count
+    // against the engine.
+    auto reference = loadLibime();
+    auto contextFigures = [&](const std::vector<Sentence>& set) {
+        std::vector<zorath::bench::SplitSentence> split;
+        for (const Sentence& s : set) split.push_back({s.text, s.syllables});
+        return zorath::bench::measureContext(
+            split,
+            [&](const std::string& context, const std::string& keys) {
+                Session session(engine, PY_26 | CORRECT);
+                if (!context.empty()) session.setContent(context);
+                session.type(keys);
+                Result r;
+                return session.result(0, r) ? r.text : std::string();
+            },
+            [&](const std::string&, const std::string& keys) {
+                libime::PinyinContext context(reference.get());
+                context.type(keys);
+                return context.candidates().empty() ? std::string() : context.candidates()[0].toString();
+            });
+    };
+    std::printf("
+context, sentences.tsv:");
+    zorath::bench::printContextFigures(contextFigures(sentences));
+    std::printf("
+context, everyday_sentences.tsv:");
+    zorath::bench::printContextFigures(contextFigures(everyday));
     return engineHits > 0 ? 0 : 1;
 }

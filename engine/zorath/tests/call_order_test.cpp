@@ -7,12 +7,11 @@ namespace zorath {
 namespace testing {
 namespace {
 
-using driver::Result;
-using driver::Session;
+
+
 
 TEST(EngineLibraryTest, ExportsAllEighteenEntryPoints) {
-    driver::EngineLibrary lib;
-    ASSERT_TRUE(lib.ok()) << lib.error();
+    EntryPoints lib;
     for (const char* name : {"Zor_Control", "Zor_Create", "Zor_CreateInst", "Zor_Destory", "Zor_DestoryInst",
                              "Zor_GetParam", "Zor_GetResult", "Zor_PhoneNotation", "Zor_ProcessKeys",
                              "Zor_ResLoad", "Zor_ResModify", "Zor_ResQuery", "Zor_ResSave", "Zor_ResUnLoad",
@@ -67,22 +66,32 @@ TEST_F(EngineTest, OutOfRangeIndexAndBadRecordsFail) {
     EXPECT_FALSE(s.result(-1, r));
     EXPECT_NE(s.choose(100000), 0);
 
+}
+
+// Records the module never sends are refused, not trusted.
+TEST_F(EngineTest, BadRecordsAtTheEntryPointsFail) {
+    EntryPoints lib(resourceDir());
+    ASSERT_NE(lib.engine, nullptr);
+    ZorInstHandle* inst = nullptr;
+    ASSERT_EQ(lib.createInst(lib.engine, &inst), 0);
     GetRltParWord w{};
     w.paramhead = {GET_RLT_WORD, 8};  // claims a record too small for a result
     w.rltword.rltflag = GET_INDEX_RLT;
-    EXPECT_NE(engine().lib().getResult(s.handle(), &w.paramhead), 0);
-    EXPECT_NE(engine().lib().getResult(nullptr, &w.paramhead), 0);
+    EXPECT_NE(lib.getResult(inst, &w.paramhead), 0);
+    EXPECT_NE(lib.getResult(nullptr, &w.paramhead), 0);
     KeyParam noLabels{KP_KEY, 1, 0, nullptr};
     int32_t status = 0;
-    EXPECT_NE(engine().lib().processKeys(s.handle(), &noLabels, &status), 0);
+    EXPECT_NE(lib.processKeys(inst, &noLabels, &status), 0);
+    EXPECT_EQ(lib.destroyInst(lib.engine, inst), 0);
 }
 
 TEST_F(EngineTest, EveryDocumentedParameterValueIsAccepted) {
+    EntryPoints lib(resourceDir());
+    ASSERT_NE(lib.engine, nullptr);
     ZorInstHandle* inst = nullptr;
-    auto& lib = engine().lib();
-    ASSERT_EQ(lib.createInst(engine().handle(), &inst), 0);
+    ASSERT_EQ(lib.createInst(lib.engine, &inst), 0);
     auto set = [&](const char* key, long v) {
-        return lib.setParam(engine().handle(), inst, key, std::to_string(v).c_str());
+        return lib.setParam(lib.engine, inst, key, std::to_string(v).c_str());
     };
     for (long method : {long(PY_26), long(PY_26 | CORRECT), long(DP_26), long(DP_26 | CORRECT), long(WB_26),
                         long(U_STROKE)}) {
@@ -96,11 +105,11 @@ TEST_F(EngineTest, EveryDocumentedParameterValueIsAccepted) {
     // Unknown values fall back instead of failing.
     EXPECT_EQ(set(ZOR_PARAM_METHOD, 12345), 0);
     EXPECT_EQ(set(ZOR_PARAM_SUBMETHOD, 99), 0);
-    EXPECT_EQ(lib.setParam(engine().handle(), inst, ZOR_PARAM_METHOD, "garbage"), 0);
+    EXPECT_EQ(lib.setParam(lib.engine, inst, ZOR_PARAM_METHOD, "garbage"), 0);
     char value[32] = {0};
-    ASSERT_EQ(lib.getParam(engine().handle(), inst, ZOR_PARAM_METHOD, value, sizeof value), 0);
+    ASSERT_EQ(lib.getParam(lib.engine, inst, ZOR_PARAM_METHOD, value, sizeof value), 0);
     EXPECT_EQ(std::string(value), std::to_string(PY_26));
-    EXPECT_EQ(lib.destroyInst(engine().handle(), inst), 0);
+    EXPECT_EQ(lib.destroyInst(lib.engine, inst), 0);
 }
 
 TEST_F(EngineTest, KeysThatMakeNoSyllableStillSucceed) {
@@ -122,7 +131,7 @@ TEST_F(EngineTest, AtMostSixtyKeys) {
     EXPECT_NE(s.type("a"), 0);
     Result r;
     ASSERT_TRUE(s.result(0, r));
-    EXPECT_LE(driver::toUtf16(r.text).size(), 63u);
+    EXPECT_LE(toUtf16(r.text).size(), 63u);
     EXPECT_LE(r.code.size(), 63u);
     EXPECT_EQ(r.pinyin.size(), 60u);
 }

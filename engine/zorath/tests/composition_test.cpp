@@ -8,8 +8,8 @@ namespace zorath {
 namespace testing {
 namespace {
 
-using driver::Result;
-using driver::Session;
+
+
 
 // The reading has one character per key consumed, the keys themselves with
 // each syllable start upper-cased.
@@ -219,7 +219,7 @@ TEST_F(EngineTest, LearnedConcatenationComesFirstAndSurvivesSaveAndLoad) {
     EXPECT_EQ(firstCandidate(PY_26, "shijie"), joinedText);
 
     std::string saved;
-    ASSERT_EQ(engine().save(RESID_USER_DICT, "USER_DICT", saved), 0);
+    ASSERT_EQ(engine().saveUserWords(saved), 0);
     ASSERT_EQ(engine().unload(RESID_USER_DICT, "USER_DICT"), 0);
     EXPECT_NE(firstCandidate(PY_26, "shijie"), joinedText);  // unloading forgets
     ASSERT_EQ(engine().load(RESID_USER_DICT, "USER_DICT", saved), 0);

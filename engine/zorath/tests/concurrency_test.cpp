@@ -19,14 +19,14 @@ TEST_F(EngineTest, TypingWhileResourcesAndUtilitiesRunOnOtherThreads) {
             if (engine().load(RESID_CLASS_DICT, name, "泽洛拉 ze'luo'la\n") != 0) ++failures;
             std::string out;
             if (engine().wordToPinyin("中国", out) != 0 || out != "zhong'guo") ++failures;
-            if (engine().convert(SIMPLE_TO_TRAD, "中国", out) != 0) ++failures;
+            if (engine().tradToSimple("中國", out) != 0 || out != "中国") ++failures;
             if (engine().unload(RESID_CLASS_DICT, name) != 0) ++failures;
         }
     });
     for (int i = 0; i < 10; ++i) {
-        driver::Session s(engine(), PY_26);
+        Session s(engine(), PY_26);
         ASSERT_EQ(s.type("nihaoshijie"), 0);
-        driver::Result r;
+        Result r;
         ASSERT_TRUE(s.result(0, r));
         EXPECT_EQ(r.pinyin, "NiHaoShiJie");
         EXPECT_EQ(s.choose(0), 0);

@@ -2,12 +2,17 @@
 // dictionaries, the user-data container, the internal code, the stroke index.
 #include <gtest/gtest.h>
 
+#include <libime/pinyin/pinyindictionary.h>
+
+#include <sstream>
+
 #include "category_dict.h"
 #include "code_index.h"
 #include "custom_phrases.h"
 #include "intercode.h"
 #include "stroke_table.h"
 #include "user_dict_container.h"
+#include "user_words.h"
 #include "test_bytes.h"
 #include "utf16_text.h"
 
@@ -69,12 +74,13 @@ TEST(CategoryDictFormat, KeepsGoodLinesOrderedByWeight) {
 }
 
 TEST(UserDataContainer, RoundTripsAndRejectsDamage) {
-    UserDataBlobs blobs{std::string("dict\0bytes", 10), "history"};
+    UserDataBlobs blobs{std::string("dict\0bytes", 10), "history", "words"};
     std::string packed = packUserData(blobs);
     UserDataBlobs back;
     ASSERT_TRUE(unpackUserData(packed, back));
     EXPECT_EQ(back.dictionary, blobs.dictionary);
     EXPECT_EQ(back.history, blobs.history);
+    EXPECT_EQ(back.words, blobs.words);
 
     for (size_t i = 0; i < packed.size(); ++i) {
         std::string damaged = packed;
@@ -85,6 +91,39 @@ TEST(UserDataContainer, RoundTripsAndRejectsDamage) {
         EXPECT_FALSE(unpackUserData(std::string_view(packed).substr(0, n), back)) << "length " << n;
     }
     EXPECT_EQ(crc32("123456789"), 0xCBF43926u);
+}
+
+TEST(UserWords, TextIsTakenWholeOrNotAtAll) {
+    libime::PinyinDictionary dict;
+    std::string why;
+    ASSERT_TRUE(loadUserWords("你好 ni'hao 0\n\n西安 xi'an -1.5\n", dict, why)) << why;
+    const std::string saved = saveUserWords(dict);
+    EXPECT_NE(saved.find("西安 xi'an -1.5"), std::string::npos);
+
+    const char* bad[] = {
+        "你好 nxx'hao 0\n",        // a reading the decoder refuses
+        "你好 ni'hao\n",           // no cost
+        "你好 ni'hao zero\n",      // cost not a number
+        "你好 ni'hao 0 extra\n",   // more fields
+        "\xff\xfe ni'hao 0\n",     // text not UTF-8
+    };
+    for (const char* text : bad) {
+        std::string line = std::string("世界 shi'jie 0\n") + text;
+        EXPECT_FALSE(loadUserWords(line, dict, why)) << text;
+        EXPECT_EQ(why, "line 2 is not a word");
+        EXPECT_EQ(saveUserWords(dict), saved) << "a refused text changes nothing";
+    }
+}
+
+TEST(UserWords, ABinaryTrieBecomesText) {
+    libime::PinyinDictionary dict;
+    dict.addWord(libime::PinyinDictionary::UserDict, "ce'shi", "测试");
+    std::ostringstream binary;
+    dict.save(libime::PinyinDictionary::UserDict, binary, libime::PinyinDictFormat::Binary);
+    std::string text;
+    ASSERT_TRUE(binaryUserWordsToText(binary.str(), text));
+    EXPECT_EQ(text, saveUserWords(dict));
+    EXPECT_FALSE(binaryUserWordsToText("not a trie", text));
 }
 
 TEST(Intercode, ConcatenatedCodesDecodeToTextAndReading) {

@@ -10,8 +10,8 @@ namespace zorath {
 namespace testing {
 namespace {
 
-using driver::Result;
-using driver::Session;
+
+
 
 struct Step {
     enum Kind { Type, Choose, Undo, Context, Associate } kind;
@@ -50,7 +50,7 @@ std::string apply(Session& s, const Step& step) {
 }
 
 // What the module's association does on a temporary instance.
-void companionAssociation(driver::Engine& engine) {
+void companionAssociation(ModuleEngine& engine) {
     Session temp(engine, PY_26);
     ASSERT_TRUE(temp.ok());
     ASSERT_EQ(temp.associate("你好"), 0);

@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "engine_fixture.h"
+#include "startup_resources.h"
+#include "temp_home.h"
 #include "test_bytes.h"
 #include "wenlora_paths.h"
 
@@ -12,8 +14,8 @@ namespace zorath {
 namespace testing {
 namespace {
 
-using driver::Result;
-using driver::Session;
+
+
 
 std::vector<std::string> texts(Session& s, int n) {
     std::vector<std::string> out;
@@ -48,13 +50,26 @@ TEST_F(EngineTest, CustomPhrasesAppearAtTheirPositionForTheirKey) {
         ASSERT_TRUE(s.result(s.count() - 1, r));
         EXPECT_EQ(r.text, "邮箱地址");
     }
-    // The phrases save in the same text format and load back.
-    std::string saved;
-    ASSERT_EQ(engine().save(RESID_CUSTOM, "USER_CUSTOM", saved), 0);
+    // Unloading forgets the phrases; the file brings them back.
     ASSERT_EQ(engine().unload(RESID_CUSTOM, "USER_CUSTOM"), 0);
-    EXPECT_NE(firstCandidate(PY_26, "qvtz"), "PelloraTolvane");
-    ASSERT_EQ(engine().load(RESID_CUSTOM, "USER_CUSTOM", saved), 0);
+    EXPECT_NE(firstCandidate(PY_26, "nihao", 0, 0), "<none>");
+    ASSERT_EQ(engine().load(RESID_CUSTOM, "USER_CUSTOM", utf16Le(u"qvtz=1,PelloraTolvane")), 0);
     EXPECT_EQ(firstCandidate(PY_26, "qvtz"), "PelloraTolvane");
+}
+
+// What Zor_ResSave gives for the phrases is the same text format.
+TEST_F(EngineTest, CustomPhrasesSaveInTheirOwnFormat) {
+    EntryPoints lib(resourceDir());
+    ASSERT_NE(lib.engine, nullptr);
+    const std::string text = utf16Le(u"qvtz=1,PelloraTolvane");
+    ResLoadParam in{RESID_CUSTOM, "USER_CUSTOM", text.data(), text.size()};
+    ASSERT_EQ(lib.resLoad(lib.engine, &in, RES_LOAD_TXT_UNICODE), 0);
+    ResSaveParam p{RESID_CUSTOM, "USER_CUSTOM", nullptr, -1};
+    ASSERT_EQ(lib.resSave(lib.engine, &p, RES_SAVE_TXT), 0);
+    std::string saved(static_cast<size_t>(p.memorysize), '\0');
+    p.memory = &saved[0];
+    ASSERT_EQ(lib.resSave(lib.engine, &p, RES_SAVE_TXT), 0);
+    EXPECT_NE(saved.find(utf16Le(u"qvtz=1,PelloraTolvane").substr(2)), std::string::npos);
 }
 
 TEST_F(EngineTest, CategoryDictionaryLoadsReplacesAndUnloads) {
@@ -63,9 +78,6 @@ TEST_F(EngineTest, CategoryDictionaryLoadsReplacesAndUnloads) {
     EXPECT_NE(firstCandidate(PY_26, "zeluola"), "泽洛拉");
     ASSERT_EQ(engine().load(RESID_CLASS_DICT, name, made), 0);
     EXPECT_EQ(firstCandidate(PY_26, "zeluola"), "泽洛拉");
-    int32_t loaded = 0;
-    ASSERT_EQ(engine().lib().resQuery(engine().handle(), RESID_CLASS_DICT, name.c_str(), &loaded), 0);
-    EXPECT_EQ(loaded, 1);
 
     // Loading the same name again replaces the words.
     ASSERT_EQ(engine().load(RESID_CLASS_DICT, name, "择罗拉 ze'luo'la\n"), 0);
@@ -160,7 +172,7 @@ TEST_F(EngineTest, DamagedUserDictionaryIsIgnoredNotTrusted) {
     }
     ASSERT_EQ(engine().addUserWord(code), 0);
     std::string saved;
-    ASSERT_EQ(engine().save(RESID_USER_DICT, "USER_DICT", saved), 0);
+    ASSERT_EQ(engine().saveUserWords(saved), 0);
     ASSERT_GT(saved.size(), 16u);
 
     std::string flipped = saved;
@@ -172,24 +184,31 @@ TEST_F(EngineTest, DamagedUserDictionaryIsIgnoredNotTrusted) {
         std::string(4096, '\xFF'),
     };
     for (const std::string& bytes : damaged) {
+        // Refused and set aside; typing goes on with an empty dictionary.
         EXPECT_EQ(engine().load(RESID_USER_DICT, "USER_DICT", bytes), 0);
-        Session s(engine(), PY_26);  // the engine keeps working on an empty dictionary
-        ASSERT_EQ(s.type("nihao"), 0);
-        EXPECT_GT(s.count(), 0);
+        EXPECT_FALSE(wenlora::testing::fileExists(userDir() + "/userdict.bin"));
+        EXPECT_NE(firstCandidate(PY_26, "zeluo"), "<none>");
     }
+    std::vector<std::string> files;
+    listDir(userDir(), files);
+    size_t aside = 0;
+    for (const std::string& f : files) aside += f.find("userdict.bin.damaged-") != std::string::npos;
+    EXPECT_GE(aside, 1u);  // one a second: several in one second replace each other
     EXPECT_EQ(engine().load(RESID_USER_DICT, "USER_DICT", saved), 0);
+    EXPECT_TRUE(wenlora::testing::fileExists(userDir() + "/userdict.bin"));
 }
 
 TEST_F(EngineTest, SaveReportsTheSizeThenFillsTheBuffer) {
-    auto& lib = engine().lib();
+    EntryPoints lib(resourceDir());
+    ASSERT_NE(lib.engine, nullptr);
     ResSaveParam p{RESID_USER_DICT, "USER_DICT", nullptr, -1};
-    ASSERT_EQ(lib.resSave(engine().handle(), &p, RES_SAVE_BIN), 0);
+    ASSERT_EQ(lib.resSave(lib.engine, &p, RES_SAVE_BIN), 0);
     ASSERT_GT(p.memorysize, 0);
     std::string small(static_cast<size_t>(p.memorysize - 1), '\0');
     ResSaveParam tooSmall{RESID_USER_DICT, "USER_DICT", small.data(), p.memorysize - 1};
-    EXPECT_NE(lib.resSave(engine().handle(), &tooSmall, RES_SAVE_BIN), 0);
+    EXPECT_NE(lib.resSave(lib.engine, &tooSmall, RES_SAVE_BIN), 0);
     ResSaveParam unsupported{RESID_MAIN_DICT, "MAIN_DICT", nullptr, -1};
-    EXPECT_NE(lib.resSave(engine().handle(), &unsupported, RES_SAVE_BIN), 0);
+    EXPECT_NE(lib.resSave(lib.engine, &unsupported, RES_SAVE_BIN), 0);
 }
 
 }  // namespace

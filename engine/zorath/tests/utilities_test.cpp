@@ -6,8 +6,8 @@ namespace zorath {
 namespace testing {
 namespace {
 
-using driver::Result;
-using driver::Session;
+
+
 
 TEST_F(EngineTest, AssociationGivesFollowUpWords) {
     Session s(engine(), PY_26);
@@ -54,20 +54,29 @@ TEST_F(EngineTest, WordToPinyinByLongestMatch) {
 
 TEST_F(EngineTest, SimplifiedAndTraditional) {
     std::string out;
-    ASSERT_EQ(engine().convert(SIMPLE_TO_TRAD, "简体中文", out), 0);
-    EXPECT_EQ(out, "簡體中文");
-    ASSERT_EQ(engine().convert(TRAD_TO_SIMPLE, "繁體中文", out), 0);
+    ASSERT_EQ(engine().tradToSimple("繁體中文", out), 0);
     EXPECT_EQ(out, "繁体中文");
-    ASSERT_EQ(engine().convert(TRAD_TO_SIMPLE, "", out), 0);
+    ASSERT_EQ(engine().tradToSimple("", out), 0);
     EXPECT_EQ(out, "");
 
-    // A tiny output buffer gets a terminated prefix, nothing past its end.
-    std::u16string in = driver::toUtf16("繁體中文");
+    // The other direction, and a tiny output buffer, at the entry point: a
+    // terminated prefix, nothing past its end.
+    EntryPoints lib(resourceDir());
+    ASSERT_NE(lib.engine, nullptr);
+    std::u16string simple = toUtf16("简体中文");
+    uint16_t wide[16] = {0};
+    SimpleToTradParam s2t{SIMPLE_TO_TRAD, reinterpret_cast<const uint16_t*>(simple.data()),
+                          static_cast<int32_t>(simple.size())};
+    OutWordParam all{wide, 16};
+    ASSERT_EQ(lib.simpleToTrad(lib.engine, &s2t, &all), 0);
+    EXPECT_EQ(toUtf8(std::u16string(reinterpret_cast<const char16_t*>(wide))), "簡體中文");
+
+    std::u16string in = toUtf16("繁體中文");
     uint16_t buffer[4] = {0x7777, 0x7777, 0x7777, 0x7777};
     SimpleToTradParam p{TRAD_TO_SIMPLE, reinterpret_cast<const uint16_t*>(in.data()),
                         static_cast<int32_t>(in.size())};
     OutWordParam o{buffer, 3};
-    ASSERT_EQ(engine().lib().simpleToTrad(engine().handle(), &p, &o), 0);
+    ASSERT_EQ(lib.simpleToTrad(lib.engine, &p, &o), 0);
     EXPECT_EQ(buffer[2], 0);
     EXPECT_EQ(buffer[3], 0x7777);
 }

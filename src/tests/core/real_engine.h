@@ -3,6 +3,7 @@
 // library and resources, loaded the way the module loads them at start.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,7 +12,9 @@
 
 class RealEngine {
 public:
-    RealEngine();
+    // `prepare` runs on "~/.config/wenlora" before the engine loads, to
+    // seed the user's files.
+    explicit RealEngine(const std::function<void(const std::string& userDir)>& prepare = nullptr);
     ~RealEngine();
     Engine& engine() { return engine_; }
     // "~/.config/wenlora" of the temporary HOME.

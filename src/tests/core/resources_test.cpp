@@ -171,9 +171,18 @@ TEST_F(ResourcesTest, FailedReloadDoesNotEndSaving) {
     writeFile(userdict(), "older\n");
     ASSERT_EQ(0, e.LoadResource({userdictEntry()}));
     writeFile(userdict(), "CORRUPT bytes");
-    EXPECT_EQ(42, e.CheckUserdictResource());
+    EXPECT_EQ(0, e.CheckUserdictResource());
     EXPECT_EQ(0, e.findIndex(RESID_USER_DICT));  // an empty one took its place
-    EXPECT_EQ(0, e.CheckUserdictResource());     // the same bad file is not retried
+    // The refused file is kept under another name, never saved over.
+    std::vector<std::string> files;
+    listDir(userDir, files);
+    ASSERT_EQ(1u, files.size());
+    EXPECT_NE(std::string::npos, files[0].find("/userdict.bin.damaged-"));
+    EXPECT_EQ("CORRUPT bytes", readFile(files[0]));
+    EXPECT_EQ(0, e.CheckUserdictResource());  // nothing to retry
+    FakeZor_ClearJournal();
+    EXPECT_EQ(0, e.CheckUserdictResource());
+    EXPECT_STREQ("", FakeZor_Journal());
     for (auto w : {u"b1", u"b2", u"b3", u"b4", u"b5"}) commit(w);
     EXPECT_EQ("b1\nb2\nb3\nb4\nb5\n", readFile(userdict()));
 }

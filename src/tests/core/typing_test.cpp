@@ -394,3 +394,27 @@ TEST(TypingLearningTest, CommittedWordsAreSavedByTheFifthCommitOrAtStop) {
 }
 
 }  // namespace
+
+// Five-stroke: no key may leave a code without candidates, where every later
+// key would vanish. A letter that would is refused and the code kept.
+TEST_F(TypingTest, FiveStrokeNeverKeepsACodeWithoutCandidates) {
+    settings("[common]\ninput_mode=2\n[five_stroke]\ninput_style=2\n");
+    const std::string letters = "nihaoxyzqj";
+    for (char k : letters) {
+        type(std::string(1, k));
+        const Window w = windowOf(sess);
+        if (!sess.Keys().empty()) {
+            EXPECT_FALSE(w.candidates.empty()) << "after " << k << ", keys " << sess.Keys();
+        }
+    }
+    sess.Reset(&e(), true);
+
+    // The keys: space commits what the code offers, the comma goes
+    // on to the application, the next letter begins a new code.
+    EXPECT_FALSE(type("nihao ").empty());
+    EXPECT_EQ("", sess.Keys());
+    EXPECT_EQ("", type(","));
+    EXPECT_EQ("", type("a"));
+    EXPECT_EQ("a", sess.Keys());
+    EXPECT_FALSE(windowOf(sess).candidates.empty());
+}

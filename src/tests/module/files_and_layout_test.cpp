@@ -64,6 +64,19 @@ TEST(EngineFolder, ChangeWubiStyleRewritesTheFile) {
     EXPECT_EQ(readFile(file), "schema_list:\n  - schema: wubi_pinyin\n  - schema: wubi86\n");
 }
 
+TEST(EngineFolder, SettledStyleHoldsWhetherOrNotTheListExists) {
+    const std::string mixedFirst = "schema_list:\n  - schema: wubi_pinyin\n  - schema: wubi86\n";
+    const std::string pureFirst = "schema_list:\n  - schema: wubi86\n  - schema: wubi_pinyin\n";
+    TempDir dir;
+    const std::string file = dir.file("res/build/default.yaml");
+    EXPECT_EQ(engine_folder::settleWubiStyle(dir.file("res"), engine_folder::kWithPinyin), 0);
+    EXPECT_EQ(readFile(file), mixedFirst);  // a first start: written with the style first
+    EXPECT_EQ(engine_folder::settleWubiStyle(dir.file("res"), engine_folder::kPure), 0);
+    EXPECT_EQ(readFile(file), pureFirst);
+    EXPECT_EQ(engine_folder::settleWubiStyle(dir.file("res"), engine_folder::kPure), 0);
+    EXPECT_EQ(readFile(file), pureFirst);
+}
+
 TEST(ModuleEnv, LibraryPathHasNoEmptyEntries) {
     const std::string dir = "/opt/apps/wenlora/files/bin/";
     struct Row {

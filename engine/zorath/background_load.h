@@ -1,0 +1,58 @@
+// A part of the engine that typing does not need at once (the prediction
+// trie, a five-stroke table, the OpenCC converters, the word-to-pinyin
+// index), built on a thread of its own while the engine is created and its
+// resources loaded. The thread runs at the lowest priority, so on a busy or
+// single CPU it takes only time the loading and typing leave over; the
+// first use waits for what is not done yet.
+//
+// Destroying a BackgroundLoad waits for its thread, so declare it after
+// everything its task reads.
+#pragma once
+
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+
+namespace zorath {
+
+// Lowers the calling thread to the lowest scheduling priority.
+void lowerThreadPriority();
+// Gives the memory a build used on the way back to the system: each thread
+// allocates from a heap of its own, which otherwise keeps it.
+void releaseFreedMemory();
+
+template <typename T>
+class BackgroundLoad {
+public:
+    // Starts building on a thread of its own; call once, before any get().
+    void start(std::function<std::unique_ptr<T>()> build) {
+        future_ = std::async(std::launch::async, [build = std::move(build)] {
+            lowerThreadPriority();
+            std::unique_ptr<T> built = build();
+            releaseFreedMemory();
+            return built;
+        });
+    }
+
+    // The built part (null when nothing was started or the build gave none);
+    // waits for the thread the first time. Throws what the build threw, once.
+    T* get() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (future_.valid()) value_ = future_.get();
+        return value_.get();
+    }
+    // Hands the built part over (null as for get()); later calls give null.
+    std::unique_ptr<T> take() {
+        get();
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::move(value_);
+    }
+
+private:
+    std::mutex mutex_;
+    std::unique_ptr<T> value_;
+    std::future<std::unique_ptr<T>> future_;
+};
+
+}  // namespace zorath

@@ -1,0 +1,34 @@
+// The learned words of the user dictionary in libime's text form, one word a
+// line: "text pin'yin cost". The text form is what the saved block trusts:
+// libime's binary trie is handed over unchecked by its loader, and a trie
+// that passes the container's checksum but holds bad data (another version's,
+// restored from elsewhere, written by a bug) crashes the next save after a
+// word is added. Words read from text are inserted one by one, so the trie
+// in memory is always one libime built itself.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace libime {
+class PinyinDictionary;
+}
+
+namespace zorath {
+
+// The user dictionary's words in text form.
+std::string saveUserWords(libime::PinyinDictionary& dict);
+
+// Replaces the user dictionary's words with those of `text`. Every non-empty
+// line must hold a BMP text, a full pinyin reading the decoder accepts and a
+// number; otherwise nothing is added, `why` names the first bad line and the
+// result is false.
+bool loadUserWords(std::string_view text, libime::PinyinDictionary& dict, std::string& why);
+
+// The words of a binary user dictionary (what older saves hold) in text
+// form. libime may crash walking a damaged trie, so the walk happens in a
+// child process; false when the child fails, crashes or takes longer than a
+// few seconds.
+bool binaryUserWordsToText(const std::string& binary, std::string& text);
+
+}  // namespace zorath
