@@ -431,11 +431,9 @@ int main(int argc, char** argv) {
                 return context.candidates().empty() ? std::string() : context.candidates()[0].toString();
             });
     };
-    std::printf("
-context, sentences.tsv:");
+    std::printf("\ncontext, sentences.tsv:");
     zorath::bench::printContextFigures(contextFigures(sentences));
-    std::printf("
-context, everyday_sentences.tsv:");
+    std::printf("\ncontext, everyday_sentences.tsv:");
     zorath::bench::printContextFigures(contextFigures(everyday));
     return engineHits > 0 ? 0 : 1;
 }
