@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "engine_fixture.h"
-#include "test_bytes.h"
+#include "utf16_text.h"
 #include "wenlora_paths.h"
 
 namespace zorath {
@@ -22,7 +22,7 @@ std::vector<std::string> texts(Session& s, int n) {
 }
 
 TEST_F(EngineTest, CustomPhrasesAppearAtTheirPositionForTheirKey) {
-    ASSERT_EQ(engine().load(RESID_CUSTOM, "USER_CUSTOM", utf16Le(u"qvtz=1,PelloraTolvane")), 0);
+    ASSERT_EQ(engine().load(RESID_CUSTOM, "USER_CUSTOM", utf16LeFile(u"qvtz=1,PelloraTolvane")), 0);
     ASSERT_EQ(engine().addCustomPhrase("nihao", u"你好呀朋友", 3), 0);
     ASSERT_EQ(engine().addCustomPhrase("yx", u"邮箱地址", 100000), 0);  // clamped to the end of the list
     {
