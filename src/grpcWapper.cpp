@@ -1,9 +1,6 @@
 #include "grpcWapper.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -11,6 +8,7 @@
 #include "X11Fakeinput.h"
 #include "link_protocol.h"
 #include "crash_support.h"
+#include "text_toolkit.h"
 
 namespace {
 
@@ -41,11 +39,9 @@ const NamedKey kNamedKeys[] = {
 // A leading decimal integer with an optional sign; 0 when the text does not
 // start with one; clamped to the range of int.
 int leadingInt(const std::string& text) {
-    errno = 0;
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
+    int value = 0;
+    textkit::readLeadingInt(text, &value);
+    return value;
 }
 
 std::string paramOrEmpty(const ImeParamsBody& body, const char* key) {

@@ -16,14 +16,11 @@
 // association under hwrAssociationMutex_; engine and session calls under
 // gnorvishMutex_, always taken after those two. Answers are built and sent
 // with hwrProcessMutex_ released.
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-
 #include "LinkLog.h"
 #include "grpcWapper.h"
 #include "hwr_points.h"
 #include "hwr_results.h"
+#include "text_toolkit.h"
 #include "zor_engine.h"
 #include "zor_session.h"
 
@@ -41,17 +38,7 @@ const char kNoAssociation[] = "{\"results\": []}";
 
 // The whole text as a decimal integer of 32 bits (an optional sign, then
 // digits only).
-bool parseInt(const std::string* text, int& out) {
-    if (!text || text->empty()) return false;
-    const char* begin = text->c_str();
-    if (*begin != '-' && *begin != '+' && (*begin < '0' || *begin > '9')) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(begin, &end, 10);
-    if (errno != 0 || end != begin + text->size() || value < INT_MIN || value > INT_MAX) return false;
-    out = static_cast<int>(value);
-    return true;
-}
+bool parseInt(const std::string* text, int& out) { return text && textkit::parseInt(*text, &out); }
 
 bool readIntParam(const ImeParamsBody& body, const char* key, int& out, std::string& fault) {
     if (parseInt(body.param(key), out)) return true;
