@@ -26,10 +26,6 @@
 
 namespace {
 
-const char kCmdProcess[] = "process";
-const char kCmdWordAssociation[] = "wordAssociation";
-const char kCmdCommit[] = "commit";
-const char kCmdFakeKey[] = "fakekey";
 // Data longer than this has its size logged.
 const size_t kLoggedDataSize = 1000;
 // The answer to an association request without text, fixed as the pad has
@@ -169,7 +165,7 @@ std::string GrpcWapper::hwrResultsDocument(const std::vector<std::string>& words
     return hwr::ResultsDocument(candidates);
 }
 
-void GrpcWapper::onNotifyHwr(ImeParamsBody& body) {
+bool GrpcWapper::onNotifyHwr(ImeParamsBody& body) {
     if (body.data.size() > kLoggedDataSize) {
         LINK_LOG_INFO("GrpcWapper::onNotifyHwr | cmd:%s, data size:%zu", body.command.c_str(), body.data.size());
     } else {
@@ -182,17 +178,9 @@ void GrpcWapper::onNotifyHwr(ImeParamsBody& body) {
     }
     if (!ready) {
         LINK_LOG_ERROR("GrpcWapper::onNotifyHwr | hwr engine is not ready.");
-        return;
+        return false;
     }
-    if (body.command == kCmdProcess) {
-        onHwrProcess(body);
-    } else if (body.command == kCmdWordAssociation) {
-        onHwrWordAssociation(body);
-    } else if (body.command == kCmdCommit) {
-        onHwrCommit(body);
-    } else if (body.command == kCmdFakeKey) {
-        onHwrFakeKey(body);
-    }
+    return true;
 }
 
 void GrpcWapper::onHwrProcess(ImeParamsBody& body) {
