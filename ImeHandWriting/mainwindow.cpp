@@ -26,7 +26,6 @@ MainWindow::MainWindow(QWidget* parent) : wtk::MainWindow(parent), ui(new Ui::Ma
     initalizeEventFilter();
     initalizeLayout();
     ui->SymbolMini->hide();
-    pressed = false;
     edge = NoEdge;
     restoreSize = size();
     ui->label->setStyleSheet("QLabel{font:12pt;}");
@@ -158,18 +157,15 @@ void MainWindow::region(const QPoint& global) {
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        setCursor(Qt::ClosedHandCursor);
-        pressed = true;
-    }
-    dragOffset = event->globalPos() - pos();
+    if (drag.press(this, event)) setCursor(Qt::ClosedHandCursor);
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
     const QPoint global = event->globalPos();
-    if (pressed) {
+    if (drag.active()) {
+        // The same held button moves the window or, on an edge band, resizes it.
         if (edge == NoEdge)
-            move(global - dragOffset);
+            drag.move(this, event);
         else
             setGeometry(resizedFrame(QRect(pos(), size()), Edge(edge), global, minimumSize()));
         return;
@@ -179,7 +175,7 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event) {
 
 void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    pressed = false;
+    drag.release(event);
     releaseMouse();
     setCursor(Qt::ArrowCursor);
 }

@@ -9,6 +9,7 @@
 
 #include "dialog.h"
 #include "wtk/main_window.h"
+#include "wtk/window_drag.h"
 
 class HWWidget;
 class MWHWWidget;
@@ -65,8 +66,7 @@ private:
 
     Ui::MainWindow* ui;
     int currentTab = 0;
-    bool pressed = false;
-    QPoint dragOffset;
+    wtk::WindowDrag drag;
     QStackedLayout* pageStack = nullptr;
     HWWidget* singlePage = nullptr;
     MWHWWidget* multiPage = nullptr;

@@ -56,10 +56,8 @@ void setSkinIcons(XPushButton* button, const char* normal, const char* active, c
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : wtk::MainWindow(parent), ui(new Ui::MainWindow) {
-    dragOffset = QPoint(0, 0);
     setWindowFlags(windowFlags() | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint);
     currentTab = 0;
-    pressed = false;
     pageBuilt = QVector<bool>(symbolCategories().size(), false);
 
     ui->setupUi(this);
@@ -265,22 +263,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        setCursor(Qt::ClosedHandCursor);
-        pressed = true;
-    }
-    dragOffset = event->globalPos() - pos();
+    if (drag.press(this, event)) setCursor(Qt::ClosedHandCursor);
 }
 
-void MainWindow::mouseMoveEvent(QMouseEvent* event) {
-    if (pressed) move(event->globalPos() - dragOffset);
-}
+void MainWindow::mouseMoveEvent(QMouseEvent* event) { drag.move(this, event); }
 
 void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        setCursor(Qt::ArrowCursor);
-        pressed = false;
-    }
+    if (drag.release(event)) setCursor(Qt::ArrowCursor);
 }
 
 void MainWindow::ClearLayout() {

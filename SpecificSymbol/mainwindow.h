@@ -15,7 +15,6 @@
 // result thread and is handed to the GUI thread.
 #pragma once
 
-#include <QPoint>
 #include <QString>
 #include <QTimer>
 #include <QVector>
@@ -23,6 +22,7 @@
 #include "ImeGrpcClientMgrI.h"
 
 #include "wtk/main_window.h"
+#include "wtk/window_drag.h"
 
 class QPushButton;
 class QStackedLayout;
@@ -99,8 +99,7 @@ private:
     QVector<QPushButton*> recentButtons;
     QVector<bool> pageBuilt;
     int currentTab = 0;
-    bool pressed = false;
-    QPoint dragOffset;
+    wtk::WindowDrag drag;
     QTimer saveTimer;
     bool unsaved = false;
     bool saveFailed = false;

@@ -10,6 +10,7 @@
 #include "dictationSettings.h"
 #include "iatFrames.h"
 #include "root_certificates.h"
+#include "translated_text.h"
 
 using tcp = boost::asio::ip::tcp;
 
@@ -333,7 +334,7 @@ int FcitxRimeStartIat(void* arg) {
     }
     if (iatWapper->isWorking()) return 0;
     if (!iatWapper->refreshSettings()) {
-        imemgr.setVoiceStatus(rec, "voice_unavailable", iatText("语音输入未配置"));
+        imemgr.setVoiceStatus(rec, "voice_unavailable", tr("语音输入未配置"));
         return -1;
     }
 
@@ -344,13 +345,13 @@ int FcitxRimeStartIat(void* arg) {
 
     // Shown before the session is requested: an answer that ends it at
     // once must find the working state to reset.
-    imemgr.setVoiceStatus(rec, "voiceworking", iatText("结束Pellora语音输入"));
+    imemgr.setVoiceStatus(rec, "voiceworking", tr("结束Pellora语音输入"));
     const int ret = iatWapper->sessionBegin(params.c_str());
     if (ret != 0) {
         VEXLELOG_ERROR("FcitxRimeStartIat | 开始听写 sessionBegin(%s)  ret:%d", params.c_str(), ret);
         iatWapper->setAnsCb(nullptr, nullptr);
         imemgr.setGlobalIme(nullptr);
-        imemgr.setVoiceStatus(rec, "sessionBegin_err", iatText("sessionBegin错误"));
+        imemgr.setVoiceStatus(rec, "sessionBegin_err", tr("sessionBegin错误"));
         VEXLELOG_ERROR("FcitxRimeStartIat | 开始听写 sessionBegin  ret:%d", ret);
         return ret;
     }
@@ -363,7 +364,7 @@ int FcitxRimeStartIat(void* arg) {
         iatWapper->setAnsCb(nullptr, nullptr);
         iatWapper->sessionCancel();
         imemgr.setGlobalIme(nullptr);
-        imemgr.setVoiceStatus(rec, "startReord_err", iatText("startReord错误"));
+        imemgr.setVoiceStatus(rec, "startReord_err", tr("startReord错误"));
         VEXLELOG_ERROR("FcitxRimeStartIat | StartReord failed");
         return -1;
     }

@@ -9,14 +9,17 @@ target_link_libraries(wenlora_x11_fakeinput
     PUBLIC wenlora_link_common
     PRIVATE X11::X11 X11::Xtst)
 
-# GrpcWapper. grpcWapperHwr.cpp and grpcWapperThesaurus.cpp are the
-# handwriting and category-dictionary handlers; whoever fills them adds what
-# they need to this target.
+# GrpcWapper. grpcWapperRoutes.cpp says which handler takes each request;
+# grpcWapperHwr.cpp and grpcWapperThesaurus.cpp are the handwriting and
+# category-dictionary handlers; whoever fills them adds what they need to
+# this target.
 add_library(wenlora_grpc_wapper STATIC
     focus_history.cpp
     grpcWapper.cpp
     grpcWapperHwr.cpp
-    grpcWapperThesaurus.cpp)
+    grpcWapperThesaurus.cpp
+    grpcWapperRoutes.cpp
+    pause_key_pacer.cpp)
 target_include_directories(wenlora_grpc_wapper PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(wenlora_grpc_wapper
     PUBLIC wenlora_link_server wenlora_x11_fakeinput wenlora_foundation)

@@ -1,14 +1,15 @@
 #include "dictationQuota.h"
 
-#include <cstdlib>
-
+#include "text_toolkit.h"
 #include "vexlelog.h"
 
 DictationQuota::Decision DictationQuota::check() {
     store_.initConfig();
     Decision d;
     d.day = store_.today();
-    int count = std::atoi(store_.getValue(kCountKey, std::to_string(kDaily)).c_str());
+    // A stored count that is no number leaves no uses.
+    int count = 0;
+    textkit::readLeadingInt(store_.getValue(kCountKey, std::to_string(kDaily)), &count);
     if (store_.getValue(kDayKey, "") != d.day) count = kDaily;
     d.left = count - 1;
     // With an account logged in the count goes on below zero.

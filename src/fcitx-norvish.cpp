@@ -26,6 +26,7 @@
 #include "norvishCfg.h"
 #include "panel_keeper.h"
 #include "status_items.h"
+#include "text_toolkit.h"
 #include "vexlelog.h"
 #include "wenlora_paths.h"
 
@@ -109,11 +110,12 @@ void registerInputMethod(FcitxRime* record) {
 }
 
 // How long keys typed while the engine loads are held for it
-// (milliseconds): WENLORA_ENGINE_WAIT_MS, else five seconds.
+// (milliseconds): WENLORA_ENGINE_WAIT_MS when it is a positive number, else
+// five seconds.
 int engineWaitLimitMs() {
     const char* text = std::getenv("WENLORA_ENGINE_WAIT_MS");
-    const int value = text ? std::atoi(text) : 0;
-    return value > 0 ? value : 5000;
+    int value = 0;
+    return text && textkit::parseInt(text, &value) && value > 0 ? value : 5000;
 }
 
 void startThreads() {
@@ -145,8 +147,6 @@ EngineLoader& engineLoader() { return g_engineLoader; }
 bool engineReady() { return g_engineLoader.state() == EngineState::Ready; }
 
 void setEngineLoadStep(EngineLoadStep step) { g_loadStep = step ? std::move(step) : EngineLoadStep(loadEngine); }
-
-const char* tr(const char* text) { return dgettext("fcitx-norvish", text); }
 
 bool wenloraIsCurrent(FcitxInstance* instance) {
     FcitxIM* im = FcitxInstanceGetCurrentIM(instance);

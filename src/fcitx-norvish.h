@@ -20,6 +20,7 @@
 #include <functional>
 
 #include "engine_loader.h"
+#include "translated_text.h"
 #include "zor_engine.h"
 #include "zor_session.h"
 
@@ -65,8 +66,6 @@ void FcitxRimeOnClose(void* arg, FcitxIMCloseEventType event);
 // Commits `text` to fcitx's current input context; false when none has focus.
 bool commitToFocused(FcitxRime* record, const char* text);
 
-// The module's translated text (message domain "fcitx-norvish").
-const char* tr(const char* text);
 
 // The current input method is this module's "wenlora".
 bool wenloraIsCurrent(FcitxInstance* instance);

@@ -1,9 +1,6 @@
 #include "grpcWapper.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -11,14 +8,13 @@
 #include "X11Fakeinput.h"
 #include "link_protocol.h"
 #include "crash_support.h"
+#include "text_toolkit.h"
 
 namespace {
 
-const char kServerFlag[] = "wenlora";
-const char kCmdCommit[] = "commit";
-const char kCmdUiToggle[] = "uiToggle";
-const char kCmdFakeKey[] = "fakekey";
-const char kCmdImeSelect[] = "imeSelect";
+using companion::kCmdFakeKey;
+using companion::kCmdImeSelect;
+
 const char kPunctuationToggle[] = "/Fcitx/punc";
 
 // Keys the handwriting pad may ask for: its "commit" names and its "fakekey"
@@ -41,11 +37,9 @@ const NamedKey kNamedKeys[] = {
 // A leading decimal integer with an optional sign; 0 when the text does not
 // start with one; clamped to the range of int.
 int leadingInt(const std::string& text) {
-    errno = 0;
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
+    int value = 0;
+    textkit::readLeadingInt(text, &value);
+    return value;
 }
 
 std::string paramOrEmpty(const ImeParamsBody& body, const char* key) {
@@ -63,7 +57,7 @@ GrpcWapper* GrpcWapper::instance() {
 }
 
 GrpcWapper::GrpcWapper(GrpcServer::ImeGrpcServerMgrI* server, KeyInjector* keys, Timings timings)
-    : server_(server), keys_(keys), timings_(timings) {
+    : server_(server), keys_(keys), timings_(timings), pausePacer_(timings.servicePeriod) {
     startServiceThread();
 }
 
@@ -76,7 +70,7 @@ int GrpcWapper::StartServer() {
     std::lock_guard<std::mutex> life(lifeMutex_);
     startServiceThread();
     if (serverStarted_) return 0;
-    server_->setServerFlag(kServerFlag);
+    server_->setServerFlag(companion::kServerFlag);
     server_->setNotify(this);
     const int rc = server_->initalize();
     if (rc != 0) {
@@ -159,7 +153,7 @@ void GrpcWapper::setGlobalIme(_FcitxRime* record, const char* label) {
         imeCurrent_ = record != nullptr;
         // Text queued while another input method was current goes out now.
         mutex_guard<thread_mutex> queue(commitArrMutex_);
-        send = pauseForNewEntryLocked();
+        send = pausePacer_.forNewEntry(imeCurrent_, !commitArr_.empty());
     }
     if (send) sendPause();
 }
@@ -170,26 +164,6 @@ _FcitxRime* GrpcWapper::getGlobalIme() {
 }
 
 // ---- Commit queue ----
-
-bool GrpcWapper::pauseForNewEntryLocked() {
-    if (!imeCurrent_ || commitArr_.empty() || pauseInFlight_) return false;
-    pauseInFlight_ = true;
-    pauseSentAt_ = std::chrono::steady_clock::now();
-    return true;
-}
-
-bool GrpcWapper::pauseAfterTakeLocked() {
-    pauseInFlight_ = false;
-    return pauseForNewEntryLocked();
-}
-
-bool GrpcWapper::pauseForServicePassLocked() {
-    if (!imeCurrent_ || commitArr_.empty()) return false;
-    // A Pause not taken within one period was lost (focus change, key grab).
-    if (pauseInFlight_ && std::chrono::steady_clock::now() - pauseSentAt_ < timings_.servicePeriod) return false;
-    pauseInFlight_ = false;
-    return pauseForNewEntryLocked();
-}
 
 void GrpcWapper::sendPause() { keys_->sendKey(X11Fakeinput::PauseKey); }
 
@@ -205,7 +179,7 @@ void GrpcWapper::setCommit(const _GrpcCommitContext& context) {
     {
         mutex_guard<thread_mutex> guard(commitArrMutex_);
         commitArr_.push_back(context);
-        send = pauseForNewEntryLocked();
+        send = pausePacer_.forNewEntry(imeCurrent_, true);
     }
     if (send) sendPause();
 }
@@ -241,7 +215,7 @@ GrpcWapper::Take GrpcWapper::takeCommit(_GrpcCommitContext& context, FocusHistor
             result = Take::Delivered;
             break;
         }
-        send = pauseAfterTakeLocked();
+        send = pausePacer_.afterTake(imeCurrent_, !commitArr_.empty());
     }
     for (const auto& d : dropped) answerNotTyped(*d.first, d.second);
     if (send) sendPause();
@@ -299,9 +273,7 @@ void GrpcWapper::queueCompanionText(const ImeParamsBody& body, const std::string
 void GrpcWapper::wakeCommitQueue() {
     {
         mutex_guard<thread_mutex> guard(commitArrMutex_);
-        if (commitArr_.empty()) return;
-        pauseInFlight_ = true;
-        pauseSentAt_ = std::chrono::steady_clock::now();
+        if (!pausePacer_.forWakeUp(!commitArr_.empty())) return;
     }
     sendPause();
 }
@@ -331,7 +303,7 @@ void GrpcWapper::svcImpl() {
         bool send = false;
         {
             mutex_guard<thread_mutex> guard(commitArrMutex_);
-            send = pauseForServicePassLocked();
+            send = pausePacer_.forServicePass(imeCurrent_, !commitArr_.empty());
         }
         if (send) sendPause();
 
@@ -381,33 +353,7 @@ const std::string* GrpcWapper::requireParam(const ImeParamsBody& body, const cha
     return value;
 }
 
-void GrpcWapper::onNotify(ImeParamsBody& body) {
-    LINK_LOG_INFO("GrpcWapper::onNotify | clientname:%s, cmd:%s", body.clientname.c_str(), body.command.c_str());
-    if (body.clientname == companion::kClientSymbol) {
-        onNotifySymbol(body);
-    } else if (body.clientname == companion::kClientHwr) {
-        bool ready = false;
-        {
-            mutex_guard<thread_mutex> guard(hwrProcessMutex_);
-            ready = hwrReady_;
-        }
-        if (!ready) InitHwrEngine();
-        onNotifyHwr(body);
-    } else if (body.clientname == companion::kClientThesaurus) {
-        onNotifyThesaurus(body);
-    } else if (body.clientname == companion::kClientQimpanel) {
-        onNotifyQimpanel(body);
-    }
-    onUsageReport(body);
-}
-
-bool GrpcWapper::onResponse(ImeParamsBody& body) {
-    LINK_LOG_INFO("GrpcWapper::onResponse | clientname:%s, cmd:%s", body.clientname.c_str(), body.command.c_str());
-    return body.clientname == companion::kClientQimpanel && body.command == kCmdImeSelect;
-}
-
 void GrpcWapper::onNotifySymbol(ImeParamsBody& body) {
-    if (body.command != kCmdCommit) return;
     const std::string* text = requireParam(body, "str");
     if (!text) return;
     LINK_LOG_INFO("GrpcWapper::onNotifySymbol | action:commit, clientname:%s, cmd:%s, length:%zu",
@@ -419,7 +365,6 @@ void GrpcWapper::onNotifySymbol(ImeParamsBody& body) {
 }
 
 void GrpcWapper::onNotifyQimpanel(ImeParamsBody& body) {
-    if (body.command != kCmdUiToggle) return;
     const std::string* what = requireParam(body, "str");
     if (!what) return;
     LINK_LOG_INFO("GrpcWapper::onNotifyQimpanel | uiToggle:%s", what->c_str());
@@ -428,24 +373,39 @@ void GrpcWapper::onNotifyQimpanel(ImeParamsBody& body) {
     if (gnorvish_ && host_) host_->togglePunctuation(gnorvish_);
 }
 
-void GrpcWapper::onUsageReport(ImeParamsBody& body) {
-    const std::string& cmd = body.command;
-    if (cmd != "logStat" && cmd != "logOp" && cmd != "logMonitor" && cmd != "logMonitors") return;
+void GrpcWapper::reportUsage(const ImeParamsBody& body,
+                             const std::function<void(UsageReporter&, const std::string& name)>& report) {
     const std::string name = paramOrEmpty(body, "name");
     mutex_guard<thread_mutex> guard(reporterMutex_);
     if (!reporter_) {
-        LINK_LOG_DEBUG("GrpcWapper::onUsageReport | no reporter, %s dropped", cmd.c_str());
+        LINK_LOG_DEBUG("GrpcWapper::onUsageReport | no reporter, %s dropped", body.command.c_str());
         return;
     }
-    if (cmd == "logStat") {
-        reporter_->statLog(name, leadingInt(paramOrEmpty(body, "count")));
-    } else if (cmd == "logOp") {
-        reporter_->opLog(name, paramOrEmpty(body, "kvjson"));
-    } else if (cmd == "logMonitor") {
-        reporter_->monitorLog(name, paramOrEmpty(body, "kvjson"));
-    } else {
-        reporter_->monitorLogs(name, paramOrEmpty(body, "kvjsonarr"));
-    }
+    report(*reporter_, name);
+}
+
+void GrpcWapper::onLogStat(ImeParamsBody& body) {
+    reportUsage(body, [&body](UsageReporter& reporter, const std::string& name) {
+        reporter.statLog(name, leadingInt(paramOrEmpty(body, "count")));
+    });
+}
+
+void GrpcWapper::onLogOp(ImeParamsBody& body) {
+    reportUsage(body, [&body](UsageReporter& reporter, const std::string& name) {
+        reporter.opLog(name, paramOrEmpty(body, "kvjson"));
+    });
+}
+
+void GrpcWapper::onLogMonitor(ImeParamsBody& body) {
+    reportUsage(body, [&body](UsageReporter& reporter, const std::string& name) {
+        reporter.monitorLog(name, paramOrEmpty(body, "kvjson"));
+    });
+}
+
+void GrpcWapper::onLogMonitors(ImeParamsBody& body) {
+    reportUsage(body, [&body](UsageReporter& reporter, const std::string& name) {
+        reporter.monitorLogs(name, paramOrEmpty(body, "kvjsonarr"));
+    });
 }
 
 bool GrpcWapper::pressNamedKey(const std::string& name, bool commitNames) {

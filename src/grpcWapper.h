@@ -6,7 +6,8 @@
 // module's key handler on the fcitx thread, which takes one entry per Pause
 // with getCommit(). Pause keys are sent only while the module's input method
 // is current and something waits, one at a time: the next one when the
-// previous was taken, again after a service period when it seems lost.
+// previous was taken, again after a service period when it seems lost
+// (PauseKeyPacer, under commitArrMutex_).
 // A companion's text goes only to the input context that had the focus when
 // the user acted, within the typing lifetime (typing_stamp.h); text that
 // cannot is dropped with a log line and its sender is answered "not typed".
@@ -30,6 +31,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,6 +44,7 @@
 #include "hwr_engine.h"
 #include "keyInjector.h"
 #include "mutex.h"
+#include "pause_key_pacer.h"
 #include "typing_stamp.h"
 #include "usageReporter.h"
 
@@ -153,9 +156,38 @@ private:
     void svcImpl();
     bool waitForStop(std::chrono::milliseconds period);
 
+    // --- Dispatch (grpcWapperRoutes.cpp) ---
+    // A request goes first to its client's command, then, whatever the
+    // client, to a usage report of the same command.
+    using Handler = void (GrpcWapper::*)(ImeParamsBody&);
+    // A client's step before any of its commands: false drops the request
+    // (its usage-report step still runs).
+    using Admit = bool (GrpcWapper::*)(ImeParamsBody&);
+    struct ClientRoute {
+        const char* client;
+        Admit admit;                 // null: every request is admitted
+        const char* unknownCommand;  // logged for a command of no route; null: nothing
+    };
+    struct CommandRoute {
+        const char* client;  // null: any client
+        const char* command;
+        Handler handle;
+    };
+    static const ClientRoute kClientRoutes[];
+    static const CommandRoute kCommandRoutes[];
+    static const CommandRoute* findCommand(const char* client, const std::string& command);
+
+    // Symbol pad "commit" and panel "uiToggle".
     void onNotifySymbol(ImeParamsBody& body);
     void onNotifyQimpanel(ImeParamsBody& body);
-    void onUsageReport(ImeParamsBody& body);
+    // The four usage reports; `report` runs with the reporter under
+    // reporterMutex_, or not at all when there is none.
+    void reportUsage(const ImeParamsBody& body,
+                     const std::function<void(UsageReporter&, const std::string& name)>& report);
+    void onLogStat(ImeParamsBody& body);
+    void onLogOp(ImeParamsBody& body);
+    void onLogMonitor(ImeParamsBody& body);
+    void onLogMonitors(ImeParamsBody& body);
     // Presses the key named by `name` (see onHwrCommit); false when `name`
     // names none. `table` picks "fake_…" (commit) or plain (fakekey) names.
     bool pressNamedKey(const std::string& name, bool commitNames);
@@ -172,15 +204,13 @@ private:
     // Logs and tells whether a request carries `key`.
     const std::string* requireParam(const ImeParamsBody& body, const char* key);
 
-    // Pause-key bookkeeping, all under commitArrMutex_; each returns whether
-    // one Pause is to be sent (after the lock is released).
-    bool pauseForNewEntryLocked();
-    bool pauseAfterTakeLocked();
-    bool pauseForServicePassLocked();
     void sendPause();
 
     // --- Handwriting pad (grpcWapperHwr.cpp) ---
-    void onNotifyHwr(ImeParamsBody& body);
+    // Loads the recogniser when it is not ready, then onNotifyHwr.
+    bool admitHwr(ImeParamsBody& body);
+    // Logs the request; false while the recogniser is not loaded.
+    bool onNotifyHwr(ImeParamsBody& body);
     void onHwrProcess(ImeParamsBody& body);
     void onHwrWordAssociation(ImeParamsBody& body);
     // The recogniser: loading (retried by every request while it fails),
@@ -203,7 +233,10 @@ private:
     std::string hwrResultsDocument(const std::vector<std::string>& words);
 
     // --- Category dictionaries (grpcWapperThesaurus.cpp) ---
-    void onNotifyThesaurus(ImeParamsBody& body);
+    // Logs the request; false while there is no engine.
+    bool onNotifyThesaurus(ImeParamsBody& body);
+    void onAddRes(ImeParamsBody& body);
+    void onDelRes(ImeParamsBody& body);
 
     // The answer of one "addRes" or "delRes" request, and sending it.
     celldict::Outcome addCellDict(const ImeParamsBody& body);
@@ -234,8 +267,7 @@ private:
 
     thread_mutex commitArrMutex_;
     DEQ_COMMITCONTEXT commitArr_;                         // guarded by commitArrMutex_
-    bool pauseInFlight_ = false;                          // guarded by commitArrMutex_
-    std::chrono::steady_clock::time_point pauseSentAt_;   // guarded by commitArrMutex_
+    PauseKeyPacer pausePacer_;                            // guarded by commitArrMutex_
     FocusHistory focusHistory_;
 
     std::mutex lifeMutex_;  // StartServer / Shutdown

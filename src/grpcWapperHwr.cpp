@@ -16,23 +16,16 @@
 // association under hwrAssociationMutex_; engine and session calls under
 // gnorvishMutex_, always taken after those two. Answers are built and sent
 // with hwrProcessMutex_ released.
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-
 #include "LinkLog.h"
 #include "grpcWapper.h"
 #include "hwr_points.h"
 #include "hwr_results.h"
+#include "text_toolkit.h"
 #include "zor_engine.h"
 #include "zor_session.h"
 
 namespace {
 
-const char kCmdProcess[] = "process";
-const char kCmdWordAssociation[] = "wordAssociation";
-const char kCmdCommit[] = "commit";
-const char kCmdFakeKey[] = "fakekey";
 // Data longer than this has its size logged.
 const size_t kLoggedDataSize = 1000;
 // The answer to an association request without text, fixed as the pad has
@@ -41,17 +34,7 @@ const char kNoAssociation[] = "{\"results\": []}";
 
 // The whole text as a decimal integer of 32 bits (an optional sign, then
 // digits only).
-bool parseInt(const std::string* text, int& out) {
-    if (!text || text->empty()) return false;
-    const char* begin = text->c_str();
-    if (*begin != '-' && *begin != '+' && (*begin < '0' || *begin > '9')) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(begin, &end, 10);
-    if (errno != 0 || end != begin + text->size() || value < INT_MIN || value > INT_MAX) return false;
-    out = static_cast<int>(value);
-    return true;
-}
+bool parseInt(const std::string* text, int& out) { return text && textkit::parseInt(*text, &out); }
 
 bool readIntParam(const ImeParamsBody& body, const char* key, int& out, std::string& fault) {
     if (parseInt(body.param(key), out)) return true;
@@ -182,7 +165,7 @@ std::string GrpcWapper::hwrResultsDocument(const std::vector<std::string>& words
     return hwr::ResultsDocument(candidates);
 }
 
-void GrpcWapper::onNotifyHwr(ImeParamsBody& body) {
+bool GrpcWapper::onNotifyHwr(ImeParamsBody& body) {
     if (body.data.size() > kLoggedDataSize) {
         LINK_LOG_INFO("GrpcWapper::onNotifyHwr | cmd:%s, data size:%zu", body.command.c_str(), body.data.size());
     } else {
@@ -195,17 +178,9 @@ void GrpcWapper::onNotifyHwr(ImeParamsBody& body) {
     }
     if (!ready) {
         LINK_LOG_ERROR("GrpcWapper::onNotifyHwr | hwr engine is not ready.");
-        return;
+        return false;
     }
-    if (body.command == kCmdProcess) {
-        onHwrProcess(body);
-    } else if (body.command == kCmdWordAssociation) {
-        onHwrWordAssociation(body);
-    } else if (body.command == kCmdCommit) {
-        onHwrCommit(body);
-    } else if (body.command == kCmdFakeKey) {
-        onHwrFakeKey(body);
-    }
+    return true;
 }
 
 void GrpcWapper::onHwrProcess(ImeParamsBody& body) {

@@ -20,9 +20,6 @@
 
 namespace {
 
-const char kCmdAddRes[] = "addRes";
-const char kCmdDelRes[] = "delRes";
-
 // Whether `path` may be written, loaded or unloaded; logs a refusal.
 bool isAllowedPath(const std::string& path, const std::string& command) {
     if (celldict::IsDictionaryPath(path, celldict::Folder())) return true;
@@ -41,23 +38,19 @@ void GrpcWapper::answerThesaurus(const ImeParamsBody& request, const celldict::O
     server_->AsyncSendData(answer);
 }
 
-void GrpcWapper::onNotifyThesaurus(ImeParamsBody& body) {
+bool GrpcWapper::onNotifyThesaurus(ImeParamsBody& body) {
     LINK_LOG_INFO("GrpcWapper::onNotifyThesaurus | cmd:%s", body.command.c_str());
-    {
-        mutex_guard<thread_mutex> guard(gnorvishMutex_);
-        if (!pZorEngine_) {
-            LINK_LOG_ERROR("GrpcWapper::onNotifyThesaurus | pZorEngine_ is nullptr.");
-            return;
-        }
+    mutex_guard<thread_mutex> guard(gnorvishMutex_);
+    if (!pZorEngine_) {
+        LINK_LOG_ERROR("GrpcWapper::onNotifyThesaurus | pZorEngine_ is nullptr.");
+        return false;
     }
-    if (body.command == kCmdAddRes) {
-        answerThesaurus(body, addCellDict(body));
-    } else if (body.command == kCmdDelRes) {
-        answerThesaurus(body, removeCellDict(body));
-    } else {
-        LINK_LOG_WARN("GrpcWapper::onNotifyThesaurus | Unknown command");
-    }
+    return true;
 }
+
+void GrpcWapper::onAddRes(ImeParamsBody& body) { answerThesaurus(body, addCellDict(body)); }
+
+void GrpcWapper::onDelRes(ImeParamsBody& body) { answerThesaurus(body, removeCellDict(body)); }
 
 celldict::Outcome GrpcWapper::addCellDict(const ImeParamsBody& body) {
     const std::string& path = body.data;

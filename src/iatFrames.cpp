@@ -4,15 +4,11 @@
 #include <memory>
 
 #include "Base64.h"
+#include "text_toolkit.h"
 
 namespace {
 
-std::string trimmed(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return s.substr(b, e - b);
-}
+std::string trimmed(const std::string& s) { return textkit::trimmed(s, textkit::kCSpaces); }
 
 bool isInteger(const std::string& s) {
     if (s.empty() || s.size() > 9) return false;

@@ -11,6 +11,7 @@
 #include "norvishCfg.h"
 #include "status_items.h"
 #include "sutils.h"
+#include "text_toolkit.h"
 #include "vexlelog.h"
 
 namespace {
@@ -61,8 +62,9 @@ bool applyName(const std::string& name, FcitxKeySym& sym, unsigned& state) {
     else if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9')))
         sym = static_cast<FcitxKeySym>(name[0]);
     else if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
-        const int n = std::atoi(name.c_str() + 1);
-        if (n < 1 || n > 12 || std::to_string(n) != name.substr(1)) return false;
+        int n = 0;
+        if (!textkit::parseInt(name.substr(1), &n) || n < 1 || n > 12 || std::to_string(n) != name.substr(1))
+            return false;
         sym = static_cast<FcitxKeySym>(FcitxKey_F1 + n - 1);
     } else {
         for (const KeyName& k : kKeyNames) {
@@ -78,15 +80,9 @@ bool applyName(const std::string& name, FcitxKeySym& sym, unsigned& state) {
 
 // A name without the blanks and quotes around it.
 std::string trimmed(const std::string& part) {
-    const char* blanks = " \t\r\n";
-    const size_t first = part.find_first_not_of(blanks);
-    if (first == std::string::npos) return std::string();
-    std::string name = part.substr(first, part.find_last_not_of(blanks) - first + 1);
+    const std::string name = textkit::trimmed(part);
     if (name == "'") return name;  // the apostrophe key, not a quote
-    const char* quotes = "\"'";
-    const size_t begin = name.find_first_not_of(quotes);
-    if (begin == std::string::npos) return std::string();
-    return name.substr(begin, name.find_last_not_of(quotes) - begin + 1);
+    return textkit::trimmed(name, "\"'");
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "norvishCfg.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -8,6 +7,7 @@
 #include "atomic_file.h"
 #include "norvishCfgEdit.h"
 #include "sutils.h"
+#include "text_toolkit.h"
 #include "vexlelog.h"
 #include "wenlora_paths.h"
 
@@ -86,12 +86,9 @@ namespace {
 // it, anything after it ignored); false when the value does not start with
 // one or does not fit an int.
 bool leadingInt(const std::string& text, int* out) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(begin, &end, 10);
-    if (end == begin || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
-    *out = static_cast<int>(v);
+    int value = 0;
+    if (textkit::readLeadingInt(text, &value) != textkit::IntRead::Ok) return false;
+    *out = value;
     return true;
 }
 

@@ -1,17 +1,13 @@
 #include "setting_switches.h"
 
 #include "sdk/zorath_api.h"
+#include "text_toolkit.h"
 
 namespace setting_switches {
 namespace {
 
-std::string trimmed(const std::string& text) {
-    const char* blanks = " \t\r\n\"";
-    size_t b = text.find_first_not_of(blanks);
-    if (b == std::string::npos) return std::string();
-    size_t e = text.find_last_not_of(blanks);
-    return text.substr(b, e - b + 1);
-}
+// A stored switch string may come quoted.
+constexpr char kSwitchTrim[] = " \t\r\n\"";
 
 bool isSwitchString(const std::string& text) {
     return !text.empty() && text.find_first_not_of("01") == std::string::npos;
@@ -24,7 +20,7 @@ const char kPageDefault[] = "111";
 }  // namespace
 
 bool isOn(const std::string& text, size_t index, const std::string& fallback) {
-    std::string t = trimmed(text);
+    std::string t = textkit::trimmed(text, kSwitchTrim);
     if (!isSwitchString(t)) t = fallback;
     return index < t.size() && t[index] == '1';
 }

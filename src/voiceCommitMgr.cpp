@@ -1,10 +1,7 @@
 #include "voiceCommitMgr.h"
 
-#include <libintl.h>
-
+#include "translated_text.h"
 #include "vexlelog.h"
-
-const char* iatText(const char* text) { return dgettext("fcitx-norvish", text); }
 
 void VoiceCommitMgr::setHost(DictationHost* host) {
     mutex_guard<thread_mutex> guard(gnorvishMutex_);
@@ -52,5 +49,5 @@ void VoiceCommitMgr::showPreedit(_FcitxRime* record, const std::string& text) {
 
 void VoiceCommitMgr::resetUiStatus() {
     mutex_guard<thread_mutex> guard(gnorvishMutex_);
-    if (host_ && gnorvish_) host_->setVoiceStatus(gnorvish_, "voiceidle", iatText("开始Pellora语音输入"));
+    if (host_ && gnorvish_) host_->setVoiceStatus(gnorvish_, "voiceidle", tr("开始Pellora语音输入"));
 }

@@ -38,6 +38,3 @@ private:
 
 // Shows `text` as client preedit of the record's current input context.
 void FcitxRimeCommitPgs(void* arg, std::string text);
-
-// The translated long texts of the voice status.
-const char* iatText(const char* text);

@@ -21,14 +21,7 @@ namespace {
 
 // The custom-phrase resource is always built from this seed; the user's
 // phrases are added to it one by one.
-std::string customSeedBlock() {
-    std::string block("\xFF\xFE", 2);
-    for (char16_t u : zor_text::FromUtf8("qvtz=1,PelloraTolvane")) {
-        block.push_back(static_cast<char>(u & 0xFF));
-        block.push_back(static_cast<char>(u >> 8));
-    }
-    return block;
-}
+std::string customSeedBlock() { return zor_text::Utf16LeFile("qvtz=1,PelloraTolvane"); }
 
 ResLoadType loadTypeOf(int id) {
     if (id == RESID_CUSTOM) return RES_LOAD_TXT_UNICODE;

@@ -53,4 +53,13 @@ std::u16string FromUtf8(const std::string& utf8) {
     return out;
 }
 
+std::string Utf16LeFile(const std::string& utf8) {
+    std::string bytes("\xFF\xFE", 2);
+    for (char16_t u : FromUtf8(utf8)) {
+        bytes.push_back(static_cast<char>(u & 0xFF));
+        bytes.push_back(static_cast<char>(u >> 8));
+    }
+    return bytes;
+}
+
 }  // namespace zor_text

@@ -21,5 +21,8 @@ std::string UnitsToUtf8(const uint16_t* units, size_t maxUnits);
 std::string ToUtf8(const std::u16string& text);
 // The whole text, line breaks included.
 std::u16string FromUtf8(const std::string& utf8);
+// The custom-phrase file's bytes for a UTF-8 text: a byte-order mark FF FE,
+// then FromUtf8's units little-endian.
+std::string Utf16LeFile(const std::string& utf8);
 
 }  // namespace zor_text

@@ -82,12 +82,7 @@ std::string CustomPhrases::saveText() const {
             text += u'\n';
         }
     }
-    std::string bytes("\xFF\xFE", 2);
-    for (char16_t u : text) {
-        bytes.push_back(static_cast<char>(u & 0xFF));
-        bytes.push_back(static_cast<char>(u >> 8));
-    }
-    return bytes;
+    return utf16LeFile(text);
 }
 
 bool CustomPhrases::add(const std::string& rawKey, const std::u16string& phrase, int position) {

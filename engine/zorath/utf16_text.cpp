@@ -62,6 +62,15 @@ std::u16string utf8ToUtf16Lossy(std::string_view in) {
     return out;
 }
 
+std::string utf16LeFile(std::u16string_view text) {
+    std::string bytes("\xFF\xFE", 2);
+    for (char16_t u : text) {
+        bytes.push_back(static_cast<char>(u & 0xFF));
+        bytes.push_back(static_cast<char>(u >> 8));
+    }
+    return bytes;
+}
+
 std::string utf16ToUtf8(std::u16string_view in) {
     std::string out;
     out.reserve(in.size() * 3);

@@ -17,6 +17,9 @@ std::u16string utf8ToUtf16Lossy(std::string_view in);  // drops what cannot be c
 std::string utf16ToUtf8(std::u16string_view in);
 // Reads `len` units from a caller's buffer (null or negative length: empty).
 std::u16string fromUnits(const uint16_t* units, int32_t len);
+// The custom-phrase file's bytes: a byte-order mark FF FE, then the units
+// little-endian.
+std::string utf16LeFile(std::u16string_view text);
 
 // True when every unit is a BMP character other than CR or LF, a
 // surrogate or a private-use character.

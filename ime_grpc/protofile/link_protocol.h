@@ -37,4 +37,20 @@ inline constexpr char kClientHwr[] = "wenloraSpecificHwr";
 inline constexpr char kClientThesaurus[] = "wenloraSpecificThesaurus";
 inline constexpr char kClientQimpanel[] = "wenloraQimpanel";
 
+// Commands of the companion programs (client in brackets) and the module's
+// notice to the panel.
+inline constexpr char kCmdCommit[] = "commit";                    // symbol pad, handwriting pad
+inline constexpr char kCmdProcess[] = "process";                  // handwriting pad
+inline constexpr char kCmdWordAssociation[] = "wordAssociation";  // handwriting pad
+inline constexpr char kCmdFakeKey[] = "fakekey";                  // handwriting pad
+inline constexpr char kCmdAddRes[] = "addRes";                    // settings program
+inline constexpr char kCmdDelRes[] = "delRes";                    // settings program
+inline constexpr char kCmdUiToggle[] = "uiToggle";                // panel
+inline constexpr char kCmdImeSelect[] = "imeSelect";              // module to panel
+// Usage reports, accepted from any client.
+inline constexpr char kCmdLogStat[] = "logStat";
+inline constexpr char kCmdLogOp[] = "logOp";
+inline constexpr char kCmdLogMonitor[] = "logMonitor";
+inline constexpr char kCmdLogMonitors[] = "logMonitors";
+
 }  // namespace companion

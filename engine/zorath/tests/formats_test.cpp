@@ -13,13 +13,10 @@
 #include "stroke_table.h"
 #include "user_dict_container.h"
 #include "user_words.h"
-#include "test_bytes.h"
 #include "utf16_text.h"
 
 namespace zorath {
 namespace {
-
-using testing::utf16Le;
 
 TEST(CustomPhraseFormat, ReadsLinesAndSkipsBadOnes) {
     CustomPhrases phrases;
@@ -32,7 +29,7 @@ TEST(CustomPhraseFormat, ReadsLinesAndSkipsBadOnes) {
         u"f=3,\n"              // no phrase
         u"g=x,letter\n"        // position is not a number
         u"h= 4,四=四\r\n";     // spaces before the number, "=" in the phrase, CRLF
-    EXPECT_EQ(phrases.loadText(utf16Le(text)), 3u);
+    EXPECT_EQ(phrases.loadText(utf16LeFile(text)), 3u);
     ASSERT_NE(phrases.find("abc"), nullptr);
     EXPECT_EQ(phrases.find("abc")->front().phrase, u"一二");
     EXPECT_EQ(phrases.find("d")->front().phrase, u"x,y");

@@ -7,7 +7,7 @@
 #include "engine_fixture.h"
 #include "startup_resources.h"
 #include "temp_home.h"
-#include "test_bytes.h"
+#include "utf16_text.h"
 #include "wenlora_paths.h"
 
 namespace zorath {
@@ -24,7 +24,7 @@ std::vector<std::string> texts(Session& s, int n) {
 }
 
 TEST_F(EngineTest, CustomPhrasesAppearAtTheirPositionForTheirKey) {
-    ASSERT_EQ(engine().load(RESID_CUSTOM, "USER_CUSTOM", utf16Le(u"qvtz=1,PelloraTolvane")), 0);
+    ASSERT_EQ(engine().load(RESID_CUSTOM, "USER_CUSTOM", utf16LeFile(u"qvtz=1,PelloraTolvane")), 0);
     ASSERT_EQ(engine().addCustomPhrase("nihao", u"你好呀朋友", 3), 0);
     ASSERT_EQ(engine().addCustomPhrase("yx", u"邮箱地址", 100000), 0);  // clamped to the end of the list
     {
@@ -53,7 +53,7 @@ TEST_F(EngineTest, CustomPhrasesAppearAtTheirPositionForTheirKey) {
     // Unloading forgets the phrases; the file brings them back.
     ASSERT_EQ(engine().unload(RESID_CUSTOM, "USER_CUSTOM"), 0);
     EXPECT_NE(firstCandidate(PY_26, "nihao", 0, 0), "<none>");
-    ASSERT_EQ(engine().load(RESID_CUSTOM, "USER_CUSTOM", utf16Le(u"qvtz=1,PelloraTolvane")), 0);
+    ASSERT_EQ(engine().load(RESID_CUSTOM, "USER_CUSTOM", utf16LeFile(u"qvtz=1,PelloraTolvane")), 0);
     EXPECT_EQ(firstCandidate(PY_26, "qvtz"), "PelloraTolvane");
 }
 
@@ -61,7 +61,7 @@ TEST_F(EngineTest, CustomPhrasesAppearAtTheirPositionForTheirKey) {
 TEST_F(EngineTest, CustomPhrasesSaveInTheirOwnFormat) {
     EntryPoints lib(resourceDir());
     ASSERT_NE(lib.engine, nullptr);
-    const std::string text = utf16Le(u"qvtz=1,PelloraTolvane");
+    const std::string text = utf16LeFile(u"qvtz=1,PelloraTolvane");
     ResLoadParam in{RESID_CUSTOM, "USER_CUSTOM", text.data(), text.size()};
     ASSERT_EQ(lib.resLoad(lib.engine, &in, RES_LOAD_TXT_UNICODE), 0);
     ResSaveParam p{RESID_CUSTOM, "USER_CUSTOM", nullptr, -1};
@@ -69,7 +69,7 @@ TEST_F(EngineTest, CustomPhrasesSaveInTheirOwnFormat) {
     std::string saved(static_cast<size_t>(p.memorysize), '\0');
     p.memory = &saved[0];
     ASSERT_EQ(lib.resSave(lib.engine, &p, RES_SAVE_TXT), 0);
-    EXPECT_NE(saved.find(utf16Le(u"qvtz=1,PelloraTolvane").substr(2)), std::string::npos);
+    EXPECT_NE(saved.find(utf16LeFile(u"qvtz=1,PelloraTolvane").substr(2)), std::string::npos);
 }
 
 TEST_F(EngineTest, CategoryDictionaryLoadsReplacesAndUnloads) {

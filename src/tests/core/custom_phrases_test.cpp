@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "custom_phrases.h"
-#include "utf16_file.h"
 #include "zor_text.h"
 
 namespace {
@@ -35,13 +34,13 @@ TEST(CustomPhrasesTest, LinesOfTheFile) {
         {"", "skipped=0"},
     };
     for (const Case& c : cases) {
-        std::string bytes = utf16File(c.text);
+        std::string bytes = zor_text::Utf16LeFile(c.text);
         EXPECT_EQ(c.expected, describe(ParseCustomPhrases(bytes.data(), bytes.size()))) << c.text;
     }
 }
 
 TEST(CustomPhrasesTest, MarkIsSkippedWhateverItHoldsAndAnOddByteIsDropped) {
-    std::string bytes = utf16File("k=1,v\n");
+    std::string bytes = zor_text::Utf16LeFile("k=1,v\n");
     bytes[0] = 'x';
     bytes[1] = 'y';
     bytes.push_back('\x41');

@@ -11,7 +11,6 @@
 #include "fake_zorath.h"
 #include "startup_resources.h"
 #include "temp_home.h"
-#include "utf16_file.h"
 #include "zor_engine.h"
 #include "zor_text.h"
 
@@ -95,7 +94,7 @@ TEST_F(ResourcesTest, MissingOrTinySystemFileStopsTheLoadThere) {
 }
 
 TEST_F(ResourcesTest, CustomPhrasesFromACrlfFileSkipABadPositionAndFollowChanges) {
-    writeFile(usercustom(), utf16File("abc=1,一二\r\nbad=x,y\r\nd=2,x,y\r\n"));
+    writeFile(usercustom(), zor_text::Utf16LeFile("abc=1,一二\r\nbad=x,y\r\nd=2,x,y\r\n"));
     ASSERT_EQ(0, e.LoadResource({usercustomEntry()}));
     EXPECT_EQ((std::vector<std::string>{"ResModify custom abc pos=1 value=一二",
                                         "ResModify custom d pos=2 value=x,y"}),
@@ -105,7 +104,7 @@ TEST_F(ResourcesTest, CustomPhrasesFromACrlfFileSkipABadPositionAndFollowChanges
     EXPECT_EQ(0, e.CheckUsercustomResource());
     EXPECT_STREQ("", FakeZor_Journal());  // unchanged: nothing reloaded
 
-    writeFile(usercustom(), utf16File("new=3,新\n"));
+    writeFile(usercustom(), zor_text::Utf16LeFile("new=3,新\n"));
     EXPECT_EQ(0, e.CheckUsercustomResource());
     EXPECT_EQ((std::vector<std::string>{"ResUnLoad 17 USER_CUSTOM", "ResLoad 17 USER_CUSTOM size=44 type=2",
                                         "ResModify custom new pos=3 value=新"}),
