@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "glyph_shapes.h"
 #include "normaliser.h"
 #include "radicals.h"
 #include "stroke_kinds.h"
@@ -42,6 +43,10 @@ constexpr double kUnknownKindCost = 0.5;
 // score lost grows with the log of its rank.
 constexpr double kRarityWeight = 0.1;
 constexpr double kRarityScale = 50.0;
+// The best few are weighed once more by how far the ink lies from each one's
+// printed glyph (in parts of the glyph's size).
+constexpr std::size_t kShapeChecked = 10;
+constexpr double kShapeWeight = 50.0;
 
 std::vector<Stroke> classifierInk(const std::vector<Stroke>& strokes) {
     std::vector<Stroke> ink = normaliseToCanvas(strokes);
@@ -95,9 +100,28 @@ bool weighedAnswers(const ZinniaModel& model, const std::vector<Stroke>& ink, Ef
     }
     // Ties (none in practice) by text, so that the order never depends on
     // the map's.
-    std::sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) {
+    const auto better = [](const Candidate& a, const Candidate& b) {
         return a.score != b.score ? a.score > b.score : a.text < b.text;
-    });
+    };
+    std::sort(out.begin(), out.end(), better);
+    // Where the strokes meet, cross or poke out (八 入, 天 夫) only the
+    // printed shape tells; without a font the order stands. The runs of a
+    // line are chosen as well without it, and their characters read with it.
+    const std::size_t checked = effort == Effort::Quick ? 0 : std::min(out.size(), kShapeChecked);
+    if (checked == 0) return true;
+    const InkShape shape(ink);
+    float farthest = 0;
+    for (std::size_t i = 0; i < checked; ++i) {
+        const double distance = shape.distanceTo(out[i].text);
+        if (distance < 0) continue;
+        const float loss = static_cast<float>(kShapeWeight * distance);
+        out[i].score -= loss;
+        farthest = std::max(farthest, loss);
+    }
+    // The rest are taken to be as far as the farthest checked, so that the
+    // scores stay comparable down the list.
+    for (std::size_t i = checked; i < out.size(); ++i) out[i].score -= farthest;
+    std::sort(out.begin(), out.end(), better);
     return true;
 }
 }  // namespace

@@ -13,12 +13,20 @@ namespace {
 // The single-character page shows nine candidates.
 constexpr std::size_t kShown = 9;
 
-TEST_F(InkraTest, DrawnCharactersComeFirst) {
-    const std::vector<DrawnSample> samples = readDrawnList("characters.list");
-    ASSERT_GE(samples.size(), 120u);
+struct Rates {
+    double first = 0;
+    double shown = 0;
+};
+
+// How often the character drawn comes first and among the nine, over one
+// list; misses are printed.
+Rates rateCharacters(const std::string& listName) {
+    const std::vector<DrawnSample> samples = readDrawnList(listName);
+    EXPECT_GE(samples.size(), 120u) << listName;
+    if (samples.empty()) return {};
     std::size_t first = 0, shown = 0;
     for (const DrawnSample& s : samples) {
-        ASSERT_FALSE(s.strokes.empty()) << s.file;
+        EXPECT_FALSE(s.strokes.empty()) << s.file;
         const std::vector<std::string> candidates = recognise(Inkra_MANNER_SINGLE_CHAR, s.strokes);
         const auto at = std::find(candidates.begin(), candidates.end(), s.expected);
         if (at == candidates.begin()) {
@@ -30,30 +38,37 @@ TEST_F(InkraTest, DrawnCharactersComeFirst) {
         }
         if (at != candidates.end() && std::size_t(at - candidates.begin()) < kShown) ++shown;
     }
-    const double firstRate = double(first) / samples.size();
-    const double shownRate = double(shown) / samples.size();
-    std::printf("drawn characters: %zu, first %zu (%.1f %%), among the nine %zu (%.1f %%)\n", samples.size(), first,
-                100 * firstRate, shown, 100 * shownRate);
-    EXPECT_GE(firstRate, 0.85);
-    EXPECT_GE(shownRate, 0.97);
+    const Rates rates{double(first) / samples.size(), double(shown) / samples.size()};
+    std::printf("%s: %zu drawings, first %zu (%.1f %%), among the nine %zu (%.1f %%)\n", listName.c_str(),
+                samples.size(), first, 100 * rates.first, shown, 100 * rates.shown);
+    return rates;
+}
+
+TEST_F(InkraTest, DrawnCharactersComeFirst) {
+    const Rates rates = rateCharacters("characters.list");
+    EXPECT_GE(rates.first, 0.93);
+    EXPECT_GE(rates.shown, 0.98);
+}
+
+// Drawn like the first set but with other seeds and sizes, and never looked
+// at while tuning the recogniser: it shows whether a gain carries over.
+TEST_F(InkraTest, HeldOutDrawnCharactersComeFirst) {
+    const Rates rates = rateCharacters("held-out.list");
+    EXPECT_GE(rates.first, 0.93);
+    EXPECT_GE(rates.shown, 0.97);
 }
 
 TEST_F(InkraTest, PlainlyDrawnCharactersOnceMissedComeFirst) {
-    // 八 is still read as 入 first (the model's shapes of the two are too
-    // alike, and so are their strokes); it comes among the first four.
-    struct Case {
-        const char* character;
-        std::size_t worstPlace;
-    };
-    const Case cases[] = {{"女", 0}, {"好", 0}, {"田", 0}, {"山", 0}, {"人", 0}, {"大", 0}, {"八", 3}};
+    // 八 is told from 入 only by its strokes not meeting, which the model
+    // hardly sees; the printed glyphs show it.
+    const char* const cases[] = {"女", "好", "田", "山", "人", "大", "八"};
     std::size_t checked = 0;
     for (const DrawnSample& s : readDrawnList("characters.list")) {
-        for (const Case& c : cases) {
-            if (s.expected != c.character) continue;
+        for (const char* c : cases) {
+            if (s.expected != c) continue;
             const std::vector<std::string> candidates = recognise(Inkra_MANNER_SINGLE_CHAR, s.strokes);
-            const auto at = std::find(candidates.begin(), candidates.end(), s.expected);
-            ASSERT_NE(at, candidates.end()) << s.file;
-            EXPECT_LE(std::size_t(at - candidates.begin()), c.worstPlace) << s.file;
+            ASSERT_FALSE(candidates.empty()) << s.file;
+            EXPECT_EQ(candidates.front(), s.expected) << s.file;
             ++checked;
         }
     }
@@ -118,7 +133,7 @@ TEST_F(InkraTest, DrawnLinesGetEveryCharacter) {
                 samples.size(), longLines, linesRight, characters, charactersRight,
                 100.0 * charactersRight / characters);
     EXPECT_GE(longLines, 10u);
-    EXPECT_GE(double(charactersRight) / characters, 0.8);
+    EXPECT_GE(double(charactersRight) / characters, 0.95);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "geometry.h"
+#include "glyph_shapes.h"
 #include "hwr/inkra.h"
 #include "ink.h"
 #include "line_recogniser.h"
@@ -239,6 +240,19 @@ TEST(ModelPack, PackedBlocksSplitBareModelsPassAndShortBlocksFail) {
     // A header promising more shape bytes than there are, or cut short.
     EXPECT_FALSE(splitModel(packed.substr(0, packed.size() - 8), parts));
     EXPECT_FALSE(splitModel(packed.substr(0, 12), parts));
+}
+
+TEST(GlyphShapes, StrokesThatMeetOrStayApartTellLookAlikes) {
+    // Two falling strokes apart at the top, and the same two meeting there.
+    const std::vector<Stroke> apart{{{40, 20}, {34, 58}, {10, 86}}, {{58, 18}, {70, 58}, {92, 86}}};
+    const std::vector<Stroke> meeting{{{50, 10}, {44, 50}, {10, 86}}, {{46, 30}, {70, 60}, {92, 86}}};
+    const InkShape apartShape(apart), meetingShape(meeting);
+    ASSERT_GE(apartShape.distanceTo("八"), 0) << "no CJK font with 八";
+    EXPECT_LT(apartShape.distanceTo("八"), apartShape.distanceTo("入"));
+    EXPECT_LT(meetingShape.distanceTo("入"), meetingShape.distanceTo("八"));
+    // Characters no font draws, and no ink, are not judged.
+    EXPECT_LT(apartShape.distanceTo("\xf3\xb0\x80\x80"), 0);
+    EXPECT_LT(InkShape({}).distanceTo("八"), 0);
 }
 
 TEST(Radicals, SideFormsAreDroppedCharactersKept) {

@@ -176,13 +176,16 @@ def seeded(name):
 
 # Each character twice: once small and somewhere off-centre, once large.
 CHARACTER_DRAWINGS = [("a", 90, 150), ("b", 190, 290)]
+# A second set kept apart for checking that a change to the recogniser is not
+# tuned to the first: other seeds (file names) and sizes.
+HELD_OUT_DRAWINGS = [("c", 110, 180), ("d", 220, 320)]
 
 
-def draw_characters(folder):
-    os.makedirs(os.path.join(folder, "characters"), exist_ok=True)
+def draw_characters(folder, subfolder="characters", drawings=CHARACTER_DRAWINGS):
+    os.makedirs(os.path.join(folder, subfolder), exist_ok=True)
     listing = []
     for index, (char, glyph) in enumerate(GLYPHS.items()):
-        for variant, low, high in CHARACTER_DRAWINGS:
+        for variant, low, high in drawings:
             name = "%02d%s-u%04x.pts" % (index + 1, variant, ord(char))
             rng = seeded(name)
             size = rng.uniform(low, high)
@@ -192,11 +195,11 @@ def draw_characters(folder):
             left = rng.uniform(4, max(5, width - size - 4))
             top = rng.uniform(4, max(5, height - size * aspect - 4))
             strokes = place(glyph, rng, left, top, size, aspect, slant)
-            write(os.path.join(folder, "characters", name),
+            write(os.path.join(folder, subfolder, name),
                   "%s drawn %d px wide at (%d, %d) on the %d x %d single-character canvas"
                   % (char, size, left, top, width, height), strokes)
-            listing.append("characters/%s %s" % (name, char))
-    with open(os.path.join(folder, "characters.list"), "w", encoding="utf-8") as out:
+            listing.append("%s/%s %s" % (subfolder, name, char))
+    with open(os.path.join(folder, subfolder + ".list"), "w", encoding="utf-8") as out:
         out.write("# point file, the character it shows\n")
         out.write("\n".join(listing) + "\n")
 
@@ -244,4 +247,5 @@ def draw_lines(folder):
 if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
     draw_characters(here)
+    draw_characters(here, "held-out", HELD_OUT_DRAWINGS)
     draw_lines(here)
