@@ -20,7 +20,7 @@ constexpr int kFirstLinkColumn = 3;
 // The cells are drawn as disabled items (they are not to be selected), so
 // in the light look they take the palette's muted text. The dark look names
 // every colour instead: its muted text would sink into a dark stripe, and
-// the brand blue reaches only 4.1:1 on dark.
+// the brand blue stays below 4.5:1 on dark (3.2:1 on a light stripe).
 struct CellColours {
     QColor stripe, plain, link;
     QBrush text;  // none: the palette's own
