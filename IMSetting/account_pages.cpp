@@ -38,6 +38,7 @@ enum { kPhraseTable = 0, kCategoryTable = 1 };
 CustomTable* makeTable(QWidget* parent, int type, int editColumn, int deleteColumn, const QRect& geometry,
                        const TableColumn (&columns)[6]) {
     auto* table = new CustomTable(parent);
+    table->setObjectName(type == kPhraseTable ? "phraseTable" : "categoryTable");
     table->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
     table->setTableType(type);
     table->setClickedEvent(editColumn, deleteColumn);

@@ -1,5 +1,7 @@
 #include "page_styles.h"
 
+#include "wtk/theme_colours.h"
+
 namespace page_styles {
 
 namespace {
@@ -36,7 +38,7 @@ QString searchLine(bool dark) {
 }
 
 QString accountLabel(bool dark) {
-    return QString("QLabel{font:10pt; color:%1}").arg(dark ? "#FF7A2E" : "#E15500");
+    return QString("QLabel{font:10pt; color:%1}").arg(wtk::noticeOrange(dark));
 }
 
 }  // namespace page_styles

@@ -262,7 +262,7 @@ void Widget::paintTheme(QString theme) {
         {"flow1", "flow2", "flow2", "flow33"},
     };
     for (QPushButton* button : {ui->pb_n, ui->pb_e})
-        button->setStyleSheet(dark ? button_styles::kFilledDark : button_styles::kFilled);
+        button->setStyleSheet(button_styles::filled(dark));
     if (step_ < 0 || step_ > 3) return;
     QLabel* const labels[4] = {ui->label_5, ui->label_6, ui->label_7, ui->label_8};
     for (int i = 0; i < 4; ++i)

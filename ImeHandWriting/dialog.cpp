@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 
+#include "button_styles.h"
 #include "colorbutton.h"
 #include "penlineedit.h"
 #include "penstyle.h"
@@ -14,14 +15,6 @@ namespace {
 const QString kSelectedSwatch =
     QStringLiteral("QPushButton{ border-width:1px;  border-color:rgb(25, 135, 246); border-style:solid; }");
 const QString kPlainSwatch = QStringLiteral("QPushButton{ border:none; }");
-const QString kGreyButton = QStringLiteral(
-    "QPushButton{font: 10pt;  border:1px solid #909090; border-radius:5px;}                            "
-    "QPushButton:hover{color:#1987F6}                            QPushButton:disabled{color:#DDDDDD;border-color: "
-    "#DDDDDD;}                            QPushButton:pressed{color:#1987F6;}");
-const QString kBlueButton = QStringLiteral(
-    "QPushButton{font: 10pt; background-color:#1987F6;color:#FFFFFF;border:none; border-radius:5px;}              "
-    "                  QPushButton:hover{background-color:#2FAFFE;}                                "
-    "QPushButton:pressed{background-color:#1987F6;}");
 const QString kLabelFont = QStringLiteral("QLabel{font: 10pt;}");
 const QString kHeadingFont = QStringLiteral("QLabel{font: 11pt 'Noto Sans CJK TC Bold';}");
 const QString kChooserFont = QStringLiteral("QComboBox{font: 10pt; }");
@@ -65,9 +58,8 @@ Dialog::Dialog(PenStyle* pen, QWidget* parent) : wtk::FramedDialog(parent), ui(n
     ui->comboBox_2->setStyleSheet(kChooserFont);
     ui->checkBox->setStyleSheet(
         "QCheckBox{font: 10pt;  border:none;}                            QCheckBox:disabled{color:#DDDDDD;}");
-    ui->pushButton->setStyleSheet(kGreyButton);
-    ui->pushButton_2->setStyleSheet(kBlueButton);
-    ui->pushButton_3->setStyleSheet(kGreyButton);
+    ui->pushButton->setStyleSheet(button_styles::kOutlined);
+    ui->pushButton_3->setStyleSheet(button_styles::kOutlined);
 
     wtk::ThemeManager* theme = wtk::ThemeManager::instance();
     connect(theme, &wtk::ThemeManager::themeTypeChanged, this,
@@ -78,8 +70,9 @@ Dialog::Dialog(PenStyle* pen, QWidget* parent) : wtk::FramedDialog(parent), ui(n
 Dialog::~Dialog() { delete ui; }
 
 void Dialog::paintTheme(QString theme) {
-    ui->label_bottom->setStyleSheet(theme == QLatin1String("dark") ? "QLabel{background-color:#323232;}"
-                                                                   : "QLabel{background-color:#eff2f7;}");
+    const bool dark = theme == QLatin1String("dark");
+    ui->label_bottom->setStyleSheet(dark ? "QLabel{background-color:#323232;}" : "QLabel{background-color:#eff2f7;}");
+    ui->pushButton_2->setStyleSheet(button_styles::filled(dark));
 }
 
 void Dialog::showStored() {

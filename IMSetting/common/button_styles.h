@@ -16,6 +16,9 @@ inline constexpr const char* kFilledDark =
     "                                QPushButton:hover{background-color:#1A75DA;}"
     "                                QPushButton:pressed{background-color:#1470D0;}";
 
+// The main action in the look of the theme.
+inline const char* filled(bool dark) { return dark ? kFilledDark : kFilled; }
+
 // Every other button: a grey outline that turns blue under the pointer.
 inline constexpr const char* kOutlined =
     "QPushButton{font: 10pt;  border:1px solid #909090; border-radius:5px;}"

@@ -23,7 +23,10 @@ Dialog::Dialog(int plan, QWidget* parent)
     ui->comboBox->setStyleSheet("QComboBox{font: 10pt; }");
     ui->pushButton->setStyleSheet(button_styles::kOutlined);
     ui->pushButton_3->setStyleSheet(button_styles::kOutlined);
-    ui->pushButton_2->setStyleSheet(button_styles::kFilled);
+    wtk::followTheme(this, [this](bool dark) {
+        ui->pushButton_2->setStyleSheet(button_styles::filled(dark));
+        showImage(ui->comboBox->currentIndex() + 1);
+    });
 }
 
 Dialog::~Dialog() { delete ui; }

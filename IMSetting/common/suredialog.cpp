@@ -3,6 +3,7 @@
 #include "button_styles.h"
 #include "shared_resources.h"
 #include "ui_suredialog.h"
+#include "wtk/theme.h"
 
 SureDialog::SureDialog(QWidget* parent) : wtk::FramedDialog(parent), ui(new Ui::SureDialog) {
     shared_widgets::initResources();
@@ -12,7 +13,7 @@ SureDialog::SureDialog(QWidget* parent) : wtk::FramedDialog(parent), ui(new Ui::
     setCloseButtonVisible(true);
     ui->label->setStyleSheet("QLabel{font: 11pt 'Noto Sans CJK TC Bold';}");
     ui->label_3->setStyleSheet("QLabel{font: 10pt;}");
-    ui->pushButton_2->setStyleSheet(button_styles::kFilled);
+    wtk::followTheme(this, [this](bool dark) { ui->pushButton_2->setStyleSheet(button_styles::filled(dark)); });
     ui->pushButton_3->setStyleSheet(button_styles::kOutlined);
 }
 

@@ -9,12 +9,14 @@
 
 #include <memory>
 
+#include "dialog.h"
 #include "hwwidget.h"
 #include "imehwregionlabel.h"
 #include "mainwindow.h"
 #include "mwhwwidget.h"
 #include "pad_resources.h"
 #include "pad_test_util.h"
+#include "penstyle.h"
 #include "TableStyleLabel.h"
 #include "text_contrast.h"
 #include "wtk/theme.h"
@@ -90,6 +92,21 @@ TEST_F(PadTheme, TabsReadWellAcrossLiveThemeSwitches) {
 
 TEST_F(PadTheme, TabsReadWellWhenStartedDark) {
     EXPECT_EQ(unreadableStartedDark([&] { open(); }, [&] { return unreadableTabs(); }), "");
+}
+
+// The pen settings: white on the brand blue of "确定" in the light design.
+TEST_F(PadTheme, PenSettingsReadWellInBothThemes) {
+    const DesignFloors lightDialog = {{"pushButton_2", 3.5}};
+    PenStyle pen;
+    std::unique_ptr<handwriting::Dialog> dialog;
+    const auto open = [&] {
+        dialog = std::make_unique<handwriting::Dialog>(&pen, nullptr);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    };
+    const auto unreadable = [&] { return unreadableTexts(dialog.get(), lightDialog); };
+    EXPECT_EQ(unreadableAcrossThemeSwitches(open, unreadable), "");
+    EXPECT_EQ(unreadableStartedDark(open, unreadable), "");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "support/accounts_resources.h"
 #include "support/dialog_frame.h"
 #include "support/worker_lifetime.h"
+#include "wtk/theme.h"
 
 namespace {
 
@@ -54,8 +55,10 @@ void PhoneVerifyDialog::initForm(const Form& form) {
     f.lineEdit_3->setValidator(account_checks::passwordValidator(this));
     f.lineEdit_4->setValidator(account_checks::passwordValidator(this));
     f.label_pass->setText(QString("<font color = #FF0000 >%1</font>").arg("*") + " 密码由字母数字组合，并且不低于6位");
-    for (QPushButton* button : {f.pushButton, f.pushButton_succ, f.pushButton_fail})
-        button->setStyleSheet(button_styles::kFilled);
+    wtk::followTheme(this, [this](bool dark) {
+        for (QPushButton* button : {f.pushButton, f.pushButton_succ, f.pushButton_fail})
+            button->setStyleSheet(button_styles::filled(dark));
+    });
     f.pushButton_2->setStyleSheet(button_styles::kOutlined);
 
     for (QWidget* hidden : {static_cast<QWidget*>(f.label_phone), static_cast<QWidget*>(f.label_pwd),

@@ -10,6 +10,7 @@
 #include "support/dialog_frame.h"
 #include "ui_userlogindialog.h"
 #include "userregdialog.h"
+#include "wtk/theme.h"
 
 namespace {
 
@@ -20,9 +21,13 @@ constexpr int kUnusableNumber = 100006;
 constexpr int kLockedNumber = 100016;
 constexpr int kNoNetwork = -2;
 
-const char* const kLinkStyle =
-    "QPushButton{border:none; font: 8pt; color:#1987F6;}"
-    "                                QPushButton:hover{color:#2FAFFE;}";
+// The brand blue reaches only 4.1:1 on the dark page; the dark look takes
+// the dark palette's link colour.
+QString linkStyle(bool dark) {
+    return QString("QPushButton{border:none; font: 8pt; color:%1;}"
+                   "                                QPushButton:hover{color:%2;}")
+        .arg(dark ? "#5FB0FF" : "#1987F6", dark ? "#8CC8FF" : "#2FAFFE");
+}
 
 }  // namespace
 
@@ -31,9 +36,11 @@ UserLoginDialog::UserLoginDialog(QWidget* parent)
     ui->setupUi(this);
     dialog_frame::apply(this);
 
-    ui->pushButton->setStyleSheet(button_styles::kFilled);
-    ui->pushButton_2->setStyleSheet(kLinkStyle);
-    ui->pushButton_3->setStyleSheet(kLinkStyle);
+    wtk::followTheme(this, [this](bool dark) {
+        ui->pushButton->setStyleSheet(button_styles::filled(dark));
+        ui->pushButton_2->setStyleSheet(linkStyle(dark));
+        ui->pushButton_3->setStyleSheet(linkStyle(dark));
+    });
     ui->label_3->hide();
     ui->label_5->hide();
     ui->widget->hide();

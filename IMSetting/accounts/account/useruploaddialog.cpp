@@ -6,6 +6,8 @@
 #include "support/accounts_resources.h"
 #include "support/dialog_frame.h"
 #include "ui_useruploaddialog.h"
+#include "wtk/theme.h"
+#include "wtk/theme_colours.h"
 
 namespace {
 
@@ -20,7 +22,10 @@ UserUploadDialog::UserUploadDialog(QWidget* parent) : wtk::FramedDialog(parent),
     ui->setupUi(this);
     dialog_frame::apply(this);
 
-    ui->pushButton->setStyleSheet(button_styles::kFilled);
+    wtk::followTheme(this, [this](bool dark) {
+        ui->pushButton->setStyleSheet(button_styles::filled(dark));
+        ui->label_3->setStyleSheet(QString("QLabel{font:10pt; color:%1}").arg(wtk::noticeOrange(dark)));
+    });
     ui->pushButton->setEnabled(false);
     dialog_frame::showSpinner(movie, ui->label_2);
     ui->label_5->hide();

@@ -6,22 +6,39 @@
 #include "cellfolder.h"
 #include "dictfile.h"
 #include "table_cells.h"
+#include "wtk/theme.h"
 
 const QString CustomTable::kEditMarker = QStringLiteral("quorvel_edit");
 const QString CustomTable::kDeleteMarker = QStringLiteral("quorvel_del");
 
 namespace {
 
-const QColor kStripe("#EFF2F7");
-const QColor kPlain("#FFFFFF");
-const QColor kLink("#1987F6");
 constexpr int kSerialColumn = 5;
+// Columns 3 and 4 of a data row hold the links "编辑" and "删除".
+constexpr int kFirstLinkColumn = 3;
+
+// The cells are drawn as disabled items (they are not to be selected), so
+// in the light look they take the palette's muted text. The dark look names
+// every colour instead: its muted text would sink into a dark stripe, and
+// the brand blue stays below 4.5:1 on dark (3.2:1 on a light stripe).
+struct CellColours {
+    QColor stripe, plain, link;
+    QBrush text;  // none: the palette's own
+};
+
+CellColours cellColours() {
+    if (wtk::ThemeManager::instance()->themeType() == wtk::DarkType)
+        return {QColor("#323232"), QColor("#1E1E1E"), QColor("#5FB0FF"), QBrush(QColor("#E6E6E6"))};
+    return {QColor("#EFF2F7"), QColor("#FFFFFF"), QColor("#1987F6"), QBrush()};
+}
 
 }  // namespace
 
 CustomTable::CustomTable(QWidget* parent) : QTableWidget(parent) {
     table_cells::applyTableLook(this);
     connect(this, &QTableWidget::itemClicked, this, &CustomTable::eventHandle);
+    connect(wtk::ThemeManager::instance(), &wtk::ThemeManager::themeTypeChanged, this,
+            &CustomTable::paintRowBackgrounds);
 }
 
 CustomTable::~CustomTable() = default;
@@ -35,10 +52,9 @@ void CustomTable::setClickedEvent(int editCol, int deleteCol) {
 
 void CustomTable::addTableTitle(QVector<QString> titles) {
     for (int i = 0; i < titles.size(); ++i) {
-        QTableWidgetItem* cell = table_cells::makeCell(titles[i]);
-        cell->setBackground(kStripe);
-        setItem(0, i, cell);
+        setItem(0, i, table_cells::makeCell(titles[i]));
     }
+    paintRowBackgrounds();
     if (tableType == 0) {
         phraseStore = std::make_unique<DictFile>();
         store = phraseStore.get();
@@ -60,9 +76,17 @@ QTableWidgetItem* CustomTable::makeDataCell(int row, const QString& text) {
     const bool isLink = text == kEditMarker || text == kDeleteMarker;
     QTableWidgetItem* cell = table_cells::makeCell(
         text == kEditMarker ? QStringLiteral("编辑") : text == kDeleteMarker ? QStringLiteral("删除") : text);
-    if (isLink) cell->setForeground(kLink);
-    if (row % 2 == 0) cell->setBackground(kStripe);
+    paintCell(cell, row, isLink);
     return cell;
+}
+
+void CustomTable::paintCell(QTableWidgetItem* cell, int row, bool isLink) const {
+    const CellColours colours = cellColours();
+    if (isLink)
+        cell->setForeground(colours.link);
+    else
+        cell->setData(Qt::ForegroundRole, colours.text.style() == Qt::NoBrush ? QVariant() : QVariant(colours.text));
+    cell->setBackground(row % 2 == 0 ? colours.stripe : colours.plain);
 }
 
 void CustomTable::insertRowContent(QVector<QString> cells) {
@@ -100,8 +124,8 @@ void CustomTable::removeRowContent(int row) {
 
 void CustomTable::paintRowBackgrounds() {
     for (int r = 0; r < rowCount(); ++r) {
-        for (int c = 0; c < columnCount(); ++c) {
-            if (QTableWidgetItem* cell = item(r, c)) cell->setBackground(r % 2 == 0 ? kStripe : kPlain);
+        for (int c = 0; c < kSerialColumn; ++c) {
+            if (QTableWidgetItem* cell = item(r, c)) paintCell(cell, r, r > 0 && c >= kFirstLinkColumn);
         }
     }
 }

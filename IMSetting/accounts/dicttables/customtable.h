@@ -66,6 +66,8 @@ private slots:
 private:
     QTableWidgetItem* makeDataCell(int row, const QString& text);
     void showStoredRows();
+    // Stripes, text and links in the colours of the theme of the moment.
+    void paintCell(QTableWidgetItem* cell, int row, bool isLink) const;
     void paintRowBackgrounds();
 
     int tableType = 0;

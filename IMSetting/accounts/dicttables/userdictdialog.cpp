@@ -6,6 +6,7 @@
 #include "button_styles.h"
 #include "support/dialog_frame.h"
 #include "ui_userdictdialog.h"
+#include "wtk/theme.h"
 
 UserDictDialog::UserDictDialog(QWidget* parent) : wtk::FramedDialog(parent), ui(new Ui::UserDictDialog) {
     ui->setupUi(this);
@@ -21,7 +22,7 @@ UserDictDialog::UserDictDialog(QWidget* parent) : wtk::FramedDialog(parent), ui(
     ui->comboBox_hx->setMaxVisibleItems(32);
     ui->comboBox_hx->setValidator(new QRegExpValidator(QRegExp("[1-9][0-9]{0,1}"), this));
     ui->comboBox_hx->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
-    ui->pushButton_2->setStyleSheet(button_styles::kFilled);
+    wtk::followTheme(this, [this](bool dark) { ui->pushButton_2->setStyleSheet(button_styles::filled(dark)); });
     ui->pushButton_3->setStyleSheet(button_styles::kOutlined);
     clear();
 }

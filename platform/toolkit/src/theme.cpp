@@ -114,4 +114,11 @@ void ThemeManager::setThemeType(ThemeType type) {
     emit themeTypeChanged(type);
 }
 
+void followTheme(QObject* context, const std::function<void(bool dark)>& paint) {
+    ThemeManager* theme = ThemeManager::instance();
+    QObject::connect(theme, &ThemeManager::themeTypeChanged, context,
+                     [paint](ThemeType type) { paint(type == DarkType); });
+    paint(theme->themeType() == DarkType);
+}
+
 }  // namespace wtk

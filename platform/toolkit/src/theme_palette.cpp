@@ -33,6 +33,8 @@ QPalette paletteFor(ThemeType type) {
     dark.setColor(QPalette::Link, QColor("#5fb0ff"));
     dark.setColor(QPalette::Highlight, QColor("#1987f6"));
     dark.setColor(QPalette::HighlightedText, Qt::white);
+    // The light palette's grey hint reaches only 4.3:1 on the dark base.
+    dark.setColor(QPalette::PlaceholderText, QColor("#999999"));
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         dark.setColor(QPalette::Disabled, role, muted);
     return dark;

@@ -49,6 +49,7 @@ struct TextArea {
     QRect area;
     QColor wanted;
     QString text;
+    QString name;  // when not the owner's: the view of an item
 };
 
 QPalette::ColorGroup groupOf(const QWidget* w) {
@@ -83,14 +84,17 @@ void collectItems(QAbstractItemView* view, std::vector<TextArea>* out) {
                 const QModelIndex index = model->index(row, column, parent);
                 const QString text = index.data(Qt::DisplayRole).toString();
                 const QRect rect = view->visualRect(index).intersected(shown);
-                // Like a disabled widget, an item that cannot be used may recede.
-                if (text.isEmpty() || rect.isEmpty() || !(index.flags() & Qt::ItemIsEnabled)) continue;
+                // Unlike a disabled widget, a disabled item in a usable view is
+                // still content (a table's rows that are not to be selected).
+                if (text.isEmpty() || rect.isEmpty()) continue;
                 const QVariant brush = index.data(Qt::ForegroundRole);
                 const bool selected = view->selectionModel() && view->selectionModel()->isSelected(index);
-                QColor wanted = view->palette().color(groupOf(view), selected ? QPalette::HighlightedText
-                                                                              : QPalette::Text);
+                const QPalette::ColorGroup group =
+                    index.flags() & Qt::ItemIsEnabled ? groupOf(view) : QPalette::Disabled;
+                QColor wanted =
+                    view->palette().color(group, selected ? QPalette::HighlightedText : QPalette::Text);
                 if (!selected && brush.canConvert<QBrush>()) wanted = brush.value<QBrush>().color();
-                out->push_back({viewport, rect, wanted, text});
+                out->push_back({viewport, rect, wanted, text, view->objectName()});
             }
             if (model->hasChildren(model->index(row, 0, parent))) visit(model->index(row, 0, parent));
         }
@@ -137,9 +141,16 @@ void collectTexts(QWidget* w, std::vector<TextArea>* out) {
 TextContrast measure(const QImage& shot, QWidget* window, const TextArea& text) {
     QWidget* w = text.owner;
     // What covers the text's area from above: its own visible children.
-    QRegion region = QRegion(text.area.adjusted(1, 1, -1, -1)) & w->visibleRegion();
+    const QRect area = text.area.adjusted(1, 1, -1, -1);
+    QRegion region = QRegion(area) & w->visibleRegion();
     for (QWidget* child : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (child->isVisible()) region -= child->geometry();
+    // A text a scroll area shows only in part is measured when scrolled into
+    // full view: a sliver may hold no ink at all.
+    QRect inView = area;
+    for (QWidget* p = w->parentWidget(); p && p != window->parentWidget(); p = p->parentWidget())
+        inView &= QRect(w->mapFrom(p, QPoint(0, 0)), p->size());
+    if (inView != area) region = QRegion();
 
     QHash<QRgb, int> histogram;
     std::vector<QRgb> pixels;
@@ -154,7 +165,7 @@ TextContrast measure(const QImage& shot, QWidget* window, const TextArea& text) 
     }
 
     TextContrast result;
-    result.name = w->objectName();
+    result.name = text.name.isEmpty() ? w->objectName() : text.name;
     QString path;
     for (QWidget* p = w; p && p != window; p = p->parentWidget())
         path = (p->objectName().isEmpty() ? QString(p->metaObject()->className()) : p->objectName()) +
@@ -222,8 +233,12 @@ QVector<TextContrast> measureTexts(QWidget* window) {
         collectTexts(w, &texts);
     }
     QVector<TextContrast> measured;
-    for (const TextArea& text : texts)
-        if (text.owner->isVisibleTo(window) && !text.area.isEmpty()) measured.push_back(measure(shot, window, text));
+    for (const TextArea& text : texts) {
+        if (!text.owner->isVisibleTo(window) || text.area.isEmpty()) continue;
+        const TextContrast t = measure(shot, window, text);
+        // A text scrolled out of sight is measured when it is scrolled in.
+        if (t.ground.isValid()) measured.push_back(t);
+    }
     return measured;
 }
 

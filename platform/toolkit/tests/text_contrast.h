@@ -8,8 +8,8 @@
 // beyond it; otherwise the pixel that stands out most from the ground. Contrast is the WCAG ratio of the
 // two, 1 to 21.
 //
-// Disabled widgets and items are left out: a greyed-out control is meant to
-// recede.
+// Disabled widgets are left out: a greyed-out control is meant to recede.
+// Disabled items of a usable view are measured: they are its content.
 #pragma once
 
 #include <QColor>
@@ -24,7 +24,7 @@ class QWidget;
 namespace wenlora::testing {
 
 struct TextContrast {
-    QString name;   // object name of the widget that shows the text
+    QString name;   // object name of the widget that shows the text (the view, for an item)
     QString where;  // object path and the text, for messages
     QColor ink;
     QColor ground;

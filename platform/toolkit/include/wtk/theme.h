@@ -14,6 +14,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QFileSystemWatcher;
 
 namespace wtk {
@@ -59,6 +61,10 @@ private:
     bool fixedByEnvironment_ = false;
     QFileSystemWatcher* watcher_ = nullptr;
 };
+
+// Calls `paint` with whether the theme is dark, now and after every change
+// for as long as `context` lives.
+void followTheme(QObject* context, const std::function<void(bool dark)>& paint);
 
 }  // namespace wtk
 

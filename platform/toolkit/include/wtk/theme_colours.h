@@ -9,4 +9,9 @@ namespace wtk {
 // white text reaches 4.9:1.
 inline const char* selectedBackground(bool dark) { return dark ? "#1470D0" : "#1987F6"; }
 
+// The orange of states and notices ("未登录", "正在同步..."): #E15500 reaches
+// 3.9:1 on white, which the light look keeps; on dark a lighter orange
+// reaches 5.7:1.
+inline const char* noticeOrange(bool dark) { return dark ? "#FF7A2E" : "#E15500"; }
+
 }  // namespace wtk
