@@ -45,26 +45,13 @@ set(norvish_module_sources
     ${CMAKE_CURRENT_LIST_DIR}/engine_folder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/stoppable_thread.cpp
     ${CMAKE_CURRENT_LIST_DIR}/panel_keeper.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/process_table.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/process_table.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/companion_link_grpc.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/companion_host.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dictation_link_iat.cpp)
 set(norvish_module_links norvish_core nubi wenlora_foundation wenlora_inifile wenlora_paths
+    wenlora_grpc_wapper wenlora_usage_reporter wenlora_dictation
     PkgConfig::FCITX4_HELPERS Threads::Threads)
-
-# The companion server and the dictation worker are optional parts of the
-# tree: without them the module still types, and the seams do nothing.
-if(TARGET wenlora_grpc_wapper)
-    list(APPEND norvish_module_sources
-         ${CMAKE_CURRENT_LIST_DIR}/companion_link_grpc.cpp
-         ${CMAKE_CURRENT_LIST_DIR}/companion_host.cpp)
-    list(APPEND norvish_module_links wenlora_grpc_wapper wenlora_usage_reporter)
-else()
-    list(APPEND norvish_module_sources ${CMAKE_CURRENT_LIST_DIR}/companion_link_none.cpp)
-endif()
-if(TARGET wenlora_dictation)
-    list(APPEND norvish_module_sources ${CMAKE_CURRENT_LIST_DIR}/dictation_link_iat.cpp)
-    list(APPEND norvish_module_links wenlora_dictation)
-else()
-    list(APPEND norvish_module_sources ${CMAKE_CURRENT_LIST_DIR}/dictation_link_none.cpp)
-endif()
 
 add_library(norvish_module STATIC ${norvish_module_sources})
 target_include_directories(norvish_module PUBLIC ${CMAKE_CURRENT_LIST_DIR})
