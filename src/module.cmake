@@ -56,7 +56,14 @@ set(norvish_module_links norvish_core nubi wenlora_foundation wenlora_inifile we
 add_library(norvish_module STATIC ${norvish_module_sources})
 target_include_directories(norvish_module PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(norvish_module PUBLIC ${norvish_module_links})
-set_target_properties(norvish_module PROPERTIES
+
+# How the engine thread loads the engine: as it ships, or, in test programs
+# (WENLORA_TEST_HOOKS, see WenloraTesting.cmake), a step the tests replace.
+add_library(norvish_engine_load_step STATIC ${CMAKE_CURRENT_LIST_DIR}/engine_load_step.cpp)
+target_link_libraries(norvish_engine_load_step PUBLIC norvish_core)
+target_link_libraries(norvish_module PUBLIC
+    $<IF:$<BOOL:$<TARGET_PROPERTY:WENLORA_TEST_HOOKS>>,norvish_engine_load_hook,norvish_engine_load_step>)
+set_target_properties(norvish_module norvish_engine_load_step PROPERTIES
     POSITION_INDEPENDENT_CODE ON
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
