@@ -83,6 +83,6 @@ set_target_properties(wenlora-setting PROPERTIES
     INSTALL_RPATH "${WENLORA_PREFIX}/files/bin")
 install(TARGETS wenlora-setting RUNTIME DESTINATION "${WENLORA_PREFIX}/entries/applications")
 
-if(WENLORA_BUILD_TESTS AND EXISTS "${setting_dir}/tests/CMakeLists.txt")
+if(WENLORA_BUILD_TESTS)
     add_subdirectory(${setting_dir}/tests ${CMAKE_CURRENT_BINARY_DIR}/setting_tests)
 endif()

@@ -4,6 +4,11 @@
 # runs with HOME pointing into the build tree, so a test that forgets to make
 # its own temporary HOME still never touches the real one, and with
 # WENLORA_PREFIX at the build tree's copy of the installed layout.
+#
+# Every test program has the property WENLORA_TEST_HOOKS: it links the test
+# builds of what ships with hooks for tests (libnubi.so that takes
+# WENLORA_NUBI_INJECT, the module's replaceable engine load step) instead of
+# the shipped ones. A test of a shipped build turns it off.
 if(WENLORA_BUILD_TESTS)
     enable_testing()
     find_package(GTest REQUIRED)
@@ -26,6 +31,7 @@ function(wenlora_add_test name)
     # gtest_discover_tests loses the escaping of a multi-variable ENVIRONMENT
     # list, which would set only HOME. This way discovery and every case run
     # with the same variables.
+    set_target_properties(${name} PROPERTIES WENLORA_TEST_HOOKS ON)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
         "${CMAKE_COMMAND};-E;env;HOME=${safe_home};XDG_CONFIG_HOME=${safe_home}/.config;WENLORA_PREFIX=${WENLORA_BUILD_PREFIX};${T_ENV}")
     gtest_discover_tests(${name}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds the whole tree, installs it (the fcitx 4
-# module into fcitx's system folders, the engine and the programs under the
-# install prefix) and then:
+# Installs the dependencies, builds what running needs (no tests: the test
+# command builds those), installs it (the fcitx 4 module into fcitx's system
+# folders, the engine and the programs under the install prefix) and then:
 #   - with a display: (re)starts fcitx 4 for the desktop user, so the input
 #     method "wenlora" can be chosen;
 #   - without one: runs the demonstration (a private X server, fcitx 4 and a
@@ -18,7 +18,7 @@ as_root() {
 
 bash scripts/install-deps.sh
 build="${BUILD_DIR:-build}"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWENLORA_BUILD_TESTS=OFF
 cmake --build "$build" -j"$(nproc)"
 as_root cmake --install "$build"
 

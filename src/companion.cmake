@@ -26,18 +26,13 @@ target_link_libraries(wenlora_grpc_wapper
 
 # Usage reports of the companion programs to the online-service library; the
 # module links it and hands a NubiUsageReporter to GrpcWapper.
-if(TARGET nubi)
-    add_library(wenlora_usage_reporter STATIC nubiUsageReporter.cpp)
-    target_include_directories(wenlora_usage_reporter PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_libraries(wenlora_usage_reporter PUBLIC nubi)
-endif()
+add_library(wenlora_usage_reporter STATIC nubiUsageReporter.cpp)
+target_include_directories(wenlora_usage_reporter PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(wenlora_usage_reporter PUBLIC nubi)
 
-foreach(target wenlora_x11_fakeinput wenlora_grpc_wapper wenlora_usage_reporter)
-    if(TARGET ${target})
-        set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-    endif()
-endforeach()
+set_target_properties(wenlora_x11_fakeinput wenlora_grpc_wapper wenlora_usage_reporter PROPERTIES
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 
-if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/tests/companion/CMakeLists.txt")
+if(WENLORA_BUILD_TESTS)
     add_subdirectory(tests/companion)
 endif()

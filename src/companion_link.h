@@ -2,10 +2,7 @@
 // settings program, candidate panel): the command handler with its commit
 // queue, reduced to what the fcitx callbacks need.
 //
-// Two builds exist: over the command handler GrpcWapper when the companion
-// server is part of the tree (companion_link_grpc.cpp), and without it
-// (companion_link_none.cpp), where nothing is ever queued. The module types
-// Chinese either way.
+// Built over the command handler GrpcWapper (companion_link_grpc.cpp).
 //
 // Host thread only, except where a call says otherwise.
 #pragma once

@@ -1,9 +1,8 @@
 // The module's side of cloud dictation, reduced to what the module's life
 // cycle and toggles need.
 //
-// Two builds exist: over the dictation worker when it is part of the tree
-// (dictation_link_iat.cpp, which also implements the worker's host calls),
-// and without it (dictation_link_none.cpp), where dictation never runs.
+// Built over the dictation worker (dictation_link_iat.cpp, which also
+// implements the worker's host calls).
 // Host thread only.
 #pragma once
 

@@ -14,6 +14,7 @@
 #include "dictation_link.h"
 #include "dumptool.h"
 #include "engine_folder.h"
+#include "engine_load_step.h"
 #include "engine_startup.h"
 #include "host_call_queue.h"
 #include "host_status.h"
@@ -41,7 +42,6 @@ namespace {
 EngineLoader g_engineLoader;
 PanelKeeper g_panelKeeper;
 CIMEHotKeyMgr* photkeymgr = nullptr;
-EngineLoadStep g_loadStep = loadEngine;
 
 // The host timer that carries out calls posted by other threads.
 constexpr long kHostTickMs = 100;
@@ -119,8 +119,7 @@ int engineWaitLimitMs() {
 }
 
 void startThreads() {
-    EngineLoadStep load = g_loadStep;
-    g_engineLoader.start([load] { return load(e); }, [] { nubiAction(*NorvishCfg::instance()); },
+    g_engineLoader.start([] { return engineLoadStep(e); }, [] { nubiAction(*NorvishCfg::instance()); },
                          kOnlineServicePeriod);
     PanelKeeper::Options panel;
     panel.program = wenlora::paths::applicationsDir() + "/wenlora-qimpanel";
@@ -146,7 +145,6 @@ EngineLoader& engineLoader() { return g_engineLoader; }
 
 bool engineReady() { return g_engineLoader.state() == EngineState::Ready; }
 
-void setEngineLoadStep(EngineLoadStep step) { g_loadStep = step ? std::move(step) : EngineLoadStep(loadEngine); }
 
 bool wenloraIsCurrent(FcitxInstance* instance) {
     FcitxIM* im = FcitxInstanceGetCurrentIM(instance);

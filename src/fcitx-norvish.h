@@ -17,8 +17,6 @@
 #include <fcitx/instance.h>
 #include <fcitx/ui.h>
 
-#include <functional>
-
 #include "engine_loader.h"
 #include "translated_text.h"
 #include "zor_engine.h"
@@ -46,11 +44,6 @@ EngineLoader& engineLoader();
 
 // The engine is loaded and can type.
 bool engineReady();
-
-// How the engine thread loads the engine (loadEngine unless replaced); tests
-// slow it down or make it fail. Takes effect at the next Create.
-using EngineLoadStep = std::function<bool(Engine&)>;
-void setEngineLoadStep(EngineLoadStep step);
 
 // Life cycle (fcitx's thread).
 void* FcitxRimeCreate(FcitxInstance* instance);

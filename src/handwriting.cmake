@@ -37,6 +37,6 @@ wenlora_embeddable_library(wenlora_celldict)
 
 target_link_libraries(wenlora_grpc_wapper PUBLIC wenlora_hwr wenlora_celldict norvish_core)
 
-if(WENLORA_BUILD_TESTS AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/tests/handwriting/CMakeLists.txt")
+if(WENLORA_BUILD_TESTS)
     add_subdirectory(tests/handwriting)
 endif()

@@ -31,7 +31,8 @@ thread_mutex keyStatusMutex;
 key_rules::ShiftTapDetector shiftTap;  // guarded by keyStatusMutex
 
 // Keys typed while the engine loads are held, in order, and replayed once it
-// is ready; fcitx's thread never waits for the engine. When it failed to
+// is ready; fcitx's thread waits for the engine only briefly, and only while
+// nothing is held (kBriefEngineWait). When it failed to
 // load, or is still loading after the wait limit, the held keys are given
 // to the application as their text and later keys pass on untouched.
 struct HeldKey {

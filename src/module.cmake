@@ -45,31 +45,25 @@ set(norvish_module_sources
     ${CMAKE_CURRENT_LIST_DIR}/engine_folder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/stoppable_thread.cpp
     ${CMAKE_CURRENT_LIST_DIR}/panel_keeper.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/process_table.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/process_table.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/companion_link_grpc.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/companion_host.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dictation_link_iat.cpp)
 set(norvish_module_links norvish_core nubi wenlora_foundation wenlora_inifile wenlora_paths
+    wenlora_grpc_wapper wenlora_usage_reporter wenlora_dictation
     PkgConfig::FCITX4_HELPERS Threads::Threads)
-
-# The companion server and the dictation worker are optional parts of the
-# tree: without them the module still types, and the seams do nothing.
-if(TARGET wenlora_grpc_wapper)
-    list(APPEND norvish_module_sources
-         ${CMAKE_CURRENT_LIST_DIR}/companion_link_grpc.cpp
-         ${CMAKE_CURRENT_LIST_DIR}/companion_host.cpp)
-    list(APPEND norvish_module_links wenlora_grpc_wapper wenlora_usage_reporter)
-else()
-    list(APPEND norvish_module_sources ${CMAKE_CURRENT_LIST_DIR}/companion_link_none.cpp)
-endif()
-if(TARGET wenlora_dictation)
-    list(APPEND norvish_module_sources ${CMAKE_CURRENT_LIST_DIR}/dictation_link_iat.cpp)
-    list(APPEND norvish_module_links wenlora_dictation)
-else()
-    list(APPEND norvish_module_sources ${CMAKE_CURRENT_LIST_DIR}/dictation_link_none.cpp)
-endif()
 
 add_library(norvish_module STATIC ${norvish_module_sources})
 target_include_directories(norvish_module PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(norvish_module PUBLIC ${norvish_module_links})
-set_target_properties(norvish_module PROPERTIES
+
+# How the engine thread loads the engine: as it ships, or, in test programs
+# (WENLORA_TEST_HOOKS, see WenloraTesting.cmake), a step the tests replace.
+add_library(norvish_engine_load_step STATIC ${CMAKE_CURRENT_LIST_DIR}/engine_load_step.cpp)
+target_link_libraries(norvish_engine_load_step PUBLIC norvish_core)
+target_link_libraries(norvish_module PUBLIC
+    $<IF:$<BOOL:$<TARGET_PROPERTY:WENLORA_TEST_HOOKS>>,norvish_engine_load_hook,norvish_engine_load_step>)
+set_target_properties(norvish_module norvish_engine_load_step PROPERTIES
     POSITION_INDEPENDENT_CODE ON
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)

@@ -8,6 +8,9 @@
 //
 // Entries are "<call>[=<code>][@<milliseconds>]", separated by ';'. Names are
 // the NubiApi function names. Unusable entries are ignored.
+//
+// Only the test build of the library has it (tests/CMakeLists.txt); the
+// library that ships ignores the variable.
 #pragma once
 
 namespace nubi {

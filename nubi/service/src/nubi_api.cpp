@@ -1,5 +1,6 @@
-// NubiApi: every entry point checks the test aid, runs its operation, fills
-// the error text and never lets an exception out into the host program.
+// NubiApi: every entry point runs its operation, fills the error text and
+// never lets an exception out into the host program. The tests' build
+// (WENLORA_NUBI_FAULT_INJECTION) first checks the test aid.
 #include "nubi/NubiApi.h"
 
 #include <exception>
@@ -8,7 +9,9 @@
 #include "backups.h"
 #include "catalogue_store.h"
 #include "diagnostics.h"
+#ifdef WENLORA_NUBI_FAULT_INJECTION
 #include "fault_injection.h"
+#endif
 #include "resource_download.h"
 #include "session.h"
 #include "usage_log.h"
@@ -16,11 +19,17 @@
 
 namespace {
 
+#ifdef WENLORA_NUBI_FAULT_INJECTION
+bool injected(const char* call, int& code) { return nubi::injectedResult(call, code); }
+#else
+bool injected(const char*, int&) { return false; }
+#endif
+
 template <class Body>
 int run(const char* call, std::string* errmsg, Body body) {
     int code = nubi::rc::kInternal;
     try {
-        if (!nubi::injectedResult(call, code)) code = body();
+        if (!injected(call, code)) code = body();
     } catch (const std::exception& e) {
         nubi::logNote(std::string("NubiApi::") + call + " | " + e.what());
         code = nubi::rc::kInternal;

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine_load_hook.h"
 #include "engine_startup.h"
 #include "key_handling.h"
 #include "module_binding.h"

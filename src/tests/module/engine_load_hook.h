@@ -1,0 +1,12 @@
+// The test programs' engine load step: loadEngine unless a test replaces it
+// to slow the load down or make it fail.
+#pragma once
+
+#include <functional>
+
+class Engine;
+
+using EngineLoadStep = std::function<bool(Engine&)>;
+
+// Takes effect at the next load; nullptr puts loadEngine back.
+void setEngineLoadStep(EngineLoadStep step);
