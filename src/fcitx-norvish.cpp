@@ -267,7 +267,7 @@ void FcitxRimeResetImpl(void* arg) {
     // program (or the module's own persisting setter) changed it.
     if (cfg->checkCfgUpdated()) cfg->reloadCfg();
     if (photkeymgr) photkeymgr->UpdateHotKey();
-    if (cfg->input_mode() == 2) {
+    if (cfg->usesFiveStroke()) {
         const std::string configDir = wenlora::paths::configDir();
         if (!configDir.empty()) {
             const int rc = engine_folder::changeWubiStyle(configDir + "/res/build/default.yaml", cfg->input_style());

@@ -95,7 +95,7 @@ void replayHeldKeys(FcitxRime* record) {
 }
 
 void reportUsage(const std::string& text) {
-    const bool fiveStroke = NorvishCfg::instance()->input_mode() == 2;
+    const bool fiveStroke = NorvishCfg::instance()->usesFiveStroke();
     NubiApi::StatLog(fiveStroke ? "wubiWordCount" : "pinyinWordCount", key_rules::countCharacters(text));
     NubiApi::StatLog(fiveStroke ? "wubiCount" : "pinyinCount", 1);
 }
@@ -125,7 +125,7 @@ KeyOutcome runSession(FcitxKeySym sym, unsigned state) {
             sess.Reset(&e, false);
         }
     } else if (sym == FcitxKey_Return) {
-        const bool enterClears = cfg->input_mode() == 2 && cfg->five_stroke_enter_function() == 2;
+        const bool enterClears = cfg->usesFiveStroke() && cfg->fiveStrokeEnter() == FiveStrokeEnter::ClearCode;
         if (!enterClears) out.rawLetters = sess.DisplayWords();
         sess.Reset(&e, false);
     }
@@ -180,7 +180,7 @@ INPUT_RETURN_VALUE FcitxRimeDoInput(void* arg, FcitxKeySym sym, unsigned int sta
         case CompanionLink::Take::Empty: break;
         }
     }
-    if (NorvishCfg::instance()->enzh() == 1) {
+    if (NorvishCfg::instance()->typesChinese()) {
         if (key_rules::belongsToApplication(state)) return IRV_TO_PROCESS;
         FcitxInputState* input = FcitxInstanceGetInputState(record->owner);
         const FcitxKeySym rawSym = static_cast<FcitxKeySym>(FcitxInputStateGetKeySym(input));

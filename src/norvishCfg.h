@@ -24,6 +24,7 @@
 #include "file_stamp.h"
 #include "inifile.h"
 #include "mutex.h"
+#include "norvishCfgValues.h"
 
 class NorvishCfg {
 public:
@@ -89,6 +90,21 @@ public:
     std::string simplified_traditional_value();
     bool full_half_angle_enable();
     std::string full_half_angle_value();
+
+    // ---- the integer keys by meaning (norvishCfgValues.h) ----
+    InputMode inputMode() { return static_cast<InputMode>(input_mode()); }
+    Language language() { return static_cast<Language>(enzh()); }
+    StatusBarDisplay statusBarDisplay() { return static_cast<StatusBarDisplay>(status_bar_display()); }
+    CandidateLayout candidateLayout() { return static_cast<CandidateLayout>(candidate_column_style()); }
+    PhoneticHabit phoneticHabit() { return static_cast<PhoneticHabit>(phonetic_habit()); }
+    FiveStrokeEnter fiveStrokeEnter() { return static_cast<FiveStrokeEnter>(five_stroke_enter_function()); }
+    FiveStrokeStyle fiveStrokeStyle() { return static_cast<FiveStrokeStyle>(input_style()); }
+
+    // The rules more than one part of the module decides by.
+    bool usesFiveStroke() { return inputMode() == InputMode::FiveStroke; }
+    // The scheme chosen; it applies only while pinyin is typed.
+    bool usesDoublePinyin() { return phoneticHabit() == PhoneticHabit::DoublePinyin; }
+    bool typesChinese() { return language() == Language::Chinese; }
 
     // ---- persisting setters: re-read the file, set the key, save ----
     // Result: 0, or the INI library's code (the value in memory is set

@@ -28,18 +28,18 @@ struct Texts {
 };
 
 Texts enzhTexts() {
-    const char* text = tr(cfg()->enzh() == 1 ? "中文" : "英文");
+    const char* text = tr(cfg()->typesChinese() ? "中文" : "英文");
     return {text, text};
 }
 Texts wupinTexts() {
-    return cfg()->input_mode() == 2 ? Texts{"五笔", tr("五笔正在使用")} : Texts{"拼音", tr("拼音正在使用")};
+    return cfg()->usesFiveStroke() ? Texts{"五笔", tr("五笔正在使用")} : Texts{"拼音", tr("拼音正在使用")};
 }
 Texts shuangpinTexts() {
-    const char* text = tr(cfg()->phonetic_habit() == 2 ? "双拼" : "全拼");
+    const char* text = tr(cfg()->usesDoublePinyin() ? "双拼" : "全拼");
     return {text, text};
 }
 Texts statusBarTexts() {
-    const char* text = cfg()->status_bar_display() != 0 ? "显示状态栏" : "隐藏状态栏";
+    const char* text = cfg()->statusBarDisplay() != StatusBarDisplay::Hidden ? "显示状态栏" : "隐藏状态栏";
     return {text, tr(text)};
 }
 
@@ -47,13 +47,13 @@ void setTexts(FcitxInstance* instance, const char* name, const Texts& texts) {
     FcitxUISetStatusString(instance, name, texts.shortText, texts.longText);
 }
 
-const char* enzhIcon(void*) { return cfg()->enzh() == 1 ? "@wenlora-active" : "@wenlora-inactive"; }
-const char* wupinIcon(void*) { return cfg()->input_mode() == 2 ? "@wenlora-wubi" : "@wenlora-pinyin"; }
+const char* enzhIcon(void*) { return cfg()->typesChinese() ? "@wenlora-active" : "@wenlora-inactive"; }
+const char* wupinIcon(void*) { return cfg()->usesFiveStroke() ? "@wenlora-wubi" : "@wenlora-pinyin"; }
 const char* shuangpinIcon(void*) {
-    return cfg()->phonetic_habit() == 2 ? "@wenlora-shuangpin" : "@wenlora-quanpin";
+    return cfg()->usesDoublePinyin() ? "@wenlora-shuangpin" : "@wenlora-quanpin";
 }
 const char* statusBarIcon(void*) {
-    return cfg()->status_bar_display() == 1 ? "@wenlora-status-active" : "@wenlora-status-inactive";
+    return cfg()->statusBarDisplay() == StatusBarDisplay::Shown ? "@wenlora-status-active" : "@wenlora-status-inactive";
 }
 
 // The items are registered with the binding, not the record (see
@@ -103,7 +103,7 @@ void FcitxRimeUpdateModeTexts(FcitxRime* record) {
 void FcitxRimeToggleEnzh(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
     FcitxInstance* instance = record->owner;
-    const bool chinese = cfg()->enzh() == 1;
+    const bool chinese = cfg()->typesChinese();
     punctuationFromEnglish = false;
     // Punctuation follows the language: Chinese punctuation off when going
     // to English, back on when coming back.
@@ -111,14 +111,14 @@ void FcitxRimeToggleEnzh(void* arg) {
         (chinese ? host_status::widePunctuation(instance) : host_status::latinPunctuation(instance))) {
         host_status::toggle(instance, "punc");
     }
-    cfg()->enzh(chinese ? 2 : 1);
+    cfg()->enzh(storedValue(chinese ? Language::English : Language::Chinese));
     FcitxRimeUpdateStatus(record);
     if (wenloraIsCurrent(instance)) FcitxRimeResetImpl(record);
 }
 
 void FcitxRimeStartInChinese() {
-    punctuationFromEnglish = cfg()->enzh() == 2;
-    cfg()->enzh(1);
+    punctuationFromEnglish = cfg()->language() == Language::English;
+    cfg()->enzh(storedValue(Language::Chinese));
 }
 
 void FcitxRimeSettleStartPunctuation(FcitxInstance* instance) {
@@ -131,23 +131,26 @@ void FcitxRimeSettleStartPunctuation(FcitxInstance* instance) {
 
 void FcitxRimeToggleWuPin(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
-    cfg()->input_mode(cfg()->input_mode() == 2 ? 1 : 2);
+    cfg()->input_mode(storedValue(cfg()->usesFiveStroke() ? InputMode::Pinyin : InputMode::FiveStroke));
     setTexts(record->owner, "wenlora-wupin", wupinTexts());
     FcitxRimeResetImpl(record);
 }
 
 void FcitxRimeToggleshuangpin(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
-    cfg()->phonetic_habit(cfg()->phonetic_habit() == 2 ? 1 : 2);
+    cfg()->phonetic_habit(
+        storedValue(cfg()->usesDoublePinyin() ? PhoneticHabit::FullPinyin : PhoneticHabit::DoublePinyin));
     setTexts(record->owner, "wenlora-shuangpin", shuangpinTexts());
-    cfg()->input_mode(1);  // choosing a pinyin scheme means typing pinyin
+    cfg()->input_mode(storedValue(InputMode::Pinyin));  // choosing a pinyin scheme means typing pinyin
     setTexts(record->owner, "wenlora-wupin", wupinTexts());
     FcitxRimeResetImpl(record);
 }
 
 void FcitxRimeToggleStatusBarDisplay(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
-    cfg()->status_bar_display(cfg()->status_bar_display() != 0 ? 0 : 1);
+    cfg()->status_bar_display(storedValue(cfg()->statusBarDisplay() != StatusBarDisplay::Hidden
+                                                     ? StatusBarDisplay::Hidden
+                                                     : StatusBarDisplay::Shown));
     setTexts(record->owner, "wenlora-statusbar", statusBarTexts());
 }
 
@@ -177,7 +180,7 @@ INPUT_RETURN_VALUE ToggleFcitxRimeChineseEnglishPunctuationHotkey(void* arg) {
     FcitxInstance* instance = record->owner;
     if (!host_status::visible(instance, "punc")) return IRV_TO_PROCESS;
     punctuationFromEnglish = false;  // the user chooses the punctuation
-    if (cfg()->enzh() == 2 && host_status::latinPunctuation(instance)) {
+    if (cfg()->language() == Language::English && host_status::latinPunctuation(instance)) {
         FcitxRimeToggleEnzh(record);  // back to Chinese, with Chinese punctuation
     } else {
         host_status::toggle(instance, "punc");

@@ -60,9 +60,9 @@ ZorSession::~ZorSession() {
 
 NorvishCfg& ZorSession::cfg() { return cfg_ ? *cfg_ : *NorvishCfg::instance(); }
 
-bool ZorSession::isFiveStroke() { return cfg().input_mode() == 2; }
-bool ZorSession::isDoublePinyin() { return !isFiveStroke() && cfg().phonetic_habit() == 2; }
-bool ZorSession::isFullPinyin() { return !isFiveStroke() && !isStroke_ && cfg().phonetic_habit() != 2; }
+bool ZorSession::isFiveStroke() { return cfg().usesFiveStroke(); }
+bool ZorSession::isDoublePinyin() { return !isFiveStroke() && cfg().usesDoublePinyin(); }
+bool ZorSession::isFullPinyin() { return !isFiveStroke() && !isStroke_ && !cfg().usesDoublePinyin(); }
 bool ZorSession::fiveStrokeCodeFull() { return isFiveStroke() && keys_.size() >= kFiveStrokeCodeKeys; }
 
 bool ZorSession::hasCandidates() {
@@ -91,7 +91,7 @@ bool ZorSession::Init(Engine* e) {
         method = WB_26;
     } else if (isStroke_) {
         method = U_STROKE;
-    } else if (c.phonetic_habit() == 2) {
+    } else if (c.usesDoublePinyin()) {
         method = DP_26 | correct;
     }
     int rc = e->SetParam(inst_, ZOR_PARAM_METHOD, method);
@@ -215,7 +215,7 @@ int ZorSession::ProcessKey(Engine* e, ZorKeySym key) {
             // A letter that no code goes on with takes the code's first
             // candidate and begins the next code, as five-stroke typists
             // type on. Mixed with pinyin, a longer pinyin word may go on.
-            if (cfg().input_style() == 1 && leftOffset_ == 0) {
+            if (cfg().fiveStrokeStyle() == FiveStrokeStyle::MixedWithPinyin && leftOffset_ == 0) {
                 const size_t before = keys_.size();
                 BtnAToZ(static_cast<char>(key));
                 if (keys_.size() > before) {
