@@ -31,11 +31,13 @@ const DesignFloors kLightDesign = {{"lineEdit", 2.6},   {"label_36", 3.8},      
                                    {"phraseTable", 1.6}, {"categoryTable", 1.6}};
 
 // Dialogs: white on the brand blue of the main button (3.6:1), the login's
-// links in the same blue, the grey hint of the login's password (4.0:1) and
-// the sync dialog's orange "正在同步..." (3.8:1).
+// links in the same blue, the grey hints of the login's number and password
+// (4.0:1; whether a hint is measured depends on which field has the focus
+// when the picture is taken) and the sync dialog's orange "正在同步..." (3.8:1).
 const DesignFloors kLightDialogs = {{"pushButton", 3.5},
                                     {"pushButton_2", 3.5},
                                     {"pushButton_3", 3.5},
+                                    {"lineEdit", 3.9},
                                     {"lineEdit_2", 3.9},
                                     {"label_3", 3.8}};
 

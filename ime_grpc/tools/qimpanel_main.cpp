@@ -83,6 +83,11 @@ int toggleOnce() {
 }
 
 int runPanel() {
+    // Taken first: a starter that dies while the link starts up must still be
+    // noticed. Once it is gone the panel is adopted by another process; one
+    // started by init itself has no starter to watch.
+    const pid_t starter = getppid();
+
     // Signals are taken by sigwait below, never by a handler on a random thread.
     sigset_t signals;
     sigemptyset(&signals);
@@ -96,9 +101,6 @@ int runPanel() {
     link->NewGrpcClient(companion::kClientQimpanel);
     std::cout << "wenlora-qimpanel: running" << std::endl;
 
-    // Once the starter is gone the panel is adopted by another process; one
-    // started by init itself has no starter to watch.
-    const pid_t starter = getppid();
     const timespec watchPeriod{0, 250 * 1000 * 1000};
     for (;;) {
         const int sig = sigtimedwait(&signals, nullptr, &watchPeriod);
