@@ -222,7 +222,11 @@ TEST(PanelKeeper, TwoSessionsOfOneUserKeepEachTheirOwnPanel) {
     ASSERT_GT(firstPanel, 0);
     const bool leftoverEnded = reapedWithin(leftover, 3000ms);
     EXPECT_TRUE(leftoverEnded) << "the stale panel of the same display is ended";
-    EXPECT_EQ(process_table::environmentValue(firstPanel, "DISPLAY"), ":71");
+    // Until the child has exec'd, /proc shows the environment it was forked with.
+    std::string firstDisplay;
+    for (int i = 0; i < 300 && (firstDisplay = process_table::environmentValue(firstPanel, "DISPLAY")) != ":71"; ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(firstDisplay, ":71");
 
     options.display = ":73";
     second.start(options);
