@@ -35,7 +35,7 @@ int paserIatResultPgs(const char* text, std::string& ans, IatResultType& type, b
         }
     }
     // The recognised text is what the user said: debug level only.
-    VEXLELOG_DEBUG("paserIatResultPgs | ans:%s, resultType:%d, isLast:%d", ans.c_str(), (int)type, (int)last);
+    VEXLELOG_DEBUG("paserIatResultPgs | ans:%s, resultType:%d, isLast:%d", ans.c_str(), static_cast<int>(type), static_cast<int>(last));
     return 0;
 }
 

@@ -19,7 +19,7 @@ Record::~Record() { StopRecord(); }
 
 void Record::closeLocked() {
     if (in_stream) {
-        Pa_CloseStream(static_cast<PaStream*>(in_stream));
+        Pa_CloseStream(in_stream);
         in_stream = nullptr;
     }
     if (paInitialised_) {

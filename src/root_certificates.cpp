@@ -40,7 +40,10 @@ bool setTlsPeerName(SSL* ssl, const std::string& host, std::string* error) {
     X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
     const bool ok = isAddress ? X509_VERIFY_PARAM_set1_ip_asc(param, host.c_str()) == 1
                               : (SSL_set1_host(ssl, host.c_str()) == 1 &&
-                                 SSL_set_tlsext_host_name(ssl, host.c_str()) == 1);
+                                 // The library's SSL_set_tlsext_host_name macro hides a C cast;
+                                 // this is the same call with the cast spelled out.
+                                 SSL_ctrl(ssl, SSL_CTRL_SET_TLSEXT_HOSTNAME, TLSEXT_NAMETYPE_host_name,
+                                          const_cast<char*>(host.c_str())) == 1);
     if (!ok && error) *error = "cannot check the peer name " + host;
     return ok;
 }

@@ -20,7 +20,7 @@ int Engine::init(const void* modelData, std::uint64_t modelSize) {
     session_.reset();
     model_.close();
     if (modelData == nullptr || modelSize == 0) return Inkra_ERR_INVALID_ARGUMENT;
-    return model_.open(modelData, static_cast<std::size_t>(modelSize)) ? Inkra_OK : Inkra_ERR_BAD_MODEL;
+    return model_.open(modelData, modelSize) ? Inkra_OK : Inkra_ERR_BAD_MODEL;
 }
 
 int Engine::loadBlocks(const INKRA_FST_PARAM* blocks) {
@@ -70,7 +70,7 @@ int Engine::processPoints(const Inkra_POINT_T* points, std::uint64_t count) {
     // still has its points read: they start a new one.
     if (!session_) session_.emplace();
     std::vector<Point> converted;
-    converted.reserve(static_cast<std::size_t>(count));
+    converted.reserve(count);
     for (std::uint64_t i = 0; i < count; ++i) converted.push_back(Point{points[i].x, points[i].y});
     session_->addPoints(converted);
     return Inkra_OK;

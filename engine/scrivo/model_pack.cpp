@@ -22,8 +22,8 @@ bool splitModel(std::string_view block, ModelParts& out) {
         size |= std::uint64_t(static_cast<unsigned char>(block[kMagic.size() + i])) << (8 * i);
     }
     if (size > block.size() - header) return false;
-    out.shapes = block.substr(header, static_cast<std::size_t>(size));
-    out.strokes = block.substr(header + static_cast<std::size_t>(size));
+    out.shapes = block.substr(header, size);
+    out.strokes = block.substr(header + size);
     return true;
 }
 

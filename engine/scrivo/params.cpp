@@ -26,7 +26,7 @@ int Params::set(int param, std::uint64_t value) {
         return Inkra_OK;
     case Inkra_PARAM_MAXCANDNUM:
         if (value < 1 || value > Inkra_MAX_CANDNUM_LIMIT) return Inkra_ERR_INVALID_PARAM;
-        maxCandidates = static_cast<std::size_t>(value);
+        maxCandidates = value;
         return Inkra_OK;
     default:
         return Inkra_ERR_INVALID_PARAM;

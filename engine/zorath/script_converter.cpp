@@ -21,13 +21,13 @@ void* open(const char* config) {
 ScriptConverter::ScriptConverter() : toSimplified_(open(OPENCC_DEFAULT_CONFIG_TRAD_TO_SIMP)) {}
 
 ScriptConverter::~ScriptConverter() {
-    if (toTraditional_) opencc_close(static_cast<opencc_t>(toTraditional_));
-    if (toSimplified_) opencc_close(static_cast<opencc_t>(toSimplified_));
+    if (toTraditional_) opencc_close(toTraditional_);
+    if (toSimplified_) opencc_close(toSimplified_);
 }
 
 std::string ScriptConverter::convert(void* handle, const std::string& text) {
     if (!handle || text.empty()) return text;
-    char* converted = opencc_convert_utf8(static_cast<opencc_t>(handle), text.c_str(), text.size());
+    char* converted = opencc_convert_utf8(handle, text.c_str(), text.size());
     if (!converted) return text;
     std::string out(converted);
     opencc_convert_utf8_free(converted);

@@ -33,7 +33,7 @@ char* cur_time(char* buf, bool no_path_char, bool sht_fmt, time_t, unsigned) {
     return buf;
 }
 
-int getpid() { return static_cast<int>(::getpid()); }
+int getpid() { return ::getpid(); }
 
 unsigned long thr_self() { return static_cast<unsigned long>(::syscall(SYS_gettid)); }
 

@@ -208,7 +208,9 @@ TEST(StrokeKinds, DirectionAndTurnsGiveTheKind) {
         const KindCosts costs = kindCostsOf(c.stroke);
         EXPECT_EQ(costs[c.kind], 0.0) << c.name;
         for (int k = 1; k <= 5; ++k) {
-            if (k != c.kind) EXPECT_GT(costs[k], 0.5) << c.name << " as " << k;
+            if (k != c.kind) {
+                EXPECT_GT(costs[k], 0.5) << c.name << " as " << k;
+            }
         }
     }
     // A wobble or the bend of a falling stroke is no turn; a vertical stroke

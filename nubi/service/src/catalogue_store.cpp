@@ -87,7 +87,7 @@ bool parseCount(const std::string& text, size_t& out) {
     for (char c : text) {
         if (c < '0' || c > '9') return false;
     }
-    out = static_cast<size_t>(std::strtoul(text.c_str(), nullptr, 10));
+    out = std::strtoul(text.c_str(), nullptr, 10);
     return true;
 }
 

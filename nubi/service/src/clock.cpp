@@ -9,7 +9,7 @@ namespace {
 std::atomic<int64_t> clockOffset{0};
 }
 
-int64_t nowSeconds() { return static_cast<int64_t>(::time(nullptr)) + clockOffset.load(); }
+int64_t nowSeconds() { return ::time(nullptr) + clockOffset.load(); }
 
 namespace testing {
 void advanceClock(int64_t seconds) { clockOffset.fetch_add(seconds); }

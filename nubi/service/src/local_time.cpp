@@ -6,7 +6,7 @@ namespace nubi {
 
 namespace {
 std::string format(int64_t seconds, const char* pattern) {
-    std::time_t t = static_cast<std::time_t>(seconds);
+    std::time_t t = seconds;
     std::tm parts {};
     localtime_r(&t, &parts);
     char buffer[32];

@@ -152,7 +152,7 @@ int fileCounts(const ServiceContext& ctx, const std::string& filing) {
         const std::string event = stringField(record, "event");
         if (event.empty()) continue;
         Json::Value& day = stats["counts"][localDay(intField(record, "t"))];
-        day[event] = Json::Int64(intField(day, event.c_str()) + intField(record, "count"));
+        day[event] = intField(day, event.c_str()) + intField(record, "count");
     }
     if (!saveStats(ctx, stats, error)) return ctx.storageFailure(error);
     return removeFile(filing, error) ? rc::kOk : ctx.storageFailure(error);
@@ -188,7 +188,7 @@ int fileCache(const ServiceContext& ctx, const char* cache, FileStep step) {
 int cacheCount(const std::string& event, int count) {
     if (event.empty() || event.size() > kMaxEventNameBytes) return rc::kInvalidArgument;
     Json::Value record(Json::objectValue);
-    record["t"] = Json::Int64(nowSeconds());
+    record["t"] = nowSeconds();
     record["event"] = event;
     record["count"] = count;
     return appendToCache(kCountCache, record);
@@ -199,7 +199,7 @@ int cacheRecord(const char* kind, const std::string& name, const std::string& js
         return rc::kInvalidArgument;
     }
     Json::Value record(Json::objectValue);
-    record["t"] = Json::Int64(nowSeconds());
+    record["t"] = nowSeconds();
     record["kind"] = kind;
     record["name"] = name;
     Json::Value data;

@@ -102,7 +102,7 @@ int sendVerificationCode(int flow, const std::string& phone) {
     record["salt"] = salt;
     record["hash"] = hashCode(code, salt);
     record["sentAt"] = Json::Int64(now);
-    record["expires"] = Json::Int64(now + kCodeLifetimeSeconds);
+    record["expires"] = now + kCodeLifetimeSeconds;
     record["triesLeft"] = kCodeTries;
     record["state"] = kStateSent;
     if (!saveRecord(ctx, layout::kVerify, key, record, error)) return ctx.storageFailure(error);
@@ -135,9 +135,9 @@ int checkVerificationCode(const std::string& code) {
     if (isSixDigits(code) &&
         equalInConstantTime(hashCode(code, stringField(record, "salt")), stringField(record, "hash"))) {
         record["state"] = kStateVerified;
-        record["verifiedAt"] = Json::Int64(nowSeconds());
+        record["verifiedAt"] = nowSeconds();
     } else {
-        record["triesLeft"] = Json::Int64(triesLeft - 1);
+        record["triesLeft"] = triesLeft - 1;
         result = rc::kCodeWrong;
     }
     std::string error;
