@@ -47,7 +47,7 @@ set(norvish_module_sources
     ${CMAKE_CURRENT_LIST_DIR}/module/panel_keeper.cpp
     ${CMAKE_CURRENT_LIST_DIR}/module/process_table.cpp
     ${CMAKE_CURRENT_LIST_DIR}/module/companion_link_grpc.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/module/companion_host.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/module/module_companion_host.cpp
     ${CMAKE_CURRENT_LIST_DIR}/module/dictation_link_iat.cpp)
 set(norvish_module_links norvish_core nubi wenlora_foundation wenlora_inifile wenlora_paths
     wenlora_grpc_wapper wenlora_usage_reporter wenlora_dictation

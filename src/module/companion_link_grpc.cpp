@@ -2,7 +2,7 @@
 // its commit queue, given the module's host calls and usage reporter.
 #include "companion_link.h"
 
-#include "companion_host.h"
+#include "module_companion_host.h"
 #include "fcitx-norvish.h"
 #include "grpcWapper.h"
 #include "nubiUsageReporter.h"

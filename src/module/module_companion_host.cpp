@@ -1,4 +1,4 @@
-#include "companion_host.h"
+#include "module_companion_host.h"
 
 #include <fcitx/addon.h>
 #include <fcitx/instance.h>
