@@ -35,8 +35,11 @@ set(norvish_module_sources
     ${CMAKE_CURRENT_LIST_DIR}/input/candidate_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/input/preedit_layout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/input/status_items.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/input/status_display.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/input/input_reset.cpp
     ${CMAKE_CURRENT_LIST_DIR}/input/host_status.cpp
     ${CMAKE_CURRENT_LIST_DIR}/imehotkey.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/module/module_state.cpp
     ${CMAKE_CURRENT_LIST_DIR}/module/module_binding.cpp
     ${CMAKE_CURRENT_LIST_DIR}/module/module_env.cpp
     ${CMAKE_CURRENT_LIST_DIR}/module/host_call_queue.cpp

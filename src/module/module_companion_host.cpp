@@ -5,8 +5,9 @@
 
 #include <cstring>
 
-#include "fcitx-norvish.h"
 #include "host_call_queue.h"
+#include "module_state.h"
+#include "status_display.h"
 #include "status_items.h"
 
 bool ModuleCompanionHost::isClassicUiCurrent() { return classicUi_.load(); }
