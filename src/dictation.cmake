@@ -10,7 +10,7 @@ pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
 add_library(wenlora_dictation STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/record.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/hmacSha256.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/dictation/root_certificates.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/root_certificates.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/dictation/iatFrames.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/dictation/iatResult.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/iatWBSess.cpp
