@@ -4,30 +4,30 @@
 find_package(X11 REQUIRED)
 
 add_library(wenlora_x11_fakeinput STATIC X11Fakeinput.cpp)
-target_include_directories(wenlora_x11_fakeinput PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_include_directories(wenlora_x11_fakeinput PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/companion)
 target_link_libraries(wenlora_x11_fakeinput
     PUBLIC wenlora_link_common
     PRIVATE X11::X11 X11::Xtst)
 
-# GrpcWapper. grpcWapperRoutes.cpp says which handler takes each request;
-# grpcWapperHwr.cpp and grpcWapperThesaurus.cpp are the handwriting and
-# category-dictionary handlers; whoever fills them adds what they need to
-# this target.
+# GrpcWapper. companion/grpcWapperRoutes.cpp says which handler takes each
+# request; companion/grpcWapperHwr.cpp and companion/grpcWapperThesaurus.cpp
+# are the handwriting and category-dictionary handlers; whoever fills them
+# adds what they need to this target.
 add_library(wenlora_grpc_wapper STATIC
-    focus_history.cpp
+    companion/focus_history.cpp
     grpcWapper.cpp
-    grpcWapperHwr.cpp
-    grpcWapperThesaurus.cpp
-    grpcWapperRoutes.cpp
-    pause_key_pacer.cpp)
-target_include_directories(wenlora_grpc_wapper PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    companion/grpcWapperHwr.cpp
+    companion/grpcWapperThesaurus.cpp
+    companion/grpcWapperRoutes.cpp
+    companion/pause_key_pacer.cpp)
+target_include_directories(wenlora_grpc_wapper PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/companion)
 target_link_libraries(wenlora_grpc_wapper
     PUBLIC wenlora_link_server wenlora_x11_fakeinput wenlora_foundation)
 
 # Usage reports of the companion programs to the online-service library; the
 # module links it and hands a NubiUsageReporter to GrpcWapper.
-add_library(wenlora_usage_reporter STATIC nubiUsageReporter.cpp)
-target_include_directories(wenlora_usage_reporter PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+add_library(wenlora_usage_reporter STATIC companion/nubiUsageReporter.cpp)
+target_include_directories(wenlora_usage_reporter PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/companion)
 target_link_libraries(wenlora_usage_reporter PUBLIC nubi)
 
 set_target_properties(wenlora_x11_fakeinput wenlora_grpc_wapper wenlora_usage_reporter PROPERTIES

@@ -2,18 +2,19 @@
 # engine with its resources, and the typing session. No fcitx here: the
 # module links this library and drives it (see zor_session.h).
 add_library(norvish_core STATIC
-    file_stamp.cpp
+    core/file_stamp.cpp
     norvishCfg.cpp
-    norvishCfgEdit.cpp
-    setting_switches.cpp
-    zor_text.cpp
+    core/norvishCfgEdit.cpp
+    core/setting_switches.cpp
+    core/zor_text.cpp
     zor_engine.cpp
-    zor_resources.cpp
-    custom_phrases.cpp
-    startup_resources.cpp
+    core/zor_resources.cpp
+    core/custom_phrases.cpp
+    core/startup_resources.cpp
     zor_session.cpp)
 target_include_directories(norvish_core PUBLIC
     ${CMAKE_CURRENT_SOURCE_DIR}
+    ${CMAKE_CURRENT_SOURCE_DIR}/core
     ${CMAKE_CURRENT_SOURCE_DIR}/include)
 target_link_libraries(norvish_core PUBLIC
     wenlora_foundation wenlora_inifile wenlora_paths Threads::Threads ${CMAKE_DL_LIBS})

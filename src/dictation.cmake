@@ -11,20 +11,20 @@ add_library(wenlora_dictation STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/record.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/hmacSha256.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/root_certificates.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/iatFrames.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/iatResult.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/dictation/iatFrames.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/dictation/iatResult.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/iatWBSess.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/dictationSettings.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/dictationQuota.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/dictationNubi.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/speechParam.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/dictation/dictationSettings.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/dictation/dictationQuota.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/dictation/dictationNubi.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/dictation/speechParam.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/voiceCommitMgr.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/IatWBWapper.cpp)
 # Linked into the fcitx module: position independent, and nothing of ours
 # (Boost.Asio, Beast, JsonCpp instances) visible to the host process.
 set_target_properties(wenlora_dictation PROPERTIES
     POSITION_INDEPENDENT_CODE ON CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-target_include_directories(wenlora_dictation PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_include_directories(wenlora_dictation PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/dictation)
 target_link_libraries(wenlora_dictation
     PUBLIC wenlora_foundation wenlora_inifile wenlora_paths Boost::system Boost::thread
            OpenSSL::SSL OpenSSL::Crypto PkgConfig::JSONCPP

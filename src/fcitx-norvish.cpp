@@ -13,35 +13,31 @@
 #include "companion_link.h"
 #include "dictation_link.h"
 #include "dumptool.h"
-#include "engine_folder.h"
 #include "engine_load_step.h"
+#include "engine_loader.h"
 #include "engine_startup.h"
 #include "host_call_queue.h"
-#include "host_status.h"
 #include "imehotkey.h"
+#include "input_reset.h"
 #include "key_handling.h"
-#include "key_rules.h"
 #include "module_binding.h"
 #include "module_env.h"
+#include "module_state.h"
 #include "mutex.h"
 #include "norvishCfg.h"
 #include "panel_keeper.h"
+#include "status_display.h"
 #include "status_items.h"
 #include "text_toolkit.h"
+#include "translated_text.h"
 #include "vexlelog.h"
 #include "wenlora_paths.h"
-
-// Defined first: the threads below use them and are destroyed (stopped and
-// joined) before them when the process ends without Destroy.
-Engine e;
-ZorSession sess;
-bool atStartingStatus = true;
+#include "zor_engine.h"
+#include "zor_session.h"
 
 namespace {
 
-EngineLoader g_engineLoader;
 PanelKeeper g_panelKeeper;
-CIMEHotKeyMgr* photkeymgr = nullptr;
 
 // The host timer that carries out calls posted by other threads.
 constexpr long kHostTickMs = 100;
@@ -96,6 +92,22 @@ void registerHooks(FcitxInstance* instance) {
     FcitxInstanceRegisterIMChangedHook(instance, hook);
 }
 
+// What the candidate window's controls and the hotkeys do: the key
+// handler's and the toggles' (neither the window nor the hotkey manager
+// knows them).
+void wireActions() {
+    CandidateActions candidates;
+    candidates.choose = FcitxRimeGetCandWord;
+    candidates.page = FcitxRimePaging;
+    setCandidateActions(candidates);
+    HotkeyActions hotkeys;
+    hotkeys.inputEngine = ToggleFcitxRimeInputEngineHotkey;
+    hotkeys.chineseEnglishPunctuation = ToggleFcitxRimeChineseEnglishPunctuationHotkey;
+    hotkeys.simplifiedTraditional = ToggleFcitxRimeSimplifiedTraditionalHotkey;
+    hotkeys.fullHalfAngle = ToggleFcitxRimeFullHalfAngleHotkey;
+    CIMEHotKeyMgr::setActions(hotkeys);
+}
+
 void registerInputMethod(FcitxRime* record) {
     FcitxIMIFace iface;
     std::memset(&iface, 0, sizeof iface);
@@ -119,7 +131,7 @@ int engineWaitLimitMs() {
 }
 
 void startThreads() {
-    g_engineLoader.start([] { return engineLoadStep(e); }, [] { nubiAction(*NorvishCfg::instance()); },
+    engineLoader().start([] { return engineLoadStep(e); }, [] { nubiAction(*NorvishCfg::instance()); },
                          kOnlineServicePeriod);
     PanelKeeper::Options panel;
     panel.program = wenlora::paths::applicationsDir() + "/wenlora-qimpanel";
@@ -129,37 +141,7 @@ void startThreads() {
     g_panelKeeper.start(panel);
 }
 
-// The host redraws a status when it is toggled; two toggles redraw it with
-// its value kept.
-void redrawHostStatuses(FcitxInstance* instance) {
-    for (const char* name : {"chttrans", "punc", "fullwidth"}) {
-        if (!host_status::visible(instance, name)) continue;
-        host_status::toggle(instance, name);
-        host_status::toggle(instance, name);
-    }
-}
-
 }  // namespace
-
-EngineLoader& engineLoader() { return g_engineLoader; }
-
-bool engineReady() { return g_engineLoader.state() == EngineState::Ready; }
-
-
-bool wenloraIsCurrent(FcitxInstance* instance) {
-    FcitxIM* im = FcitxInstanceGetCurrentIM(instance);
-    return im && im->uniqueName && std::strcmp(im->uniqueName, "wenlora") == 0;
-}
-
-bool commitToFocused(FcitxRime* record, const char* text) {
-    FcitxInputContext* ic = FcitxInstanceGetCurrentIC(record->owner);
-    if (!ic) {
-        VEXLELOG_WARN("commitToFocused | no input context has the focus: nothing committed");
-        return false;
-    }
-    FcitxInstanceCommitString(record->owner, ic, text);
-    return true;
-}
 
 void* FcitxRimeCreate(FcitxInstance* instance) {
     // The environment first: every thread and program started below sees it.
@@ -182,6 +164,7 @@ void* FcitxRimeCreate(FcitxInstance* instance) {
     module_binding::bind(record);
     atStartingStatus = true;
     resetKeyBookkeeping();
+    wireActions();
     registerInputMethod(record);
     FcitxRimeRegisterStatusItems(record);
     registerHooks(instance);
@@ -204,7 +187,7 @@ void FcitxRimeDestroy(void* arg) {
     companionLink().stop();
     dictationLink().destroy();
     g_panelKeeper.stop();
-    g_engineLoader.stop();
+    engineLoader().stop();
 
     if (g_tickArmed) FcitxInstanceRemoveTimeoutById(record->owner, g_tickId);
     g_tickArmed = false;
@@ -244,46 +227,6 @@ void FcitxRimeReset(void* arg) {
     resetKeyBookkeeping();
     // A companion commit whose Pause key was lost with the focus change.
     companionLink().wakeCommitQueue();
-}
-
-void FcitxRimeResetImpl(void* arg) {
-    FcitxRime* record = static_cast<FcitxRime*>(arg);
-    FcitxInstance* instance = record->owner;
-    NorvishCfg* cfg = NorvishCfg::instance();
-    hostCalls().drain(record);
-
-    FcitxInputState* input = FcitxInstanceGetInputState(instance);
-    if (key_rules::isShift(FcitxInputStateGetKeySym(input)) && cfg->exchange_handle()) {
-        std::string letters;
-        {
-            mutex_guard<thread_mutex> guard(sess.SessionLock());
-            letters = sess.DisplayWords();
-        }
-        if (!letters.empty()) commitToFocused(record, letters.c_str());
-    }
-    if (dictationLink().isWorking()) dictationLink().stop();
-
-    // Resets come at every focus change: the file is read only when another
-    // program (or the module's own persisting setter) changed it.
-    if (cfg->checkCfgUpdated()) cfg->reloadCfg();
-    if (photkeymgr) photkeymgr->UpdateHotKey();
-    if (cfg->usesFiveStroke()) {
-        const std::string configDir = wenlora::paths::configDir();
-        if (!configDir.empty()) {
-            const int rc = engine_folder::changeWubiStyle(configDir + "/res/build/default.yaml", cfg->input_style());
-            if (rc != 0) VEXLELOG_ERROR("FcitxRimeResetImpl | changeWubiStyle ret:%d", rc);
-        }
-    }
-    FcitxRimeUpdateModeTexts(record);
-    redrawHostStatuses(instance);
-    if (engineReady()) {
-        mutex_guard<thread_mutex> guard(sess.SessionLock());
-        sess.Reset(&e, true);
-    }
-    FcitxInstanceCleanInputWindow(instance);
-    FcitxUIUpdateInputWindow(instance);
-    companionLink().setZorEngineInst(&e);
-    companionLink().setZorSession(&sess);
 }
 
 void FcitxRimeReloadConfig(void* arg) {

@@ -1,7 +1,8 @@
 # The module's handwriting recogniser and its commands for the handwriting
 # pad, and the category-dictionary commands of the settings program. Both are
-# handlers of GrpcWapper (grpcWapperHwr.cpp, grpcWapperThesaurus.cpp, built
-# in companion.cmake); the libraries here hold what they stand on.
+# handlers of GrpcWapper (companion/grpcWapperHwr.cpp,
+# companion/grpcWapperThesaurus.cpp, built in companion.cmake); the libraries
+# here hold what they stand on.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CELLDICT_LIBZIP REQUIRED IMPORTED_TARGET libzip)
 find_package(jsoncpp CONFIG REQUIRED)
@@ -11,10 +12,11 @@ find_package(jsoncpp CONFIG REQUIRED)
 # document and the answer's results document.
 add_library(wenlora_hwr STATIC
     hwr_engine.cpp
-    hwr_points.cpp
-    hwr_results.cpp)
+    companion/hwr_points.cpp
+    companion/hwr_results.cpp)
 target_include_directories(wenlora_hwr PUBLIC
     ${CMAKE_CURRENT_SOURCE_DIR}
+    ${CMAKE_CURRENT_SOURCE_DIR}/companion
     ${CMAKE_CURRENT_SOURCE_DIR}/include)
 target_link_libraries(wenlora_hwr
     PUBLIC wenlora_foundation wenlora_paths
@@ -24,12 +26,12 @@ wenlora_embeddable_library(wenlora_hwr)
 # Category dictionaries: which paths a request may name, unpacking and
 # writing a downloaded dictionary, the online service it comes from.
 add_library(wenlora_celldict STATIC
-    celldict_path.cpp
-    celldict_zip.cpp
-    celldict_file.cpp
-    celldict_fetch.cpp
-    nubiDictionarySource.cpp)
-target_include_directories(wenlora_celldict PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    companion/celldict_path.cpp
+    companion/celldict_zip.cpp
+    companion/celldict_file.cpp
+    companion/celldict_fetch.cpp
+    companion/nubiDictionarySource.cpp)
+target_include_directories(wenlora_celldict PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/companion)
 target_link_libraries(wenlora_celldict
     PUBLIC wenlora_foundation
     PRIVATE PkgConfig::CELLDICT_LIBZIP nubi)

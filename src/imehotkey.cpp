@@ -6,10 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "fcitx-norvish.h"
 #include "module_binding.h"
+#include "module_state.h"
 #include "norvishCfg.h"
-#include "status_items.h"
 #include "sutils.h"
 #include "text_toolkit.h"
 #include "vexlelog.h"
@@ -24,10 +23,13 @@ FcitxHotkey chinese_english_punctuation[2];
 FcitxHotkey simplified_traditional[2];
 FcitxHotkey full_half_angle[2];
 
-template <INPUT_RETURN_VALUE (*Action)(void*)>
+HotkeyActions g_actions;  // host thread
+
+template <HotkeyActions::Action HotkeyActions::*Member>
 INPUT_RETURN_VALUE onHotkey(void*) {
     FcitxRime* record = module_binding::current();
-    return record ? Action(record) : IRV_TO_PROCESS;
+    const HotkeyActions::Action action = g_actions.*Member;
+    return record && action ? action(record) : IRV_TO_PROCESS;
 }
 
 void clearPair(FcitxHotkey* pair) {
@@ -95,6 +97,8 @@ struct CIMEHotKeyMgr::Row {
     std::string (NorvishCfg::*value)();
     std::string CIMEHotKeyMgr::*remembered;
 };
+
+void CIMEHotKeyMgr::setActions(const HotkeyActions& actions) { g_actions = actions; }
 
 CIMEHotKeyMgr::CIMEHotKeyMgr(_FcitxRime* record) : norvish_(record) {}
 
@@ -192,15 +196,15 @@ int CIMEHotKeyMgr::UnRegistHotKey() {
 
 const std::vector<CIMEHotKeyMgr::Row>& CIMEHotKeyMgr::rows() {
     static const std::vector<Row> kRows = {
-        {inputEngineHotkey, "norvish_input_engine", onHotkey<ToggleFcitxRimeInputEngineHotkey>,
+        {inputEngineHotkey, "norvish_input_engine", onHotkey<&HotkeyActions::inputEngine>,
          &NorvishCfg::input_engine_enable, &NorvishCfg::input_engine_value, &CIMEHotKeyMgr::input_engine_value_},
         {chinese_english_punctuation, "norvish_chinese_english_punctuation",
-         onHotkey<ToggleFcitxRimeChineseEnglishPunctuationHotkey>, &NorvishCfg::chinese_english_punctuation_enable,
+         onHotkey<&HotkeyActions::chineseEnglishPunctuation>, &NorvishCfg::chinese_english_punctuation_enable,
          &NorvishCfg::chinese_english_punctuation_value, &CIMEHotKeyMgr::chinese_english_punctuation_value_},
-        {simplified_traditional, "norvish_simplified_traditional", onHotkey<ToggleFcitxRimeSimplifiedTraditionalHotkey>,
+        {simplified_traditional, "norvish_simplified_traditional", onHotkey<&HotkeyActions::simplifiedTraditional>,
          &NorvishCfg::simplified_traditional_enable, &NorvishCfg::simplified_traditional_value,
          &CIMEHotKeyMgr::simplified_traditional_value_},
-        {full_half_angle, "norvish_full_half", onHotkey<ToggleFcitxRimeFullHalfAngleHotkey>,
+        {full_half_angle, "norvish_full_half", onHotkey<&HotkeyActions::fullHalfAngle>,
          &NorvishCfg::full_half_angle_enable, &NorvishCfg::full_half_angle_value,
          &CIMEHotKeyMgr::full_half_angle_value_},
     };

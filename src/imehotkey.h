@@ -8,7 +8,8 @@
 // changed in place: a disabled, refused or "无" hotkey matches no key. The
 // filters reach the module through a process-wide binding, never through the
 // module record, so a filter that outlives the module (after Destroy) does
-// nothing and passes its key on.
+// nothing and passes its key on. What each hotkey does is handed over by the
+// module's wiring (setActions), so the manager knows no toggle.
 //
 // Host thread only.
 #pragma once
@@ -21,8 +22,23 @@
 
 struct _FcitxRime;
 
+// What each hotkey does, called with the module record: IRV_DO_NOTHING when
+// the key was used, IRV_TO_PROCESS when it goes on. A hotkey without an
+// action passes its key on.
+struct HotkeyActions {
+    using Action = INPUT_RETURN_VALUE (*)(void* record);
+    Action inputEngine = nullptr;
+    Action chineseEnglishPunctuation = nullptr;
+    Action simplifiedTraditional = nullptr;
+    Action fullHalfAngle = nullptr;
+};
+
 class CIMEHotKeyMgr {
 public:
+    // The actions of every filter (they outlive the manager, so the actions
+    // are the process's); set before the first RegistHotKey.
+    static void setActions(const HotkeyActions& actions);
+
     explicit CIMEHotKeyMgr(_FcitxRime* record);
     ~CIMEHotKeyMgr();
     CIMEHotKeyMgr(const CIMEHotKeyMgr&) = delete;

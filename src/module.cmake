@@ -30,37 +30,42 @@ endif()
 
 set(norvish_module_sources
     ${CMAKE_CURRENT_LIST_DIR}/fcitx-norvish.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/key_handling.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/key_rules.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/candidate_window.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/preedit_layout.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/status_items.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/host_status.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/input/key_handling.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/input/key_rules.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/input/candidate_window.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/input/preedit_layout.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/input/status_items.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/input/status_display.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/input/input_reset.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/input/host_status.cpp
     ${CMAKE_CURRENT_LIST_DIR}/imehotkey.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/module_binding.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/module_env.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/host_call_queue.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/engine_loader.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/engine_startup.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/engine_folder.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/stoppable_thread.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/panel_keeper.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/process_table.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/companion_link_grpc.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/companion_host.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/dictation_link_iat.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/module/module_state.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/module/module_binding.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/module/module_env.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/module/host_call_queue.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/module/engine_loader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/module/engine_startup.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/module/engine_folder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/module/stoppable_thread.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/module/panel_keeper.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/module/process_table.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/module/companion_link_grpc.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/module/module_companion_host.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/module/dictation_link_iat.cpp)
 set(norvish_module_links norvish_core nubi wenlora_foundation wenlora_inifile wenlora_paths
     wenlora_grpc_wapper wenlora_usage_reporter wenlora_dictation
     PkgConfig::FCITX4_HELPERS Threads::Threads)
 
 add_library(norvish_module STATIC ${norvish_module_sources})
-target_include_directories(norvish_module PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_include_directories(norvish_module PUBLIC
+    ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/module ${CMAKE_CURRENT_LIST_DIR}/input)
 target_link_libraries(norvish_module PUBLIC ${norvish_module_links})
 
 # How the engine thread loads the engine: as it ships, or, in test programs
 # (WENLORA_TEST_HOOKS, see WenloraTesting.cmake), a step the tests replace.
-add_library(norvish_engine_load_step STATIC ${CMAKE_CURRENT_LIST_DIR}/engine_load_step.cpp)
+add_library(norvish_engine_load_step STATIC ${CMAKE_CURRENT_LIST_DIR}/module/engine_load_step.cpp)
 target_link_libraries(norvish_engine_load_step PUBLIC norvish_core)
+target_include_directories(norvish_engine_load_step PUBLIC ${CMAKE_CURRENT_LIST_DIR}/module)
 target_link_libraries(norvish_module PUBLIC
     $<IF:$<BOOL:$<TARGET_PROPERTY:WENLORA_TEST_HOOKS>>,norvish_engine_load_hook,norvish_engine_load_step>)
 set_target_properties(norvish_module norvish_engine_load_step PROPERTIES
@@ -72,7 +77,7 @@ set_target_properties(norvish_module norvish_engine_load_step PROPERTIES
 # nothing of ours clashes with fcitx or its other add-ons. libnubi.so lives in
 # the product's library folder: the run path finds it there (the tests point
 # LD_LIBRARY_PATH at a staged copy instead).
-add_library(fcitx-norvish MODULE ${CMAKE_CURRENT_LIST_DIR}/module_exports.cpp)
+add_library(fcitx-norvish MODULE ${CMAKE_CURRENT_LIST_DIR}/module/module_exports.cpp)
 target_link_libraries(fcitx-norvish PRIVATE norvish_module PkgConfig::FCITX4)
 set_target_properties(fcitx-norvish PROPERTIES
     PREFIX ""

@@ -10,8 +10,10 @@
 #include <chrono>
 #include <string>
 
+#include "engine_loader.h"
 #include "fake_fcitx.h"
 #include "fcitx-norvish.h"
+#include "module_state.h"
 #include "norvishCfg.h"
 #include "temp_home.h"
 

@@ -6,6 +6,7 @@
 #include "host_call_queue.h"
 #include "imehotkey.h"
 #include "module_fixture.h"
+#include "status_display.h"
 #include "status_items.h"
 
 using fake_fcitx::findStatus;

@@ -5,56 +5,19 @@
 #include "companion_link.h"
 #include "dictation_link.h"
 #include "host_status.h"
+#include "input_reset.h"
 #include "module_binding.h"
 #include "norvishCfg.h"
+#include "status_display.h"
 #include "vexlelog.h"
 
 namespace {
 
-const char* const kItemNames[] = {"wenlora-wupin", "wenlora-voice", "wenlora-enzh", "wenlora-shuangpin",
-                                  "wenlora-statusbar"};
-
-// The visibility last given to the five names: -1 unknown. Host thread.
-int shownItems = -1;
 // The previous run ended in English: its English punctuation is still on.
 // Host thread.
 bool punctuationFromEnglish = false;
 
 NorvishCfg* cfg() { return NorvishCfg::instance(); }
-
-struct Texts {
-    const char* shortText;
-    const char* longText;
-};
-
-Texts enzhTexts() {
-    const char* text = tr(cfg()->typesChinese() ? "中文" : "英文");
-    return {text, text};
-}
-Texts wupinTexts() {
-    return cfg()->usesFiveStroke() ? Texts{"五笔", tr("五笔正在使用")} : Texts{"拼音", tr("拼音正在使用")};
-}
-Texts shuangpinTexts() {
-    const char* text = tr(cfg()->usesDoublePinyin() ? "双拼" : "全拼");
-    return {text, text};
-}
-Texts statusBarTexts() {
-    const char* text = cfg()->statusBarDisplay() != StatusBarDisplay::Hidden ? "显示状态栏" : "隐藏状态栏";
-    return {text, tr(text)};
-}
-
-void setTexts(FcitxInstance* instance, const char* name, const Texts& texts) {
-    FcitxUISetStatusString(instance, name, texts.shortText, texts.longText);
-}
-
-const char* enzhIcon(void*) { return cfg()->typesChinese() ? "@wenlora-active" : "@wenlora-inactive"; }
-const char* wupinIcon(void*) { return cfg()->usesFiveStroke() ? "@wenlora-wubi" : "@wenlora-pinyin"; }
-const char* shuangpinIcon(void*) {
-    return cfg()->usesDoublePinyin() ? "@wenlora-shuangpin" : "@wenlora-quanpin";
-}
-const char* statusBarIcon(void*) {
-    return cfg()->statusBarDisplay() == StatusBarDisplay::Shown ? "@wenlora-status-active" : "@wenlora-status-inactive";
-}
 
 // The items are registered with the binding, not the record (see
 // module_binding.h): a click after Destroy does nothing.
@@ -63,41 +26,24 @@ void onClick(void*) {
     if (FcitxRime* record = module_binding::current()) Toggle(record);
 }
 
+void registerItem(FcitxInstance* instance, StatusItem item, void (*click)(void*), const char* (*icon)(void*)) {
+    const StatusTexts t = statusTexts(item);
+    FcitxUIRegisterComplexStatus(instance, module_binding::arg(), statusItemName(item), t.shortText, t.longText,
+                                 click, icon);
+}
+
 }  // namespace
 
 void FcitxRimeRegisterStatusItems(FcitxRime* record) {
     FcitxInstance* instance = record->owner;
     if (module_binding::firstTime(instance, "status items")) {
-        void* arg = module_binding::arg();
-        Texts t = enzhTexts();
-        FcitxUIRegisterComplexStatus(instance, arg, "wenlora-enzh", t.shortText, t.longText,
-                                     onClick<FcitxRimeToggleEnzh>, enzhIcon);
-        t = wupinTexts();
-        FcitxUIRegisterComplexStatus(instance, arg, "wenlora-wupin", t.shortText, t.longText,
-                                     onClick<FcitxRimeToggleWuPin>, wupinIcon);
-        t = shuangpinTexts();
-        FcitxUIRegisterComplexStatus(instance, arg, "wenlora-shuangpin", t.shortText, t.longText,
-                                     onClick<FcitxRimeToggleshuangpin>, shuangpinIcon);
-        t = statusBarTexts();
-        FcitxUIRegisterComplexStatus(instance, arg, "wenlora-statusbar", t.shortText, t.longText,
-                                     onClick<FcitxRimeToggleStatusBarDisplay>, statusBarIcon);
+        registerItem(instance, StatusItem::Enzh, onClick<FcitxRimeToggleEnzh>, FcitxRimeGetEnzhIcon);
+        registerItem(instance, StatusItem::WuPin, onClick<FcitxRimeToggleWuPin>, FcitxRimeGetWuPinIcon);
+        registerItem(instance, StatusItem::Shuangpin, onClick<FcitxRimeToggleshuangpin>, FcitxRimeGetshuangpinIcon);
+        registerItem(instance, StatusItem::StatusBar, onClick<FcitxRimeToggleStatusBarDisplay>,
+                     FcitxRimeGetStatusBarDisplayIcon);
     }
-    shownItems = -1;
-    setStatusItemsVisible(instance, false);
-}
-
-void setStatusItemsVisible(FcitxInstance* instance, bool visible) {
-    if (shownItems == static_cast<int>(visible)) return;
-    for (const char* name : kItemNames) FcitxUISetStatusVisable(instance, name, visible);
-    shownItems = visible;
-}
-
-void FcitxRimeUpdateStatus(FcitxRime* record) { setTexts(record->owner, "wenlora-enzh", enzhTexts()); }
-
-void FcitxRimeUpdateModeTexts(FcitxRime* record) {
-    setTexts(record->owner, "wenlora-wupin", wupinTexts());
-    setTexts(record->owner, "wenlora-shuangpin", shuangpinTexts());
-    setTexts(record->owner, "wenlora-statusbar", statusBarTexts());
+    hideStatusItems(instance);
 }
 
 void FcitxRimeToggleEnzh(void* arg) {
@@ -132,7 +78,7 @@ void FcitxRimeSettleStartPunctuation(FcitxInstance* instance) {
 void FcitxRimeToggleWuPin(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
     cfg()->input_mode(storedValue(cfg()->usesFiveStroke() ? InputMode::Pinyin : InputMode::FiveStroke));
-    setTexts(record->owner, "wenlora-wupin", wupinTexts());
+    showStatusTexts(record, StatusItem::WuPin);
     FcitxRimeResetImpl(record);
 }
 
@@ -140,9 +86,9 @@ void FcitxRimeToggleshuangpin(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
     cfg()->phonetic_habit(
         storedValue(cfg()->usesDoublePinyin() ? PhoneticHabit::FullPinyin : PhoneticHabit::DoublePinyin));
-    setTexts(record->owner, "wenlora-shuangpin", shuangpinTexts());
+    showStatusTexts(record, StatusItem::Shuangpin);
     cfg()->input_mode(storedValue(InputMode::Pinyin));  // choosing a pinyin scheme means typing pinyin
-    setTexts(record->owner, "wenlora-wupin", wupinTexts());
+    showStatusTexts(record, StatusItem::WuPin);
     FcitxRimeResetImpl(record);
 }
 
@@ -151,7 +97,7 @@ void FcitxRimeToggleStatusBarDisplay(void* arg) {
     cfg()->status_bar_display(storedValue(cfg()->statusBarDisplay() != StatusBarDisplay::Hidden
                                                      ? StatusBarDisplay::Hidden
                                                      : StatusBarDisplay::Shown));
-    setTexts(record->owner, "wenlora-statusbar", statusBarTexts());
+    showStatusTexts(record, StatusItem::StatusBar);
 }
 
 void ChttransIMChanged(void* arg) {

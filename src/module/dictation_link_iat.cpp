@@ -12,8 +12,8 @@
 #include "IatWBWapper.h"
 #include "companion_link.h"
 #include "dictationHost.h"
-#include "fcitx-norvish.h"
 #include "host_call_queue.h"
+#include "module_state.h"
 #include "norvishCfg.h"
 
 namespace {

@@ -7,17 +7,19 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "fcitx-norvish.h"
-#include "key_handling.h"
+#include "module_state.h"
 #include "mutex.h"
 #include "norvishCfg.h"
 #include "preedit_layout.h"
 #include "vexlelog.h"
+#include "zor_session.h"
 
 namespace {
 
 const char kLabels[] = "1234567890";
 const int kHostPageSize = 10;
+
+CandidateActions g_actions;  // host thread
 
 void addMessages(FcitxMessages* messages, const std::vector<PreeditPiece>& pieces) {
     for (const PreeditPiece& piece : pieces) {
@@ -40,7 +42,7 @@ void appendCandidates(FcitxRime* record, FcitxInputState* input, const RimeConte
         std::memset(&word, 0, sizeof word);
         word.strWord = strdup(text ? text : "");
         word.strExtra = menu.candidates[i].comment ? strdup(menu.candidates[i].comment) : nullptr;
-        word.callback = FcitxRimeGetCandWord;
+        word.callback = g_actions.choose;
         word.wordType = i == menu.highlighted_candidate_index ? MSG_FIRSTCAND : MSG_OTHER;
         word.extraType = MSG_CODE;
         word.owner = record;
@@ -51,11 +53,13 @@ void appendCandidates(FcitxRime* record, FcitxInputState* input, const RimeConte
         VEXLELOG_DEBUG("FcitxRimeGetCandWords | candidate %d: %s", i, word.strWord);
     }
     FcitxCandidateWordSetChoose(list, kLabels);
-    FcitxCandidateWordSetOverridePaging(list, menu.page_no != 0, !menu.is_last_page, FcitxRimePaging, record,
+    FcitxCandidateWordSetOverridePaging(list, menu.page_no != 0, !menu.is_last_page, g_actions.page, record,
                                         nullptr);
 }
 
 }  // namespace
+
+void setCandidateActions(const CandidateActions& actions) { g_actions = actions; }
 
 INPUT_RETURN_VALUE FcitxRimeGetCandWords(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
@@ -81,23 +85,8 @@ INPUT_RETURN_VALUE FcitxRimeGetCandWords(void* arg) {
     return IRV_DISPLAY_CANDWORDS;
 }
 
-INPUT_RETURN_VALUE FcitxRimeGetCandWord(void* arg, FcitxCandidateWord* cand) {
-    const int position = cand && cand->priv ? *static_cast<int*>(cand->priv) : -1;
-    if (position < 0 || position > 9) return IRV_DISPLAY_CANDWORDS;
-    return FcitxRimeDoInputReal(arg, static_cast<FcitxKeySym>(kLabels[position]), 0);
-}
-
-boolean FcitxRimePaging(void* arg, boolean prev) {
-    FcitxRime* record = static_cast<FcitxRime*>(arg);
-    if (!engineReady()) return true;
-    int result;
-    {
-        mutex_guard<thread_mutex> guard(sess.SessionLock());
-        result = sess.ProcessKey(&e, prev ? FcitxKey_Page_Up : FcitxKey_Page_Down);
-    }
-    if (result == ZorSession::ZOR_DISPLAY_CANDWORDS) {
-        FcitxRimeGetCandWords(record);
-        FcitxUIUpdateInputWindow(record->owner);
-    }
-    return true;
+FcitxKeySym candidateLabelKey(const FcitxCandidateWord* cand) {
+    const int position = cand && cand->priv ? *static_cast<const int*>(cand->priv) : -1;
+    if (position < 0 || position > 9) return FcitxKey_None;
+    return static_cast<FcitxKeySym>(kLabels[position]);
 }

@@ -2,9 +2,9 @@
 // its commit queue, given the module's host calls and usage reporter.
 #include "companion_link.h"
 
-#include "companion_host.h"
-#include "fcitx-norvish.h"
 #include "grpcWapper.h"
+#include "module_companion_host.h"
+#include "module_state.h"
 #include "nubiUsageReporter.h"
 #include "vexlelog.h"
 

@@ -1,18 +1,24 @@
 // The key callbacks: which keys the module takes, handing them to the typing
 // session, committing its text, the full-width symbols, the Pause key that
 // delivers companion commits, and the lone Shift that switches
-// Chinese/English. Host thread only.
+// Chinese/English. The candidate window's click and page buttons are keys
+// too: they land here. Host thread only.
 #pragma once
 
+#include <fcitx/candidate.h>
 #include <fcitx/ime.h>
 
-#include "fcitx-norvish.h"
+#include "module_state.h"
 
 INPUT_RETURN_VALUE FcitxRimeDoInput(void* arg, FcitxKeySym sym, unsigned int state);
 INPUT_RETURN_VALUE FcitxRimeDoReleaseInput(void* arg, FcitxKeySym sym, unsigned int state);
 // The key after the module's filters (also a candidate chosen with the mouse).
 INPUT_RETURN_VALUE FcitxRimeDoInputReal(void* arg, FcitxKeySym sym, unsigned int state);
 INPUT_RETURN_VALUE FcitxRimeDoInputSymbol(FcitxRime* record, FcitxKeySym sym);
+// A candidate chosen with the mouse: as if its label digit had been typed.
+INPUT_RETURN_VALUE FcitxRimeGetCandWord(void* arg, FcitxCandidateWord* cand);
+// The host's page buttons and page keys.
+boolean FcitxRimePaging(void* arg, boolean prev);
 
 // Forgets the Shift-tap bookkeeping and the keys held while the engine
 // loads (reset, Create, Destroy).

@@ -12,6 +12,7 @@
 
 #include "candidate_window.h"
 #include "companion_link.h"
+#include "engine_loader.h"
 #include "host_call_queue.h"
 #include "host_status.h"
 #include "key_rules.h"
@@ -19,6 +20,7 @@
 #include "norvishCfg.h"
 #include "status_items.h"
 #include "vexlelog.h"
+#include "zor_session.h"
 
 namespace {
 
@@ -258,4 +260,25 @@ INPUT_RETURN_VALUE FcitxRimeDoReleaseInput(void* arg, FcitxKeySym sym, unsigned 
         companionLink().wakeCommitQueue();
     }
     return IRV_TO_PROCESS;
+}
+
+INPUT_RETURN_VALUE FcitxRimeGetCandWord(void* arg, FcitxCandidateWord* cand) {
+    const FcitxKeySym label = candidateLabelKey(cand);
+    if (label == FcitxKey_None) return IRV_DISPLAY_CANDWORDS;
+    return FcitxRimeDoInputReal(arg, label, 0);
+}
+
+boolean FcitxRimePaging(void* arg, boolean prev) {
+    FcitxRime* record = static_cast<FcitxRime*>(arg);
+    if (!engineReady()) return true;
+    int result;
+    {
+        mutex_guard<thread_mutex> guard(sess.SessionLock());
+        result = sess.ProcessKey(&e, prev ? FcitxKey_Page_Up : FcitxKey_Page_Down);
+    }
+    if (result == ZorSession::ZOR_DISPLAY_CANDWORDS) {
+        FcitxRimeGetCandWords(record);
+        FcitxUIUpdateInputWindow(record->owner);
+    }
+    return true;
 }

@@ -1,12 +1,13 @@
-#include "companion_host.h"
+#include "module_companion_host.h"
 
 #include <fcitx/addon.h>
 #include <fcitx/instance.h>
 
 #include <cstring>
 
-#include "fcitx-norvish.h"
 #include "host_call_queue.h"
+#include "module_state.h"
+#include "status_display.h"
 #include "status_items.h"
 
 bool ModuleCompanionHost::isClassicUiCurrent() { return classicUi_.load(); }

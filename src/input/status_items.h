@@ -1,7 +1,8 @@
 // The module's status items (Chinese/English, pinyin/five-stroke,
-// full/double pinyin, status-bar switch), their toggles, the hotkey actions,
-// the host statuses "punc", "chttrans" and "fullwidth" the module flips, and
-// the hook that shows or hides the items when the input method changes.
+// full/double pinyin, status-bar switch) and their toggles, the hotkey
+// actions, the host statuses "punc", "chttrans" and "fullwidth" the module
+// flips, and the hook that shows or hides the items when the input method
+// changes. What the items show is in status_display.h.
 //
 // Every toggle writes the changed setting through NorvishCfg (which saves
 // the settings file). Host thread only: requests from other threads arrive
@@ -10,18 +11,11 @@
 
 #include <fcitx/ime.h>
 
-#include "fcitx-norvish.h"
+#include "module_state.h"
 
 // Registers the four items (once per fcitx instance) and hides all five
 // item names.
 void FcitxRimeRegisterStatusItems(FcitxRime* record);
-// Shows or hides the five item names (skipped when nothing changes).
-void setStatusItemsVisible(FcitxInstance* instance, bool visible);
-
-// Texts of "wenlora-enzh" from [common] enzh.
-void FcitxRimeUpdateStatus(FcitxRime* record);
-// Texts of "wenlora-wupin", "wenlora-shuangpin" and "wenlora-statusbar".
-void FcitxRimeUpdateModeTexts(FcitxRime* record);
 
 void FcitxRimeToggleEnzh(void* arg);
 // Start-up: Chinese mode ([common] enzh 1, saved). When the previous run

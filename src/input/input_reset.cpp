@@ -1,0 +1,76 @@
+#include "input_reset.h"
+
+#include <fcitx/instance.h>
+#include <fcitx/ui.h>
+
+#include <string>
+
+#include "companion_link.h"
+#include "dictation_link.h"
+#include "engine_folder.h"
+#include "host_call_queue.h"
+#include "host_status.h"
+#include "imehotkey.h"
+#include "key_rules.h"
+#include "module_state.h"
+#include "mutex.h"
+#include "norvishCfg.h"
+#include "status_display.h"
+#include "vexlelog.h"
+#include "wenlora_paths.h"
+#include "zor_engine.h"
+#include "zor_session.h"
+
+namespace {
+
+// The host redraws a status when it is toggled; two toggles redraw it with
+// its value kept.
+void redrawHostStatuses(FcitxInstance* instance) {
+    for (const char* name : {"chttrans", "punc", "fullwidth"}) {
+        if (!host_status::visible(instance, name)) continue;
+        host_status::toggle(instance, name);
+        host_status::toggle(instance, name);
+    }
+}
+
+}  // namespace
+
+void FcitxRimeResetImpl(void* arg) {
+    FcitxRime* record = static_cast<FcitxRime*>(arg);
+    FcitxInstance* instance = record->owner;
+    NorvishCfg* cfg = NorvishCfg::instance();
+    hostCalls().drain(record);
+
+    FcitxInputState* input = FcitxInstanceGetInputState(instance);
+    if (key_rules::isShift(FcitxInputStateGetKeySym(input)) && cfg->exchange_handle()) {
+        std::string letters;
+        {
+            mutex_guard<thread_mutex> guard(sess.SessionLock());
+            letters = sess.DisplayWords();
+        }
+        if (!letters.empty()) commitToFocused(record, letters.c_str());
+    }
+    if (dictationLink().isWorking()) dictationLink().stop();
+
+    // Resets come at every focus change: the file is read only when another
+    // program (or the module's own persisting setter) changed it.
+    if (cfg->checkCfgUpdated()) cfg->reloadCfg();
+    if (photkeymgr) photkeymgr->UpdateHotKey();
+    if (cfg->usesFiveStroke()) {
+        const std::string configDir = wenlora::paths::configDir();
+        if (!configDir.empty()) {
+            const int rc = engine_folder::changeWubiStyle(configDir + "/res/build/default.yaml", cfg->input_style());
+            if (rc != 0) VEXLELOG_ERROR("FcitxRimeResetImpl | changeWubiStyle ret:%d", rc);
+        }
+    }
+    FcitxRimeUpdateModeTexts(record);
+    redrawHostStatuses(instance);
+    if (engineReady()) {
+        mutex_guard<thread_mutex> guard(sess.SessionLock());
+        sess.Reset(&e, true);
+    }
+    FcitxInstanceCleanInputWindow(instance);
+    FcitxUIUpdateInputWindow(instance);
+    companionLink().setZorEngineInst(&e);
+    companionLink().setZorSession(&sess);
+}

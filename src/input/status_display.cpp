@@ -1,0 +1,87 @@
+#include "status_display.h"
+
+#include <fcitx/ui.h>
+
+#include "norvishCfg.h"
+#include "translated_text.h"
+
+namespace {
+
+const char* const kItemNames[] = {"wenlora-wupin", "wenlora-voice", "wenlora-enzh", "wenlora-shuangpin",
+                                  "wenlora-statusbar"};
+
+// The visibility last given to the five names: -1 unknown. Host thread.
+int shownItems = -1;
+
+NorvishCfg* cfg() { return NorvishCfg::instance(); }
+
+StatusTexts enzhTexts() {
+    const char* text = tr(cfg()->typesChinese() ? "中文" : "英文");
+    return {text, text};
+}
+StatusTexts wupinTexts() {
+    return cfg()->usesFiveStroke() ? StatusTexts{"五笔", tr("五笔正在使用")} : StatusTexts{"拼音", tr("拼音正在使用")};
+}
+StatusTexts shuangpinTexts() {
+    const char* text = tr(cfg()->usesDoublePinyin() ? "双拼" : "全拼");
+    return {text, text};
+}
+StatusTexts statusBarTexts() {
+    const char* text = cfg()->statusBarDisplay() != StatusBarDisplay::Hidden ? "显示状态栏" : "隐藏状态栏";
+    return {text, tr(text)};
+}
+
+}  // namespace
+
+const char* statusItemName(StatusItem item) {
+    switch (item) {
+    case StatusItem::Enzh: return "wenlora-enzh";
+    case StatusItem::WuPin: return "wenlora-wupin";
+    case StatusItem::Shuangpin: return "wenlora-shuangpin";
+    case StatusItem::StatusBar: return "wenlora-statusbar";
+    }
+    return "";
+}
+
+StatusTexts statusTexts(StatusItem item) {
+    switch (item) {
+    case StatusItem::Enzh: return enzhTexts();
+    case StatusItem::WuPin: return wupinTexts();
+    case StatusItem::Shuangpin: return shuangpinTexts();
+    case StatusItem::StatusBar: return statusBarTexts();
+    }
+    return {"", ""};
+}
+
+void showStatusTexts(FcitxRime* record, StatusItem item) {
+    const StatusTexts texts = statusTexts(item);
+    FcitxUISetStatusString(record->owner, statusItemName(item), texts.shortText, texts.longText);
+}
+
+const char* FcitxRimeGetEnzhIcon(void*) { return cfg()->typesChinese() ? "@wenlora-active" : "@wenlora-inactive"; }
+const char* FcitxRimeGetWuPinIcon(void*) { return cfg()->usesFiveStroke() ? "@wenlora-wubi" : "@wenlora-pinyin"; }
+const char* FcitxRimeGetshuangpinIcon(void*) {
+    return cfg()->usesDoublePinyin() ? "@wenlora-shuangpin" : "@wenlora-quanpin";
+}
+const char* FcitxRimeGetStatusBarDisplayIcon(void*) {
+    return cfg()->statusBarDisplay() == StatusBarDisplay::Shown ? "@wenlora-status-active" : "@wenlora-status-inactive";
+}
+
+void setStatusItemsVisible(FcitxInstance* instance, bool visible) {
+    if (shownItems == static_cast<int>(visible)) return;
+    for (const char* name : kItemNames) FcitxUISetStatusVisable(instance, name, visible);
+    shownItems = visible;
+}
+
+void hideStatusItems(FcitxInstance* instance) {
+    shownItems = -1;
+    setStatusItemsVisible(instance, false);
+}
+
+void FcitxRimeUpdateStatus(FcitxRime* record) { showStatusTexts(record, StatusItem::Enzh); }
+
+void FcitxRimeUpdateModeTexts(FcitxRime* record) {
+    showStatusTexts(record, StatusItem::WuPin);
+    showStatusTexts(record, StatusItem::Shuangpin);
+    showStatusTexts(record, StatusItem::StatusBar);
+}
