@@ -146,7 +146,7 @@ private:
     // Stops the gesture timers that would recognise or trim the strokes.
     void cancelPendingRecognition();
     void startLink();
-    void send(const char* command, ImeGrpcParam params, const QString& data);
+    void send(const char* command, ImeGrpcParam params, const QString& payload);
     void paintGrid(QPainter& painter);
     void paintStrokes(QPainter& painter);
 

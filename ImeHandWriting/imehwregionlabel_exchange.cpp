@@ -38,8 +38,8 @@ QString ImeHWRegionLabel::pointsText(const QVector<ImeMousePointPtr>& points) {
     return QStringLiteral("{\"points\": [") + items.join(QLatin1Char(',')) + QStringLiteral("]}");
 }
 
-void ImeHWRegionLabel::send(const char* command, ImeGrpcParam params, const QString& data) {
-    ImeParamsBody body(kClientName, command, params, data.toStdString(), false, 0, std::string(), false);
+void ImeHWRegionLabel::send(const char* command, ImeGrpcParam params, const QString& payload) {
+    ImeParamsBody body(kClientName, command, params, payload.toStdString(), false, 0, std::string(), false);
     link->AsyncSendData(body);
 }
 
@@ -65,7 +65,7 @@ void ImeHWRegionLabel::invokeOfflineEngine() {
 
 void ImeHWRegionLabel::invokeOnlineEngine() {
     ImeGrpcParam params{{"recogManner", recognitionManner().toStdString()}, {"online", "1"}};
-    QString data;
+    QString payload;
     if (fullRecognition) {
         qDebug() << "invokeOnlineEngine, point sizes=" << points.size();
         fullRecognition = false;
@@ -73,14 +73,14 @@ void ImeHWRegionLabel::invokeOnlineEngine() {
         params["top"] = std::to_string(bandTop);
         params["right"] = std::to_string(width());
         params["bottom"] = std::to_string(bandBottom);
-        data = pointsText(points);
+        payload = pointsText(points);
     } else {
         qDebug() << "invokeOnlineEngine, point sizes=" << newPoints.size();
-        data = pointsText(newPoints);
+        payload = pointsText(newPoints);
     }
     newPoints.clear();
     ++recognitionsInFlight;
-    send("process", params, data);
+    send("process", params, payload);
 }
 
 void ImeHWRegionLabel::association(QString text) {

@@ -253,7 +253,7 @@ int IatWBWapper::appendAudio(const char* data, int len, bool last) {
 }
 
 int IatWBWapper::setAnsCb(IatWapperCB cb, void* user_data) {
-    VEXLELOG_INFO("IatWBWapper::setAnsCb | cb:%p, user_data:%p", (void*)cb, user_data);
+    VEXLELOG_INFO("IatWBWapper::setAnsCb | cb:%p, user_data:%p", reinterpret_cast<void*>(cb), user_data);
     mutex_guard<thread_mutex> guard(sessMutex_);
     cb_ = cb;
     user_data_ = user_data;

@@ -198,7 +198,7 @@ void CIatWBSess::kick() {
     const bool stopping = stopFlag_;
     const std::string audio = gatherAudio();
     if (audio.empty() && !stopping) return;  // the next appendAudio or stop kicks again
-    VEXLELOG_DEBUG("CIatWBSess::on_write | audiolen:%d", (int)audio.size());
+    VEXLELOG_DEBUG("CIatWBSess::on_write | audiolen:%d", static_cast<int>(audio.size()));
     // At stop every queued block goes out first; the last frame carries none.
     const int status = audio.empty() ? 2 : 1;
     if (status == 2) lastSent_ = true;
@@ -206,7 +206,7 @@ void CIatWBSess::kick() {
 }
 
 int CIatWBSess::appendAudio(const char* data, int len, bool last) {
-    VEXLELOG_DEBUG("IatWapper::appendAudio |data:%p, len:%d, last:%d", (const void*)data, len, (int)last);
+    VEXLELOG_DEBUG("IatWapper::appendAudio |data:%p, len:%d, last:%d", static_cast<const void*>(data), len, static_cast<int>(last));
     if (!data || len <= 0 || ended_) return 0;
     {
         mutex_guard<thread_mutex> guard(m_buff_vec_mutex);
@@ -224,7 +224,7 @@ int CIatWBSess::appendAudio(const char* data, int len, bool last) {
 }
 
 int CIatWBSess::setAnsCb(IatWapperCB cb, void* user_data) {
-    VEXLELOG_INFO("CIatWBSess::setAnsCb | cb:%p, user_data:%p", (void*)cb, user_data);
+    VEXLELOG_INFO("CIatWBSess::setAnsCb | cb:%p, user_data:%p", reinterpret_cast<void*>(cb), user_data);
     mutex_guard<thread_mutex> guard(ojbMutex);
     cb_ = cb;
     user_data_ = user_data;
@@ -372,10 +372,10 @@ void CIatWBSess::countWords(const IatResultActions& actions) {
 void CIatWBSess::doIatWapperCB(const char* type, const char* ans, bool finish) {
     const bool isResult = type && std::strcmp(type, "result") == 0;
     if (isResult)
-        VEXLELOG_DEBUG("CIatWBSess::doIatWapperCB | type:%s, ans:%s, finish:%d,", type, ans ? ans : "NULL", (int)finish);
+        VEXLELOG_DEBUG("CIatWBSess::doIatWapperCB | type:%s, ans:%s, finish:%d,", type, ans ? ans : "NULL", static_cast<int>(finish));
     else
         VEXLELOG_WARN("CIatWBSess::doIatWapperCB | type:%s, ans:%s, finish:%d,", type ? type : "NULL",
-                  ans ? ans : "NULL", (int)finish);
+                  ans ? ans : "NULL", static_cast<int>(finish));
     if (finish) {
         finished_ = true;
         ended_ = true;

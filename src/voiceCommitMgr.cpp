@@ -22,7 +22,7 @@ void VoiceCommitMgr::applyLocked(const IatResultActions& actions) {
     if (!host_) return;
     for (const std::string& text : actions.commits) host_->commit(text);
     if (actions.showPreedit && gnorvish_) {
-        VEXLELOG_DEBUG("FcitxRimeCommitPgs | norvish->session_id:%p pgs:%s", (void*)gnorvish_, actions.preedit.c_str());
+        VEXLELOG_DEBUG("FcitxRimeCommitPgs | norvish->session_id:%p pgs:%s", static_cast<void*>(gnorvish_), actions.preedit.c_str());
         host_->showPreedit(gnorvish_, actions.preedit);
     }
 }

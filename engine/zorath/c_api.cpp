@@ -20,7 +20,7 @@ struct ZorInterface {
 };
 
 struct ZorInstHandle {
-    ZorInstHandle(ZorInterface* owner, zorath::Engine& engine) : owner(owner), instance(engine) {}
+    ZorInstHandle(ZorInterface* iface, zorath::Engine& engine) : owner(iface), instance(engine) {}
     ZorInterface* owner;
     zorath::Instance instance;
 };
@@ -307,7 +307,7 @@ ZORATH_EXPORT int Zor_ResLoad(ZorInterface* engine, ResLoadParam* param, ResLoad
         if (!liveEngine(engine) || !param || !param->res_str_id) return kBadArgument;
         if (!param->memory && param->memorysize != 0) return kBadArgument;
         std::string_view bytes(param->memory ? param->memory : "",
-                               param->memory ? static_cast<size_t>(param->memorysize) : 0);
+                               param->memory ? param->memorysize : 0);
         return engine->engine.loadResource(param->res_type_id, param->res_str_id, bytes);
     });
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -114,12 +116,31 @@ TEST(BoostThreadEx, StopJoinsAndDropsPendingCommands) {
     EXPECT_TRUE(r.seen().empty());
 }
 
+// Counts worker threads that have ended: a thread-local object's destructor
+// runs as its thread exits, before a join of that thread returns. The pause
+// makes a destructor that does not wait return well before the count moves.
+std::atomic<int> workersEnded{0};
+struct EndOfWorker {
+    ~EndOfWorker() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ++workersEnded;
+    }
+};
+
 TEST(BoostThreadEx, DestroyingTheOwnerEndsItsThread) {
+    workersEnded = 0;
     for (int i = 0; i < 20; ++i) {
-        Recorder r(i % 2 == 0);
-        post(r, 1, "x");
-        r.waitFor(1);
-    }  // each destructor stops and joins: no thread runs on into freed memory
+        {
+            Recorder r(i % 2 == 0);
+            r.onCommand = [](Recorder&) {
+                thread_local EndOfWorker mark;
+            };
+            post(r, 1, "x");
+            r.waitFor(1);
+        }
+        // No thread runs on into freed memory: the worker has ended.
+        EXPECT_EQ(workersEnded.load(), i + 1) << "owner " << i;
+    }
 }
 
 TEST(BoostThreadEx, StopFromInsideACommand) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -145,11 +146,28 @@ TEST_F(VexleLogWriter, ReopeningAddsTheMissingLineEnd) {
 }
 
 TEST_F(VexleLogWriter, UnwritableFileReportsErrnoAndKeepsWorking) {
-    writeFile(dir_.file("logs"), "a file where the folder should be");
+    const std::string obstacle = dir_.file("logs");
+    writeFile(obstacle, "a file where the folder should be");
     Cfg cfg = plainConfig(1 << 20);
+    cfg.output(lgo_file | lgo_console);
     auto logger = open(cfg, ENOTDIR);
-    logger->vexlelog_error("goes nowhere");
+
+    // Without its file the logger still serves the console and leaves what
+    // is in the way alone.
+    ::testing::internal::CaptureStdout();
+    logger->vexlelog_error("to the console only");
     logger->flush();
+    std::fflush(stdout);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "to the console only\n");
+    EXPECT_EQ(readFile(obstacle), "a file where the folder should be");
+
+    // Once the way is clear the same logger opens its file again.
+    ASSERT_EQ(::unlink(obstacle.c_str()), 0);
+    cfg.output(lgo_file);
+    ASSERT_EQ(logger->open(&cfg, nullptr, nullptr), 0);
+    logger->vexlelog_error("to the file");
+    logger->flush();
+    EXPECT_EQ(readFile(logPath()), "to the file\n");
 }
 
 TEST_F(VexleLogWriter, RotatesAtTheSizeLimit) {

@@ -93,7 +93,7 @@ void PanelKeeper::run(const Options& options) {
         }
         for (pid_t stale : process_table::find(options.program, ::getuid())) {
             if (process_table::environmentValue(stale, "DISPLAY") != options.display) continue;
-            VEXLELOG_INFO("qimStartSvc | ending the stale panel %d", static_cast<int>(stale));
+            VEXLELOG_INFO("qimStartSvc | ending the stale panel %d", stale);
             process_table::end(stale, options.termGrace);
         }
         std::vector<char*> argv = {const_cast<char*>(options.program.c_str()), nullptr};
@@ -119,7 +119,7 @@ void PanelKeeper::run(const Options& options) {
         }
         reportedMissing = false;
         setChild(pid);
-        VEXLELOG_INFO("qimStartSvc | started %s as %d", options.program.c_str(), static_cast<int>(pid));
+        VEXLELOG_INFO("qimStartSvc | started %s as %d", options.program.c_str(), pid);
         bool stopping = false;
         while (!hasEnded(pid)) {
             if (worker_.pauseFor(std::chrono::milliseconds(200))) {

@@ -40,16 +40,16 @@ void AccountRequestThread::run() {
 
 RegThread::RegThread(QThread* parent) : AccountRequestThread(parent) {}
 
-int RegThread::request(const std::string& phone, const std::string& password, std::string& errmsg) {
-    return NubiApi::accountRegister(phone, password, errmsg);
+int RegThread::request(const std::string& number, const std::string& secret, std::string& errmsg) {
+    return NubiApi::accountRegister(number, secret, errmsg);
 }
 
 const char* RegThread::logLabel() const { return "user register"; }
 
 LookforThread::LookforThread(QThread* parent) : AccountRequestThread(parent) {}
 
-int LookforThread::request(const std::string& phone, const std::string& password, std::string& errmsg) {
-    return NubiApi::modifyPassword(phone, password, errmsg);
+int LookforThread::request(const std::string& number, const std::string& secret, std::string& errmsg) {
+    return NubiApi::modifyPassword(number, secret, errmsg);
 }
 
 const char* LookforThread::logLabel() const { return "user look for password"; }

@@ -41,7 +41,7 @@ signals:
 protected:
     explicit AccountRequestThread(QThread* parent);
     void run() override;
-    virtual int request(const std::string& phone, const std::string& password, std::string& errmsg) = 0;
+    virtual int request(const std::string& number, const std::string& secret, std::string& errmsg) = 0;
     virtual const char* logLabel() const = 0;
 
 private:
@@ -57,7 +57,7 @@ public:
     explicit RegThread(QThread* parent = nullptr);
 
 protected:
-    int request(const std::string& phone, const std::string& password, std::string& errmsg) override;
+    int request(const std::string& number, const std::string& secret, std::string& errmsg) override;
     const char* logLabel() const override;
 };
 
@@ -69,6 +69,6 @@ public:
     explicit LookforThread(QThread* parent = nullptr);
 
 protected:
-    int request(const std::string& phone, const std::string& password, std::string& errmsg) override;
+    int request(const std::string& number, const std::string& secret, std::string& errmsg) override;
     const char* logLabel() const override;
 };

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"CrLf", "a=1,x\r\nb=2,y\r\n", {{"a", "1", "x"}, {"b", "2", "y"}}},
                       ParseCase{"LastLineWithoutLf", "a=1,x\nb=2,y", {{"a", "1", "x"}, {"b", "2", "y"}}},
                       ParseCase{"EmptyLineInside", "a=1,x\n\nb=2,y\n", {{"a", "1", "x"}, {"", "", ""}, {"b", "2", "y"}}}),
-    [](const ::testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ParseCase>& c) { return c.param.name; });
 
 QByteArray fileBytes(const QString& path) {
     QFile file(path);

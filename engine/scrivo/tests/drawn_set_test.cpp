@@ -103,7 +103,9 @@ std::vector<std::string> writeLine(const std::vector<Stroke>& strokes) {
         }
         shown = currentCandidates();
     }
-    if (incremental) EXPECT_EQ(Inkra_ExitRealTimeRecog(0), Inkra_OK);
+    if (incremental) {
+        EXPECT_EQ(Inkra_ExitRealTimeRecog(0), Inkra_OK);
+    }
     return shown;
 }
 

@@ -386,9 +386,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> misses, everydayMisses;
     int engineHits = engineTop1(engine, sentences, misses);
     int everydayHits = engineTop1(engine, everyday, everydayMisses);
-    auto line = [](const char* name, size_t n, int engine, int direct) {
-        std::printf("  %-22s %4zu sentences: engine %4d (%.1f%%), libime directly %4d (%.1f%%)\n", name, n, engine,
-                    100.0 * engine / n, direct, 100.0 * direct / n);
+    auto line = [](const char* name, size_t n, int ours, int direct) {
+        std::printf("  %-22s %4zu sentences: engine %4d (%.1f%%), libime directly %4d (%.1f%%)\n", name, n, ours,
+                    100.0 * ours / n, direct, 100.0 * direct / n);
     };
     std::printf("\ntop-1 sentence accuracy:\n");
     line("sentences.tsv", sentences.size(), engineHits, libime.hitsSmall);

@@ -49,7 +49,7 @@ struct TextArea {
     QRect area;
     QColor wanted;
     QString text;
-    QString name;  // when not the owner's: the view of an item
+    QString name{};  // when not the owner's: the view of an item
 };
 
 QPalette::ColorGroup groupOf(const QWidget* w) {
@@ -106,7 +106,7 @@ void collectTexts(QWidget* w, std::vector<TextArea>* out) {
     const QPalette& palette = w->palette();
     const QPalette::ColorGroup group = groupOf(w);
     if (auto* label = qobject_cast<QLabel*>(w)) {
-        if (label->text().isEmpty() || (label->pixmap() && !label->pixmap()->isNull())) return;
+        if (label->text().isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull()) return;
         out->push_back({w, label->contentsRect(), palette.color(group, w->foregroundRole()), label->text()});
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         if (button->text().isEmpty()) return;
