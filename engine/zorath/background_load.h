@@ -1,7 +1,7 @@
 // A part of the engine that typing does not need at once (the prediction
 // trie, a five-stroke table, the OpenCC converters, the word-to-pinyin
 // index), built on a thread of its own while the engine is created and its
-// resources loaded. The thread runs at the lowest priority, so on a busy or
+// resources loaded, or once the feature that needs it is first used. The thread runs at the lowest priority, so on a busy or
 // single CPU it takes only time the loading and typing leave over; the
 // first use waits for what is not done yet.
 //
@@ -25,8 +25,11 @@ void releaseFreedMemory();
 template <typename T>
 class BackgroundLoad {
 public:
-    // Starts building on a thread of its own; call once, before any get().
+    // Starts building on a thread of its own; later calls do nothing.
     void start(std::function<std::unique_ptr<T>()> build) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (started_) return;
+        started_ = true;
         future_ = std::async(std::launch::async, [build = std::move(build)] {
             lowerThreadPriority();
             std::unique_ptr<T> built = build();
@@ -51,6 +54,7 @@ public:
 
 private:
     std::mutex mutex_;
+    bool started_ = false;
     std::unique_ptr<T> value_;
     std::future<std::unique_ptr<T>> future_;
 };

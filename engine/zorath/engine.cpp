@@ -35,20 +35,27 @@ std::string styleFilePath(const std::string& resourceDir) {
 Engine::Engine(std::string resourceDir)
     : resourceDir_(std::move(resourceDir)), pinyin_(std::make_unique<PinyinBackend>()) {
     if (!resourceDir_.empty()) ensureFiveStrokeStyleFile(styleFilePath(resourceDir_));
-    // Typing needs the decoder, loaded above; the rest is built meanwhile in
-    // the background, so the engine is ready sooner and the first five-stroke
-    // key, association, conversion or handwriting reading finds it done.
+    // Typing needs the decoder, loaded above; the five-stroke table and the
+    // word-to-pinyin index are built meanwhile in the background, so the
+    // engine is ready sooner and the first five-stroke key or learned word
+    // finds them done. The parts only handwriting uses wait for it.
     backgroundStyle_ = fiveStrokeStyle();
     const FiveStrokeStyle style = backgroundStyle_;
     backgroundTable_.start([style] { return readFiveStrokeTable(style); });
+    const libime::PinyinDictionary* dict = &pinyin_->dict();
+    readings_.start([dict] { return std::make_unique<WordToPinyin>(*dict); });
+}
+
+void Engine::lookupsInUse() {
+    // Association follows a word chosen among handwriting results, which
+    // come with their readings: the first reading starts both builds, so the
+    // association list and the conversion before it rarely wait.
     scripts_.start([] { return std::make_unique<ScriptConverter>(); });
     auto lmFile = pinyin_->model().languageModelFile();
     prediction_.start([lmFile] {
         if (lmFile) lmFile->predictionTrie();
         return std::make_unique<bool>(true);
     });
-    const libime::PinyinDictionary* dict = &pinyin_->dict();
-    readings_.start([dict] { return std::make_unique<WordToPinyin>(*dict); });
 }
 
 FiveStrokeStyle Engine::fiveStrokeStyle() const {
@@ -92,12 +99,14 @@ const WordToPinyin& Engine::readings() {
 }
 
 const ScriptConverter& Engine::scripts() {
+    lookupsInUse();
     if (ScriptConverter* built = scripts_.get()) return *built;
     if (!scriptsFallback_) scriptsFallback_ = std::make_unique<ScriptConverter>();
     return *scriptsFallback_;
 }
 
 void Engine::awaitPrediction() {
+    lookupsInUse();
     try {
         prediction_.get();
     } catch (const std::exception& e) {

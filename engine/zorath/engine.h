@@ -44,6 +44,9 @@ public:
     const ScriptConverter& scripts();
     // Waits until the prediction trie association needs is loaded.
     void awaitPrediction();
+    // Association, conversion or word to pinyin was asked for: what they
+    // need is built in the background from now on (once).
+    void lookupsInUse();
 
     int loadResource(int type, const std::string& name, std::string_view bytes);
     int unloadResource(int type, const std::string& name);

@@ -23,6 +23,7 @@
 #include <libime/pinyin/shuangpinprofile.h>
 #include <libime/table/tablebaseddictionary.h>
 
+#include <malloc.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -157,6 +158,36 @@ std::vector<std::string> utf8Chars(const std::string& s) {
     return out;
 }
 
+// Five-stroke code per character of the sentences. The table is freed and
+// its memory given back before the engine is measured.
+std::map<std::string, std::string> fiveStrokeCodes(const std::vector<Sentence>& sentences) {
+    std::map<std::string, std::string> out;
+    {
+        libime::TableBasedDictionary wbx;
+        wbx.load(ZORATH_LIBIME_DATADIR "/wbx.main.dict");
+        for (const Sentence& s : sentences) {
+            for (const auto& ch : utf8Chars(s.text)) {
+                std::string code = wbx.reverseLookup(ch);
+                if (!code.empty()) out.emplace(ch, code);
+            }
+        }
+    }
+    malloc_trim(0);
+    return out;
+}
+
+// Waits until the engine's background threads have ended (this process has
+// no other threads).
+void awaitSingleThread() {
+    for (int i = 0; i < 3000; ++i) {
+        std::ifstream in("/proc/self/status");
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind("Threads:", 0) == 0 && std::stol(line.substr(8)) <= 1) return;
+        }
+        usleep(10000);
+    }
+}
 
 // Everything runs on one CPU, the engine and libime alike.
 void pinToOneCpu() {
@@ -301,6 +332,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The five-stroke codes of the sentences' characters, looked up in the
+    // backend's table here, before the engine's memory is measured: the table
+    // loaded by the bench is no part of the engine.
+    std::map<std::string, std::string> wubiCodes = fiveStrokeCodes(sentences);
+
     long rssStart = rssKb();
     double loadStart = wallMs();
     // A temporary HOME and install prefix over the staged files; the engine
@@ -312,25 +348,32 @@ int main(int argc, char** argv) {
     }
     ModuleEngine engine(real);
     double loadMs = wallMs() - loadStart;
-    // The five-stroke table is read on first use.
+    long rssLoaded = rssKb();
+    // What the engine builds on its own threads after it is ready.
+    double backgroundStart = wallMs();
+    awaitSingleThread();
+    double backgroundMs = wallMs() - backgroundStart;
+    long rssBackground = rssKb();
+    // The five-stroke table is built in the background; its first use waits
+    // for what is left.
     double wbStart = wallMs();
     { Session wb(engine, WB_26); wb.type("g"); wb.count(); }
     double wbMs = wallMs() - wbStart;
-    long rssLoaded = rssKb();
 
     std::printf("load: engine and resources %.0f ms; libime's sc.dict and zh_CN.lm %.0f ms\n", loadMs,
                 libime.loadMs);
+    std::printf("      background builds done %.0f ms after that\n", backgroundMs);
     std::printf("      five-stroke table on first use %.0f ms\n", wbMs);
     std::printf("memory after loading: engine +%.1f MiB, libime +%.1f MiB (over %.1f / %.1f MiB before)\n",
                 (rssLoaded - rssStart) / 1024.0, (libime.rssLoadedKb - libime.rssBeforeKb) / 1024.0,
                 rssStart / 1024.0, libime.rssBeforeKb / 1024.0);
+    std::printf("memory once the background builds are done: engine +%.1f MiB\n",
+                (rssBackground - rssStart) / 1024.0);
 
     // ---- Per-key time -------------------------------------------------------
     Stats full, fullShared, dp, wubi, stroke;
     auto sp = shuangpinKeys(libime::ShuangpinBuiltinProfile::MS);
     auto strokes = strokeCodes();
-    libime::TableBasedDictionary wbx;
-    wbx.load(ZORATH_LIBIME_DATADIR "/wbx.main.dict");
     int rounds = smoke ? 1 : 3;
     for (int round = 0; round < rounds; ++round) {
         for (const Sentence& s : sentences) {
@@ -360,10 +403,10 @@ int main(int argc, char** argv) {
                 }
             }
             for (const auto& ch : utf8Chars(s.text)) {
-                std::string code = wbx.reverseLookup(ch);
-                if (!code.empty()) {
+                auto code = wubiCodes.find(ch);
+                if (code != wubiCodes.end()) {
                     Session session(engine, WB_26);
-                    for (char k : code) keyStep(session, k, wubi);
+                    for (char k : code->second) keyStep(session, k, wubi);
                 }
                 auto it = strokes.find(ch);
                 if (it != strokes.end()) {
