@@ -212,7 +212,7 @@ bool timedSentence(const Sentence& s, bool smoke) {
 
 // What the libime child reports.
 struct LibimeFigures {
-    double loadMs = 0;
+    double loadMs = 0, loadCpuMs = 0;
     long rssBeforeKb = 0, rssLoadedKb = 0, rssUsedKb = 0;
     double keyMedianMs = 0, keyP99Ms = 0;
     int hitsSmall = 0, hitsEveryday = 0;
@@ -247,9 +247,10 @@ int libimeTop1(libime::PinyinIME& ime, const std::vector<Sentence>& set) {
 LibimeFigures measureLibime(const std::vector<Sentence>& small, const std::vector<Sentence>& everyday, bool smoke) {
     LibimeFigures f;
     f.rssBeforeKb = rssKb();
-    double start = wallMs();
+    double start = wallMs(), startCpu = cpuMs();
     auto ime = loadLibime();
     f.loadMs = wallMs() - start;
+    f.loadCpuMs = cpuMs() - startCpu;
     f.rssLoadedKb = rssKb();
     Stats perKey;
     for (int round = 0; round < (smoke ? 1 : 3); ++round) {
@@ -338,7 +339,7 @@ int main(int argc, char** argv) {
     std::map<std::string, std::string> wubiCodes = fiveStrokeCodes(sentences);
 
     long rssStart = rssKb();
-    double loadStart = wallMs();
+    double loadStart = wallMs(), loadStartCpu = cpuMs();
     // A temporary HOME and install prefix over the staged files; the engine
     // is loaded with the start-up resources as the module loads it.
     RealEngine real;
@@ -348,6 +349,7 @@ int main(int argc, char** argv) {
     }
     ModuleEngine engine(real);
     double loadMs = wallMs() - loadStart;
+    double loadCpuMs = cpuMs() - loadStartCpu;
     long rssLoaded = rssKb();
     // What the engine builds on its own threads after it is ready.
     double backgroundStart = wallMs();
@@ -362,6 +364,10 @@ int main(int argc, char** argv) {
 
     std::printf("load: engine and resources %.0f ms; libime's sc.dict and zh_CN.lm %.0f ms\n", loadMs,
                 libime.loadMs);
+    // The loading thread's own CPU time: on a busy machine the wall time
+    // mostly measures the other programs.
+    std::printf("      CPU time of the loading thread: engine %.0f ms, libime %.0f ms (%.2fx)\n", loadCpuMs,
+                libime.loadCpuMs, libime.loadCpuMs > 0 ? loadCpuMs / libime.loadCpuMs : 0.0);
     std::printf("      background builds done %.0f ms after that\n", backgroundMs);
     std::printf("      five-stroke table on first use %.0f ms\n", wbMs);
     std::printf("memory after loading: engine +%.1f MiB, libime +%.1f MiB (over %.1f / %.1f MiB before)\n",
