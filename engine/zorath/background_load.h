@@ -38,6 +38,20 @@ public:
         });
     }
 
+    // Builds on the calling thread, at its priority, unless a build was
+    // started already; then as get().
+    T* getOrBuild(const std::function<std::unique_ptr<T>()>& build) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!started_) {
+                started_ = true;
+                value_ = build();
+                return value_.get();
+            }
+        }
+        return get();
+    }
+
     // The built part (null when nothing was started or the build gave none);
     // waits for the thread the first time. Throws what the build threw, once.
     T* get() {

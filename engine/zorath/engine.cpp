@@ -46,16 +46,22 @@ Engine::Engine(std::string resourceDir)
     readings_.start([dict] { return std::make_unique<WordToPinyin>(*dict); });
 }
 
+std::function<std::unique_ptr<bool>()> Engine::predictionBuild() {
+    auto lmFile = pinyin_->model().languageModelFile();
+    return [lmFile] {
+        if (lmFile) lmFile->predictionTrie();
+        return std::make_unique<bool>(true);
+    };
+}
+
+std::unique_ptr<ScriptConverter> Engine::scriptsBuild() { return std::make_unique<ScriptConverter>(); }
+
 void Engine::lookupsInUse() {
     // Association follows a word chosen among handwriting results, which
     // come with their readings: the first reading starts both builds, so the
     // association list and the conversion before it rarely wait.
-    scripts_.start([] { return std::make_unique<ScriptConverter>(); });
-    auto lmFile = pinyin_->model().languageModelFile();
-    prediction_.start([lmFile] {
-        if (lmFile) lmFile->predictionTrie();
-        return std::make_unique<bool>(true);
-    });
+    scripts_.start(scriptsBuild);
+    prediction_.start(predictionBuild());
 }
 
 FiveStrokeStyle Engine::fiveStrokeStyle() const {
@@ -99,16 +105,14 @@ const WordToPinyin& Engine::readings() {
 }
 
 const ScriptConverter& Engine::scripts() {
-    lookupsInUse();
-    if (ScriptConverter* built = scripts_.get()) return *built;
+    if (ScriptConverter* built = scripts_.getOrBuild(scriptsBuild)) return *built;
     if (!scriptsFallback_) scriptsFallback_ = std::make_unique<ScriptConverter>();
     return *scriptsFallback_;
 }
 
 void Engine::awaitPrediction() {
-    lookupsInUse();
     try {
-        prediction_.get();
+        prediction_.getOrBuild(predictionBuild());
     } catch (const std::exception& e) {
         logError("prediction data cannot be loaded: %s", e.what());
     }

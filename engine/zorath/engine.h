@@ -42,7 +42,8 @@ public:
     FiveStrokeStyle fiveStrokeStyle() const;
     const WordToPinyin& readings();
     const ScriptConverter& scripts();
-    // Waits until the prediction trie association needs is loaded.
+    // Waits until the prediction trie association needs is loaded (loads it
+    // when nothing started that yet).
     void awaitPrediction();
     // Association, conversion or word to pinyin was asked for: what they
     // need is built in the background from now on (once).
@@ -65,6 +66,8 @@ private:
     int loadUserDictionary(std::string_view bytes);
     std::string savedBlock(int type);
     static std::unique_ptr<FiveStrokeTable> readFiveStrokeTable(FiveStrokeStyle style);
+    std::function<std::unique_ptr<bool>()> predictionBuild();
+    static std::unique_ptr<ScriptConverter> scriptsBuild();
     bool wordAndReading(const std::u16string& word, bool internalCode, std::string& text,
                         std::string& encoded);
 

@@ -449,13 +449,25 @@ int main(int argc, char** argv) {
     std::vector<std::string> follow;
     int followCount = 0;
     std::string text;
+    // The first of each is timed: association and conversion build what
+    // they need when first asked for.
+    double firstMs[3] = {0, 0, 0};
     for (const Sentence& s : everyday) {
+        bool first = &s == &everyday.front();
+        double t = wallMs();
         engine.binding().WordAssociation(utf8Chars(s.text).front(), follow, followCount);
+        if (first) firstMs[0] = wallMs() - t;
+        t = wallMs();
         engine.wordToPinyin(s.text, text);
+        if (first) firstMs[1] = wallMs() - t;
+        t = wallMs();
         engine.tradToSimple(s.text, text);
+        if (first) firstMs[2] = wallMs() - t;
     }
     long rssUsed = rssKb();
-    std::printf("\nmemory after use: engine +%.1f MiB, libime +%.1f MiB\n", (rssUsed - rssStart) / 1024.0,
+    std::printf("\nfirst use: association %.0f ms, word to pinyin %.1f ms, traditional to simplified %.0f ms\n",
+                firstMs[0], firstMs[1], firstMs[2]);
+    std::printf("memory after use: engine +%.1f MiB, libime +%.1f MiB\n", (rssUsed - rssStart) / 1024.0,
                 (libime.rssUsedKb - libime.rssBeforeKb) / 1024.0);
 
     // ---- Context: each sentence as two commits ---------------------------------
