@@ -37,21 +37,23 @@ def has_chinese(text):
 
 
 def timed_start(session, keys):
-    """Seconds from fcitx's start to the first Chinese character in the box,
-    and to when the keys were typed."""
+    """Seconds from fcitx's start to: its answer on D-Bus, the input method
+    active, the keys typed and the first Chinese character in the box."""
     session.fcitx.stop()
     session.textbox.clear(STARTUP_TIMEOUT, session.daemons())
     started = time.monotonic()
     session.fcitx.start(STARTUP_TIMEOUT)
+    answered = time.monotonic() - started
     session.wait_focused()
     session.activate()
+    active = time.monotonic() - started
     session.type_keys(keys)
     typed = time.monotonic() - started
     box = session.textbox.events
     while True:
         box.poll()
         if has_chinese(box.text):
-            return time.monotonic() - started, typed
+            return time.monotonic() - started, answered, active, typed
         session.check_alive("waiting for the first character")
         if time.monotonic() - started > COMMIT_TIMEOUT:
             raise InfraError("nothing Chinese committed %.0f s after fcitx started (box: %r)"
@@ -72,10 +74,11 @@ def main(argv):
     try:
         session.start()
         for number in range(1, mine.starts + 1):
-            first, typed = timed_start(session, mine.keys.split())
+            first, answered, active, typed = timed_start(session, mine.keys.split())
             seconds.append(first)
-            print("start %d: first Chinese character %.0f ms after fcitx started (keys typed by %.0f ms)"
-                  % (number, first * 1000, typed * 1000))
+            print("start %d: first Chinese character %.0f ms after fcitx started (fcitx answered at %.0f ms, "
+                  "input method active at %.0f, keys typed at %.0f)"
+                  % (number, first * 1000, answered * 1000, active * 1000, typed * 1000))
     except HarnessError as e:
         print("first_character_bench: %s (work folder kept: %s)" % (e, workdir), file=sys.stderr)
         session.stop()
