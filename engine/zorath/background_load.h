@@ -1,9 +1,10 @@
 // A part of the engine that typing does not need at once (the prediction
 // trie, a five-stroke table, the OpenCC converters, the word-to-pinyin
 // index), built on a thread of its own while the engine is created and its
-// resources loaded, or once the feature that needs it is first used. The thread runs at the lowest priority, so on a busy or
-// single CPU it takes only time the loading and typing leave over; the
-// first use waits for what is not done yet.
+// resources loaded, or once the feature that needs it is in use. The thread
+// runs at the lowest priority, so on a busy or single CPU it takes only time
+// the loading and typing leave over; the first use waits for what is not
+// done yet.
 //
 // Destroying a BackgroundLoad waits for its thread, so declare it after
 // everything its task reads.

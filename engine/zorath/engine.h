@@ -45,8 +45,9 @@ public:
     // Waits until the prediction trie association needs is loaded (loads it
     // when nothing started that yet).
     void awaitPrediction();
-    // Association, conversion or word to pinyin was asked for: what they
-    // need is built in the background from now on (once).
+    // Word to pinyin was asked for, as the handwriting pad does for its
+    // results: what association and conversion need, which the pad asks for
+    // next, is built in the background from now on (once).
     void lookupsInUse();
 
     int loadResource(int type, const std::string& name, std::string_view bytes);

@@ -30,13 +30,13 @@ void appendReading(std::string& out, uint16_t reading) {
 
 }  // namespace
 
-WordToPinyin::WordToPinyin(const libime::PinyinDictionary& dict)
-    : words_(dict.trie(libime::PinyinDictionary::SystemDict)) {
+WordToPinyin::WordToPinyin(const libime::PinyinDictionary& dict) : dict_(dict) {
+    const libime::DATrie<float>* words = dict.trie(libime::PinyinDictionary::SystemDict);
     // Per character and reading: how many dictionary words use it.
     std::unordered_map<uint64_t, int> readingUse;
     std::string key;
-    words_->foreach([&](float, size_t len, uint64_t pos) {
-        words_->suffix(key, len, pos);
+    words->foreach([&](float, size_t len, uint64_t pos) {
+        words->suffix(key, len, pos);
         auto sep = key.find(kPinyinHanziSeparator);
         if (sep == std::string::npos || sep % 2 != 0) return true;
         std::string_view encoded(key.data(), sep);
@@ -67,12 +67,12 @@ WordToPinyin::WordToPinyin(const libime::PinyinDictionary& dict)
     std::sort(commonReading_.begin(), commonReading_.end());
 }
 
-bool WordToPinyin::findFrom(const std::vector<std::string>& chars, size_t next, uint64_t position,
-                            std::string& encoded) const {
+bool WordToPinyin::findFrom(const libime::DATrie<float>& words, const std::vector<std::string>& chars,
+                            size_t next, uint64_t position, std::string& encoded) const {
     if (next == chars.size()) {
         std::string tail(1, kPinyinHanziSeparator);
         for (const std::string& ch : chars) tail += ch;
-        return libime::DATrie<float>::isValid(words_->traverse(tail, position));
+        return libime::DATrie<float>::isValid(words.traverse(tail, position));
     }
     uint64_t ch = charKey(chars[next]);
     auto first = std::lower_bound(readings_.begin(), readings_.end(), ch << 16);
@@ -82,9 +82,9 @@ bool WordToPinyin::findFrom(const std::vector<std::string>& chars, size_t next, 
         std::string step;
         appendReading(step, readingOf(*it));
         uint64_t at = position;
-        if (libime::DATrie<float>::isNoPath(words_->traverse(step, at))) continue;
+        if (libime::DATrie<float>::isNoPath(words.traverse(step, at))) continue;
         encoded += step;
-        if (findFrom(chars, next + 1, at, encoded)) return true;
+        if (findFrom(words, chars, next + 1, at, encoded)) return true;
         encoded.resize(encoded.size() - 2);
     }
     return false;
@@ -102,7 +102,7 @@ bool WordToPinyin::findWord(const std::vector<std::string>& chars, std::string& 
         appendReading(encoded, readingOf(*it));
         return true;
     }
-    return findFrom(chars, 0, 0, encoded);
+    return findFrom(*dict_.trie(libime::PinyinDictionary::SystemDict), chars, 0, 0, encoded);
 }
 
 bool WordToPinyin::encoded(std::string_view text, std::string& encodedPinyin) const {

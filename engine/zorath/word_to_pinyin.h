@@ -21,7 +21,8 @@ class WordToPinyin {
 public:
     // Counts the readings of every character of the dictionary's system
     // words. Words are looked up in the dictionary itself when asked for, so
-    // it must outlive this index and its system words must stay as they are.
+    // it must outlive this index and its system words must stay as they are;
+    // no dictionary may be added to it while this is built.
     explicit WordToPinyin(const libime::PinyinDictionary& dict);
 
     // Encoded pinyin (2 bytes per character) of `text`; false when some
@@ -34,10 +35,11 @@ private:
     // The encoded reading the dictionary lists `chars` with; false when the
     // word is not listed.
     bool findWord(const std::vector<std::string>& chars, std::string& encoded) const;
-    bool findFrom(const std::vector<std::string>& chars, size_t next, uint64_t position,
-                  std::string& encoded) const;
+    bool findFrom(const libime::DATrie<float>& words, const std::vector<std::string>& chars, size_t next,
+                  uint64_t position, std::string& encoded) const;
 
-    const libime::DATrie<float>* words_;
+    // Asked for its system trie at each lookup: adding a dictionary may move it.
+    const libime::PinyinDictionary& dict_;
     // (character << 16 | reading), sorted: every reading a character has in
     // the dictionary's words, and the one most words use. A few hundred KiB,
     // where a copy of every word with its reading took several MiB.
