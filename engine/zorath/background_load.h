@@ -26,13 +26,17 @@ void releaseFreedMemory();
 template <typename T>
 class BackgroundLoad {
 public:
-    // Starts building on a thread of its own; later calls do nothing.
-    void start(std::function<std::unique_ptr<T>()> build) {
+    // Starts building on a thread of its own; later calls do nothing. A
+    // build started while the engine loads runs at the lowest priority; one
+    // started because its feature is in use is wanted soon, and a waiting
+    // caller cannot lend a low-priority thread its own priority.
+    enum class Priority { Lowest, Normal };
+    void start(std::function<std::unique_ptr<T>()> build, Priority priority = Priority::Lowest) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (started_) return;
         started_ = true;
-        future_ = std::async(std::launch::async, [build = std::move(build)] {
-            lowerThreadPriority();
+        future_ = std::async(std::launch::async, [build = std::move(build), priority] {
+            if (priority == Priority::Lowest) lowerThreadPriority();
             std::unique_ptr<T> built = build();
             releaseFreedMemory();
             return built;

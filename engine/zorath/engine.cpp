@@ -60,8 +60,8 @@ void Engine::lookupsInUse() {
     // Association follows a word chosen among handwriting results, which
     // come with their readings: the first reading starts both builds, so the
     // association list and the conversion before it rarely wait.
-    scripts_.start(scriptsBuild);
-    prediction_.start(predictionBuild());
+    scripts_.start(scriptsBuild, BackgroundLoad<ScriptConverter>::Priority::Normal);
+    prediction_.start(predictionBuild(), BackgroundLoad<bool>::Priority::Normal);
 }
 
 FiveStrokeStyle Engine::fiveStrokeStyle() const {
@@ -90,6 +90,21 @@ const FiveStrokeTable* Engine::fiveStrokeTable(FiveStrokeStyle style) {
     }
     if (!table) table = readFiveStrokeTable(style);
     return table.get();
+}
+
+void Engine::takePendingStrokes() {
+    if (!strokesPending_) return;
+    strokesPending_ = false;
+    try {
+        if (std::unique_ptr<CodeIndex> parsed = firstStrokes_.take()) strokes_ = std::move(*parsed);
+    } catch (const std::exception& e) {
+        logError("stroke index: %s", e.what());
+    }
+}
+
+const CodeIndex& Engine::strokes() {
+    takePendingStrokes();
+    return strokes_;
 }
 
 const WordToPinyin& Engine::readings() {
@@ -165,9 +180,24 @@ int Engine::loadResource(int type, const std::string& name, std::string_view byt
         size_t n = customPhrases_.loadText(bytes);
         if (n == 0 && !bytes.empty()) logWarning("custom phrases %s hold no usable line", name.c_str());
     } else if (type == RESID_STROKE) {
+        takePendingStrokes();
         strokes_ = CodeIndex();
-        if (parseStrokeIndex(bytes, strokes_) == 0) {
-            logWarning("stroke index %s holds no entry; stroke input offers nothing", name.c_str());
+        // The start-up index is parsed in the background: typing pinyin does
+        // not need it, and nothing can use the index before it is asked for.
+        auto parse = [name](std::string_view text, CodeIndex& index) {
+            if (parseStrokeIndex(text, index) == 0) {
+                logWarning("stroke index %s holds no entry; stroke input offers nothing", name.c_str());
+            }
+        };
+        if (!strokesPending_ && !firstStrokesUsed_) {
+            strokesPending_ = firstStrokesUsed_ = true;
+            firstStrokes_.start([parse, text = std::string(bytes)] {
+                auto index = std::make_unique<CodeIndex>();
+                parse(text, *index);
+                return index;
+            });
+        } else {
+            parse(bytes, strokes_);
         }
     } else if (isCategoryType(type)) {
         readings();  // its build reads the dictionaries this one is added to
@@ -193,6 +223,7 @@ int Engine::unloadResource(int type, const std::string& name) {
     } else if (type == RESID_CUSTOM) {
         customPhrases_.clear();
     } else if (type == RESID_STROKE) {
+        takePendingStrokes();
         strokes_ = CodeIndex();
     } else if (isCategoryType(type)) {
         pinyin_->removeCategory(name);
