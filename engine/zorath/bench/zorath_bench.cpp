@@ -41,6 +41,7 @@
 
 #include "context_measure.h"
 #include "module_engine.h"
+#include "temp_home.h"
 #include "wenlora_paths.h"
 
 using namespace zorath::testing;
@@ -341,8 +342,14 @@ int main(int argc, char** argv) {
     long rssStart = rssKb();
     double loadStart = wallMs(), loadStartCpu = cpuMs();
     // A temporary HOME and install prefix over the staged files; the engine
-    // is loaded with the start-up resources as the module loads it.
-    RealEngine real;
+    // is loaded with the start-up resources as the module loads it, after
+    // the module has written the five-stroke schema list it keeps for the
+    // engine (outside the engine's load).
+    RealEngine real([](const std::string& userDir) {
+        wenlora::testing::makeDirs(userDir + "/res/build");
+        wenlora::testing::writeFile(userDir + "/res/build/default.yaml",
+                                    "schema_list:\n  - schema: wubi86\n  - schema: wubi_pinyin\n");
+    });
     if (real.loadResult() != 0) {
         std::fprintf(stderr, "cannot load the engine or its resources (%d)\n", real.loadResult());
         return 1;
