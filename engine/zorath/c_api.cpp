@@ -272,6 +272,7 @@ ZORATH_EXPORT int Zor_WordAssociation(ZorInstHandle* inst, WordAssociateParam* p
 ZORATH_EXPORT int Zor_UtilWordToPinyin(ZorInterface* engine, InWordParam* in, OutWordParam* out) {
     return guarded("Zor_UtilWordToPinyin", [&] {
         if (!liveEngine(engine) || !in || !validOutput(out)) return kBadArgument;
+        engine->engine.lookupsInUse();
         std::u16string word = callerText(in->input, in->in_len);
         std::string pinyin;
         if (word.empty() || !isPlainBmpText(word) ||

@@ -22,14 +22,38 @@ uint64_t CodeIndex::nextRevision() {
     return ++last;
 }
 
+void CodeIndex::reserve(size_t entries, size_t poolBytes) {
+    entries_.reserve(entries);
+    pool_.reserve(poolBytes);
+}
+
 void CodeIndex::finish() {
-    std::stable_sort(entries_.begin(), entries_.end(), [this](const Entry& a, const Entry& b) {
-        std::string_view ca(pool_.data() + a.codeOffset, a.codeLength);
-        std::string_view cb(pool_.data() + b.codeOffset, b.codeLength);
-        int c = ca.compare(cb);
-        return c != 0 ? c < 0 : a.rank < b.rank;
+    // By code, then rank, then the order added. Most codes differ in their
+    // first eight bytes, compared here as one number (codes hold no zero
+    // byte, so a shorter code padded with zeros comes first, as it should).
+    struct Key {
+        uint64_t head;
+        uint32_t entry;
+    };
+    std::vector<Key> keys(entries_.size());
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
+        std::string_view c = code(i);
+        uint64_t head = 0;
+        for (size_t k = 0; k < 8; ++k) head = (head << 8) | (k < c.size() ? static_cast<unsigned char>(c[k]) : 0);
+        keys[i] = {head, i};
+    }
+    std::sort(keys.begin(), keys.end(), [this](const Key& a, const Key& b) {
+        if (a.head != b.head) return a.head < b.head;
+        std::string_view ca = code(a.entry), cb = code(b.entry);
+        int c = ca.size() > 8 || cb.size() > 8 ? ca.compare(cb) : 0;
+        if (c != 0) return c < 0;
+        if (entries_[a.entry].rank != entries_[b.entry].rank) return entries_[a.entry].rank < entries_[b.entry].rank;
+        return a.entry < b.entry;
     });
-    entries_.shrink_to_fit();
+    std::vector<Entry> sorted;
+    sorted.reserve(entries_.size());
+    for (const Key& k : keys) sorted.push_back(entries_[k.entry]);
+    entries_ = std::move(sorted);
     pool_.shrink_to_fit();
     oneKeyCache_.clear();
     revision_ = nextRevision();

@@ -17,6 +17,8 @@ public:
     // `rank` orders entries of one code (lower first) and, for
     // frequency-ranked queries, all matches (see query()).
     void add(std::string_view code, std::string_view text, uint32_t rank);
+    // Room for this many entries and bytes of code and text, when known.
+    void reserve(size_t entries, size_t poolBytes);
     // Sorts the entries; call once after the last add().
     void finish();
 

@@ -35,20 +35,33 @@ std::string styleFilePath(const std::string& resourceDir) {
 Engine::Engine(std::string resourceDir)
     : resourceDir_(std::move(resourceDir)), pinyin_(std::make_unique<PinyinBackend>()) {
     if (!resourceDir_.empty()) ensureFiveStrokeStyleFile(styleFilePath(resourceDir_));
-    // Typing needs the decoder, loaded above; the rest is built meanwhile in
-    // the background, so the engine is ready sooner and the first five-stroke
-    // key, association, conversion or handwriting reading finds it done.
+    // Typing needs the decoder, loaded above; the five-stroke table and the
+    // word-to-pinyin index are built meanwhile in the background, so the
+    // engine is ready sooner and the first five-stroke key or learned word
+    // finds them done. The parts only handwriting uses wait for it.
     backgroundStyle_ = fiveStrokeStyle();
     const FiveStrokeStyle style = backgroundStyle_;
     backgroundTable_.start([style] { return readFiveStrokeTable(style); });
-    scripts_.start([] { return std::make_unique<ScriptConverter>(); });
-    auto lmFile = pinyin_->model().languageModelFile();
-    prediction_.start([lmFile] {
-        if (lmFile) lmFile->predictionTrie();
-        return std::make_unique<bool>(true);
-    });
     const libime::PinyinDictionary* dict = &pinyin_->dict();
     readings_.start([dict] { return std::make_unique<WordToPinyin>(*dict); });
+}
+
+std::function<std::unique_ptr<bool>()> Engine::predictionBuild() {
+    auto lmFile = pinyin_->model().languageModelFile();
+    return [lmFile] {
+        if (lmFile) lmFile->predictionTrie();
+        return std::make_unique<bool>(true);
+    };
+}
+
+std::unique_ptr<ScriptConverter> Engine::scriptsBuild() { return std::make_unique<ScriptConverter>(); }
+
+void Engine::lookupsInUse() {
+    // Association follows a word chosen among handwriting results, which
+    // come with their readings: the first reading starts both builds, so the
+    // association list and the conversion before it rarely wait.
+    scripts_.start(scriptsBuild, BackgroundLoad<ScriptConverter>::Priority::Normal);
+    prediction_.start(predictionBuild(), BackgroundLoad<bool>::Priority::Normal);
 }
 
 FiveStrokeStyle Engine::fiveStrokeStyle() const {
@@ -79,6 +92,21 @@ const FiveStrokeTable* Engine::fiveStrokeTable(FiveStrokeStyle style) {
     return table.get();
 }
 
+void Engine::takePendingStrokes() {
+    if (!strokesPending_) return;
+    strokesPending_ = false;
+    try {
+        if (std::unique_ptr<CodeIndex> parsed = firstStrokes_.take()) strokes_ = std::move(*parsed);
+    } catch (const std::exception& e) {
+        logError("stroke index: %s", e.what());
+    }
+}
+
+const CodeIndex& Engine::strokes() {
+    takePendingStrokes();
+    return strokes_;
+}
+
 const WordToPinyin& Engine::readings() {
     WordToPinyin* built = nullptr;
     try {
@@ -92,14 +120,14 @@ const WordToPinyin& Engine::readings() {
 }
 
 const ScriptConverter& Engine::scripts() {
-    if (ScriptConverter* built = scripts_.get()) return *built;
+    if (ScriptConverter* built = scripts_.getOrBuild(scriptsBuild)) return *built;
     if (!scriptsFallback_) scriptsFallback_ = std::make_unique<ScriptConverter>();
     return *scriptsFallback_;
 }
 
 void Engine::awaitPrediction() {
     try {
-        prediction_.get();
+        prediction_.getOrBuild(predictionBuild());
     } catch (const std::exception& e) {
         logError("prediction data cannot be loaded: %s", e.what());
     }
@@ -152,9 +180,24 @@ int Engine::loadResource(int type, const std::string& name, std::string_view byt
         size_t n = customPhrases_.loadText(bytes);
         if (n == 0 && !bytes.empty()) logWarning("custom phrases %s hold no usable line", name.c_str());
     } else if (type == RESID_STROKE) {
+        takePendingStrokes();
         strokes_ = CodeIndex();
-        if (parseStrokeIndex(bytes, strokes_) == 0) {
-            logWarning("stroke index %s holds no entry; stroke input offers nothing", name.c_str());
+        // The start-up index is parsed in the background: typing pinyin does
+        // not need it, and nothing can use the index before it is asked for.
+        auto parse = [name](std::string_view text, CodeIndex& index) {
+            if (parseStrokeIndex(text, index) == 0) {
+                logWarning("stroke index %s holds no entry; stroke input offers nothing", name.c_str());
+            }
+        };
+        if (!strokesPending_ && !firstStrokesUsed_) {
+            strokesPending_ = firstStrokesUsed_ = true;
+            firstStrokes_.start([parse, text = std::string(bytes)] {
+                auto index = std::make_unique<CodeIndex>();
+                parse(text, *index);
+                return index;
+            });
+        } else {
+            parse(bytes, strokes_);
         }
     } else if (isCategoryType(type)) {
         readings();  // its build reads the dictionaries this one is added to
@@ -180,6 +223,7 @@ int Engine::unloadResource(int type, const std::string& name) {
     } else if (type == RESID_CUSTOM) {
         customPhrases_.clear();
     } else if (type == RESID_STROKE) {
+        takePendingStrokes();
         strokes_ = CodeIndex();
     } else if (isCategoryType(type)) {
         pinyin_->removeCategory(name);

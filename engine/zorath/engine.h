@@ -36,14 +36,20 @@ public:
 
     PinyinBackend& pinyin() { return *pinyin_; }
     const CustomPhrases& customPhrases() const { return customPhrases_; }
-    const CodeIndex& strokes() const { return strokes_; }
+    // The stroke index; waits for the parse of the one loaded at start.
+    const CodeIndex& strokes();
     // The five-stroke table of the style the style file names now.
     const FiveStrokeTable* fiveStrokeTable(FiveStrokeStyle style);
     FiveStrokeStyle fiveStrokeStyle() const;
     const WordToPinyin& readings();
     const ScriptConverter& scripts();
-    // Waits until the prediction trie association needs is loaded.
+    // Waits until the prediction trie association needs is loaded (loads it
+    // when nothing started that yet).
     void awaitPrediction();
+    // Word to pinyin was asked for, as the handwriting pad does for its
+    // results: what association and conversion need, which the pad asks for
+    // next, is built in the background from now on (once).
+    void lookupsInUse();
 
     int loadResource(int type, const std::string& name, std::string_view bytes);
     int unloadResource(int type, const std::string& name);
@@ -60,8 +66,12 @@ public:
 
 private:
     int loadUserDictionary(std::string_view bytes);
+    // Moves a parsed start-up stroke index into place (waits for it).
+    void takePendingStrokes();
     std::string savedBlock(int type);
     static std::unique_ptr<FiveStrokeTable> readFiveStrokeTable(FiveStrokeStyle style);
+    std::function<std::unique_ptr<bool>()> predictionBuild();
+    static std::unique_ptr<ScriptConverter> scriptsBuild();
     bool wordAndReading(const std::u16string& word, bool internalCode, std::string& text,
                         std::string& encoded);
 
@@ -80,6 +90,11 @@ private:
 
     // Built in the background; declared last, so they are joined before
     // anything their tasks read goes away.
+    // The first stroke index loaded (the start-up one) is parsed here; later
+    // ones in place, as live compositions read the index they were given.
+    BackgroundLoad<CodeIndex> firstStrokes_;
+    bool strokesPending_ = false;
+    bool firstStrokesUsed_ = false;
     FiveStrokeStyle backgroundStyle_ = FiveStrokeStyle::Pure;
     BackgroundLoad<FiveStrokeTable> backgroundTable_;
     BackgroundLoad<ScriptConverter> scripts_;

@@ -1,7 +1,7 @@
 #include "stroke_table.h"
 
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "utf16_text.h"
 
@@ -10,9 +10,12 @@ namespace zorath {
 size_t parseStrokeIndex(std::string_view bytes, CodeIndex& index) {
     size_t count = 0;
     // A character listed with several stroke orders keeps the rank of its
-    // first line, so queries list it once.
-    std::unordered_map<std::string_view, uint32_t> rankOf;
+    // first line, so queries list it once. Ranks by UTF-16 unit (0: none yet).
+    std::vector<uint32_t> rankOf(0x10000, 0);
+    uint32_t ranks = 0;
     std::u16string units;
+    // About a dozen bytes a line.
+    index.reserve(bytes.size() / 12, bytes.size());
     while (!bytes.empty()) {
         size_t end = bytes.find('\n');
         bool complete = end != std::string_view::npos;
@@ -20,14 +23,17 @@ size_t parseStrokeIndex(std::string_view bytes, CodeIndex& index) {
         bytes.remove_prefix(complete ? end + 1 : bytes.size());
         if (!complete) break;  // a torn last line is not trusted
         if (line.empty() || line[0] == '#') continue;
-        size_t tab = line.find('\t');
-        if (tab == std::string_view::npos || tab == 0) continue;
+        // The code: stroke digits up to the tab (one pass; this runs before
+        // the engine is ready).
+        size_t tab = 0;
+        while (tab < line.size() && line[tab] >= '1' && line[tab] <= '5') ++tab;
+        if (tab == 0 || tab == line.size() || line[tab] != '\t') continue;
         std::string_view code = line.substr(0, tab);
         std::string_view text = line.substr(tab + 1);
-        if (code.find_first_not_of("12345") != std::string_view::npos) continue;
         if (!utf8ToUtf16(text, units) || units.size() != 1 || !isPlainBmpText(units)) continue;
-        auto rank = rankOf.emplace(text, static_cast<uint32_t>(rankOf.size())).first->second;
-        index.add(code, text, rank);
+        uint32_t& rank = rankOf[units[0]];
+        if (rank == 0) rank = ++ranks;
+        index.add(code, text, rank - 1);
         ++count;
     }
     index.finish();

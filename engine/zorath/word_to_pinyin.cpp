@@ -13,34 +13,30 @@ namespace zorath {
 namespace {
 constexpr char kPinyinHanziSeparator = '!';  // how the dictionary joins its keys
 constexpr size_t kMaxWordChars = 8;
-}  // namespace
-
-namespace {
 
 // A character (at most 4 UTF-8 bytes) packed into an integer key.
-uint32_t charKey(std::string_view ch) {
-    uint32_t key = 0;
+uint64_t charKey(std::string_view ch) {
+    uint64_t key = 0;
     for (unsigned char c : ch) key = (key << 8) | c;
     return key;
 }
 
-std::string charFromKey(uint32_t key) {
-    std::string out;
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        if (char c = static_cast<char>((key >> shift) & 0xFF)) out.push_back(c);
-    }
-    return out;
+uint16_t readingOf(uint64_t packed) { return static_cast<uint16_t>(packed & 0xFFFF); }
+
+void appendReading(std::string& out, uint16_t reading) {
+    out.push_back(static_cast<char>(reading >> 8));
+    out.push_back(static_cast<char>(reading & 0xFF));
 }
 
 }  // namespace
 
-WordToPinyin::WordToPinyin(const libime::PinyinDictionary& dict) {
+WordToPinyin::WordToPinyin(const libime::PinyinDictionary& dict) : dict_(dict) {
+    const libime::DATrie<float>* words = dict.trie(libime::PinyinDictionary::SystemDict);
     // Per character and reading: how many dictionary words use it.
     std::unordered_map<uint64_t, int> readingUse;
-    const auto* trie = dict.trie(libime::PinyinDictionary::SystemDict);
     std::string key;
-    trie->foreach([&](float, size_t len, uint64_t pos) {
-        trie->suffix(key, len, pos);
+    words->foreach([&](float, size_t len, uint64_t pos) {
+        words->suffix(key, len, pos);
         auto sep = key.find(kPinyinHanziSeparator);
         if (sep == std::string::npos || sep % 2 != 0) return true;
         std::string_view encoded(key.data(), sep);
@@ -52,79 +48,74 @@ WordToPinyin::WordToPinyin(const libime::PinyinDictionary& dict) {
             if (n > 4) return true;
             uint64_t reading = (static_cast<uint64_t>(static_cast<unsigned char>(encoded[2 * chars])) << 8) |
                                static_cast<unsigned char>(encoded[2 * chars + 1]);
-            readingUse[(static_cast<uint64_t>(charKey(hanzi.substr(i, n))) << 16) | reading]++;
+            readingUse[(charKey(hanzi.substr(i, n)) << 16) | reading]++;
             i += n;
             ++chars;
         }
-        if (chars * 2 != encoded.size()) return true;
-        if (chars > 1 && chars <= kMaxWordChars) add(hanzi, encoded);
         return true;
     });
-    std::unordered_map<uint32_t, std::pair<uint16_t, int>> best;
+    readings_.reserve(readingUse.size());
+    std::unordered_map<uint64_t, std::pair<uint64_t, int>> best;
     for (const auto& [packed, uses] : readingUse) {
-        auto& b = best[static_cast<uint32_t>(packed >> 16)];
-        if (uses > b.second) b = {static_cast<uint16_t>(packed & 0xFFFF), uses};
+        readings_.push_back(packed);
+        auto& b = best[packed >> 16];
+        if (uses > b.second) b = {packed, uses};
     }
-    for (const auto& [ch, reading] : best) {
-        const char encoded[2] = {static_cast<char>(reading.first >> 8), static_cast<char>(reading.first & 0xFF)};
-        add(charFromKey(ch), std::string_view(encoded, 2));
+    std::sort(readings_.begin(), readings_.end());
+    commonReading_.reserve(best.size());
+    for (const auto& [ch, reading] : best) commonReading_.push_back(reading.first);
+    std::sort(commonReading_.begin(), commonReading_.end());
+}
+
+bool WordToPinyin::findFrom(const libime::DATrie<float>& words, const std::vector<std::string>& chars,
+                            size_t next, uint64_t position, std::string& encoded) const {
+    if (next == chars.size()) {
+        std::string tail(1, kPinyinHanziSeparator);
+        for (const std::string& ch : chars) tail += ch;
+        return libime::DATrie<float>::isValid(words.traverse(tail, position));
     }
-    records_.shrink_to_fit();
-    auto word = [this](uint32_t offset) {
-        std::string_view r = record(offset);
-        return r.substr(0, r.find('\0'));
-    };
-    // Stable: a word listed with several readings keeps the first.
-    std::stable_sort(sorted_.begin(), sorted_.end(), [&](uint32_t a, uint32_t b) { return word(a) < word(b); });
-    sorted_.erase(std::unique(sorted_.begin(), sorted_.end(),
-                              [&](uint32_t a, uint32_t b) { return word(a) == word(b); }),
-                  sorted_.end());
-    sorted_.shrink_to_fit();
+    uint64_t ch = charKey(chars[next]);
+    auto first = std::lower_bound(readings_.begin(), readings_.end(), ch << 16);
+    // Readings in ascending order: the dictionary lists a word's readings in
+    // the order of their keys, so the first found is the one it lists first.
+    for (auto it = first; it != readings_.end() && *it >> 16 == ch; ++it) {
+        std::string step;
+        appendReading(step, readingOf(*it));
+        uint64_t at = position;
+        if (libime::DATrie<float>::isNoPath(words.traverse(step, at))) continue;
+        encoded += step;
+        if (findFrom(words, chars, next + 1, at, encoded)) return true;
+        encoded.resize(encoded.size() - 2);
+    }
+    return false;
 }
 
-void WordToPinyin::add(std::string_view word, std::string_view encoded) {
-    sorted_.push_back(static_cast<uint32_t>(records_.size()));
-    records_.append(word);
-    records_.push_back('\0');
-    records_.append(encoded);
-    longestWordBytes_ = std::max(longestWordBytes_, word.size());
-}
-
-std::string_view WordToPinyin::record(uint32_t offset) const {
-    // The word, a zero byte, then two bytes a character (which may be zero).
-    std::string_view rest(records_.data() + offset, records_.size() - offset);
-    size_t wordEnd = rest.find('\0');
-    size_t chars = 0;
-    for (size_t i = 0; i < wordEnd; ++i) chars += (static_cast<unsigned char>(rest[i]) & 0xC0) != 0x80;
-    return rest.substr(0, wordEnd + 1 + 2 * chars);
-}
-
-bool WordToPinyin::find(std::string_view word, std::string_view& encoded) const {
-    auto wordOf = [this](uint32_t offset) {
-        std::string_view r = record(offset);
-        return r.substr(0, r.find('\0'));
-    };
-    auto it = std::lower_bound(sorted_.begin(), sorted_.end(), word,
-                               [&](uint32_t offset, std::string_view w) { return wordOf(offset) < w; });
-    if (it == sorted_.end() || wordOf(*it) != word) return false;
-    std::string_view r = record(*it);
-    encoded = r.substr(word.size() + 1);
-    return true;
+bool WordToPinyin::findWord(const std::vector<std::string>& chars, std::string& encoded) const {
+    encoded.clear();
+    for (const std::string& c : chars) {
+        if (c.size() > 4) return false;
+    }
+    if (chars.size() == 1) {
+        uint64_t ch = charKey(chars[0]);
+        auto it = std::lower_bound(commonReading_.begin(), commonReading_.end(), ch << 16);
+        if (it == commonReading_.end() || *it >> 16 != ch) return false;
+        appendReading(encoded, readingOf(*it));
+        return true;
+    }
+    return findFrom(*dict_.trie(libime::PinyinDictionary::SystemDict), chars, 0, 0, encoded);
 }
 
 bool WordToPinyin::encoded(std::string_view text, std::string& encodedPinyin) const {
     auto chars = splitUtf8Chars(text);
     if (chars.empty()) return false;
-    std::string out;
+    std::string out, reading;
     size_t i = 0;
     while (i < chars.size()) {
         bool matched = false;
         for (size_t n = std::min(kMaxWordChars, chars.size() - i); n >= 1; --n) {
-            std::string word;
-            for (size_t k = 0; k < n; ++k) word += chars[i + k];
-            if (word.size() > longestWordBytes_) continue;
-            std::string_view reading;
-            if (find(word, reading)) {
+            std::vector<std::string> word(chars.begin() + static_cast<long>(i),
+                                          chars.begin() + static_cast<long>(i + n));
+            if (findWord(word, reading)) {
                 out += reading;
                 i += n;
                 matched = true;

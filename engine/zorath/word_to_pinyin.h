@@ -1,21 +1,28 @@
-// The reading of a word: a reverse index over the system dictionary, built
-// on first use, read by longest match. A character with several readings
-// takes the one most words of the dictionary use.
+// The reading of a word, read by longest match: a word of the system
+// dictionary takes the reading it is listed with (the first in the
+// dictionary's order when it has several), any other character the reading
+// most words of the dictionary use for it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace libime {
 class PinyinDictionary;
+template <typename T>
+class DATrie;
 }
 
 namespace zorath {
 
 class WordToPinyin {
 public:
-    // Builds the index from the dictionary's system words.
+    // Counts the readings of every character of the dictionary's system
+    // words. Words are looked up in the dictionary itself when asked for, so
+    // it must outlive this index and its system words must stay as they are;
+    // no dictionary may be added to it while this is built.
     explicit WordToPinyin(const libime::PinyinDictionary& dict);
 
     // Encoded pinyin (2 bytes per character) of `text`; false when some
@@ -25,17 +32,19 @@ public:
     bool spelled(std::string_view text, std::string& pinyin) const;
 
 private:
-    // The encoded reading of `word`; false when the word is not listed.
-    bool find(std::string_view word, std::string_view& encoded) const;
-    std::string_view record(uint32_t offset) const;
-    void add(std::string_view word, std::string_view encoded);
+    // The encoded reading the dictionary lists `chars` with; false when the
+    // word is not listed.
+    bool findWord(const std::vector<std::string>& chars, std::string& encoded) const;
+    bool findFrom(const libime::DATrie<float>& words, const std::vector<std::string>& chars, size_t next,
+                  uint64_t position, std::string& encoded) const;
 
-    // One block of "word\0encoded\0" records (about 20 bytes a word, where
-    // a string each took three times that), found through their offsets
-    // sorted by word.
-    std::string records_;
-    std::vector<uint32_t> sorted_;
-    size_t longestWordBytes_ = 0;
+    // Asked for its system trie at each lookup: adding a dictionary may move it.
+    const libime::PinyinDictionary& dict_;
+    // (character << 16 | reading), sorted: every reading a character has in
+    // the dictionary's words, and the one most words use. A few hundred KiB,
+    // where a copy of every word with its reading took several MiB.
+    std::vector<uint64_t> readings_;
+    std::vector<uint64_t> commonReading_;
 };
 
 }  // namespace zorath

@@ -23,6 +23,7 @@
 #include <libime/pinyin/shuangpinprofile.h>
 #include <libime/table/tablebaseddictionary.h>
 
+#include <malloc.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +41,7 @@
 
 #include "context_measure.h"
 #include "module_engine.h"
+#include "temp_home.h"
 #include "wenlora_paths.h"
 
 using namespace zorath::testing;
@@ -157,6 +159,36 @@ std::vector<std::string> utf8Chars(const std::string& s) {
     return out;
 }
 
+// Five-stroke code per character of the sentences. The table is freed and
+// its memory given back before the engine is measured.
+std::map<std::string, std::string> fiveStrokeCodes(const std::vector<Sentence>& sentences) {
+    std::map<std::string, std::string> out;
+    {
+        libime::TableBasedDictionary wbx;
+        wbx.load(ZORATH_LIBIME_DATADIR "/wbx.main.dict");
+        for (const Sentence& s : sentences) {
+            for (const auto& ch : utf8Chars(s.text)) {
+                std::string code = wbx.reverseLookup(ch);
+                if (!code.empty()) out.emplace(ch, code);
+            }
+        }
+    }
+    malloc_trim(0);
+    return out;
+}
+
+// Waits until the engine's background threads have ended (this process has
+// no other threads).
+void awaitSingleThread() {
+    for (int i = 0; i < 3000; ++i) {
+        std::ifstream in("/proc/self/status");
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind("Threads:", 0) == 0 && std::stol(line.substr(8)) <= 1) return;
+        }
+        usleep(10000);
+    }
+}
 
 // Everything runs on one CPU, the engine and libime alike.
 void pinToOneCpu() {
@@ -181,7 +213,7 @@ bool timedSentence(const Sentence& s, bool smoke) {
 
 // What the libime child reports.
 struct LibimeFigures {
-    double loadMs = 0;
+    double loadMs = 0, loadCpuMs = 0;
     long rssBeforeKb = 0, rssLoadedKb = 0, rssUsedKb = 0;
     double keyMedianMs = 0, keyP99Ms = 0;
     int hitsSmall = 0, hitsEveryday = 0;
@@ -216,9 +248,10 @@ int libimeTop1(libime::PinyinIME& ime, const std::vector<Sentence>& set) {
 LibimeFigures measureLibime(const std::vector<Sentence>& small, const std::vector<Sentence>& everyday, bool smoke) {
     LibimeFigures f;
     f.rssBeforeKb = rssKb();
-    double start = wallMs();
+    double start = wallMs(), startCpu = cpuMs();
     auto ime = loadLibime();
     f.loadMs = wallMs() - start;
+    f.loadCpuMs = cpuMs() - startCpu;
     f.rssLoadedKb = rssKb();
     Stats perKey;
     for (int round = 0; round < (smoke ? 1 : 3); ++round) {
@@ -301,36 +334,59 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The five-stroke codes of the sentences' characters, looked up in the
+    // backend's table here, before the engine's memory is measured: the table
+    // loaded by the bench is no part of the engine.
+    std::map<std::string, std::string> wubiCodes = fiveStrokeCodes(sentences);
+
     long rssStart = rssKb();
-    double loadStart = wallMs();
+    double loadStart = wallMs(), loadStartCpu = cpuMs();
     // A temporary HOME and install prefix over the staged files; the engine
-    // is loaded with the start-up resources as the module loads it.
-    RealEngine real;
+    // is loaded with the start-up resources as the module loads it, after
+    // the module has written the five-stroke schema list it keeps for the
+    // engine (outside the engine's load).
+    RealEngine real([](const std::string& userDir) {
+        wenlora::testing::makeDirs(userDir + "/res/build");
+        wenlora::testing::writeFile(userDir + "/res/build/default.yaml",
+                                    "schema_list:\n  - schema: wubi86\n  - schema: wubi_pinyin\n");
+    });
     if (real.loadResult() != 0) {
         std::fprintf(stderr, "cannot load the engine or its resources (%d)\n", real.loadResult());
         return 1;
     }
     ModuleEngine engine(real);
     double loadMs = wallMs() - loadStart;
-    // The five-stroke table is read on first use.
+    double loadCpuMs = cpuMs() - loadStartCpu;
+    long rssLoaded = rssKb();
+    // What the engine builds on its own threads after it is ready.
+    double backgroundStart = wallMs();
+    awaitSingleThread();
+    double backgroundMs = wallMs() - backgroundStart;
+    long rssBackground = rssKb();
+    // The five-stroke table is built in the background; its first use waits
+    // for what is left.
     double wbStart = wallMs();
     { Session wb(engine, WB_26); wb.type("g"); wb.count(); }
     double wbMs = wallMs() - wbStart;
-    long rssLoaded = rssKb();
 
     std::printf("load: engine and resources %.0f ms; libime's sc.dict and zh_CN.lm %.0f ms\n", loadMs,
                 libime.loadMs);
+    // The loading thread's own CPU time: on a busy machine the wall time
+    // mostly measures the other programs.
+    std::printf("      CPU time of the loading thread: engine %.0f ms, libime %.0f ms (%.2fx)\n", loadCpuMs,
+                libime.loadCpuMs, libime.loadCpuMs > 0 ? loadCpuMs / libime.loadCpuMs : 0.0);
+    std::printf("      background builds done %.0f ms after that\n", backgroundMs);
     std::printf("      five-stroke table on first use %.0f ms\n", wbMs);
     std::printf("memory after loading: engine +%.1f MiB, libime +%.1f MiB (over %.1f / %.1f MiB before)\n",
                 (rssLoaded - rssStart) / 1024.0, (libime.rssLoadedKb - libime.rssBeforeKb) / 1024.0,
                 rssStart / 1024.0, libime.rssBeforeKb / 1024.0);
+    std::printf("memory once the background builds are done: engine +%.1f MiB\n",
+                (rssBackground - rssStart) / 1024.0);
 
     // ---- Per-key time -------------------------------------------------------
     Stats full, fullShared, dp, wubi, stroke;
     auto sp = shuangpinKeys(libime::ShuangpinBuiltinProfile::MS);
     auto strokes = strokeCodes();
-    libime::TableBasedDictionary wbx;
-    wbx.load(ZORATH_LIBIME_DATADIR "/wbx.main.dict");
     int rounds = smoke ? 1 : 3;
     for (int round = 0; round < rounds; ++round) {
         for (const Sentence& s : sentences) {
@@ -360,10 +416,10 @@ int main(int argc, char** argv) {
                 }
             }
             for (const auto& ch : utf8Chars(s.text)) {
-                std::string code = wbx.reverseLookup(ch);
-                if (!code.empty()) {
+                auto code = wubiCodes.find(ch);
+                if (code != wubiCodes.end()) {
                     Session session(engine, WB_26);
-                    for (char k : code) keyStep(session, k, wubi);
+                    for (char k : code->second) keyStep(session, k, wubi);
                 }
                 auto it = strokes.find(ch);
                 if (it != strokes.end()) {
@@ -400,13 +456,25 @@ int main(int argc, char** argv) {
     std::vector<std::string> follow;
     int followCount = 0;
     std::string text;
+    // The first of each is timed: association and conversion build what
+    // they need when first asked for.
+    double firstMs[3] = {0, 0, 0};
     for (const Sentence& s : everyday) {
+        bool first = &s == &everyday.front();
+        double t = wallMs();
         engine.binding().WordAssociation(utf8Chars(s.text).front(), follow, followCount);
+        if (first) firstMs[0] = wallMs() - t;
+        t = wallMs();
         engine.wordToPinyin(s.text, text);
+        if (first) firstMs[1] = wallMs() - t;
+        t = wallMs();
         engine.tradToSimple(s.text, text);
+        if (first) firstMs[2] = wallMs() - t;
     }
     long rssUsed = rssKb();
-    std::printf("\nmemory after use: engine +%.1f MiB, libime +%.1f MiB\n", (rssUsed - rssStart) / 1024.0,
+    std::printf("\nfirst use: association %.0f ms, word to pinyin %.1f ms, traditional to simplified %.0f ms\n",
+                firstMs[0], firstMs[1], firstMs[2]);
+    std::printf("memory after use: engine +%.1f MiB, libime +%.1f MiB\n", (rssUsed - rssStart) / 1024.0,
                 (libime.rssUsedKb - libime.rssBeforeKb) / 1024.0);
 
     // ---- Context: each sentence as two commits ---------------------------------

@@ -174,5 +174,24 @@ TEST(StrokeIndex, ParsesDigitsRanksAndWildcard) {
     EXPECT_TRUE(index.query("5", 0, CodeIndex::Order::ByRank).empty());
 }
 
+TEST(CodeIndex, OrdersByWholeCodeThenRankThenAsAdded) {
+    // Long codes that share their first eight keys, a code that is a prefix
+    // of others, and one code with equal ranks.
+    const struct {
+        const char* code;
+        const char* text;
+        uint32_t rank;
+    } added[] = {
+        {"1234567892", "b", 0}, {"123456789", "c", 5}, {"1234567891", "a", 9}, {"12345678", "d", 3},
+        {"1234567891", "e", 1}, {"1234567891", "f", 1}, {"1", "g", 7},
+    };
+    CodeIndex index;
+    for (const auto& a : added) index.add(a.code, a.text, a.rank);
+    index.finish();
+    std::string order;
+    for (uint32_t i : index.query("1", 0, CodeIndex::Order::ByCode)) order += index.text(i);
+    EXPECT_EQ(order, "gdcefab");
+}
+
 }  // namespace
 }  // namespace zorath

@@ -1,0 +1,94 @@
+#!/usr/bin/python3
+"""Measures how long after fcitx starts the first Chinese character is committed.
+
+A benchmark, not a test. It starts the private desktop of the end-to-end
+harness once (Xvfb, a session bus, fcitx 4 with the add-on under test, the
+text box), then stops and starts fcitx again as many times as asked. After
+each start it types a pinyin syllable and space as soon as fcitx answers,
+the box has a focused input context and the input method is active, and
+takes the time from fcitx's start to the first committed Chinese character.
+Prints every start's time and the median.
+
+Every run_e2e.py option (--im, --addon-dir, --fcitx-env, ...) applies; these
+are its own:
+
+  --starts N    how many timed starts (default 5)
+  --keys KEYS   what is typed (default "n i space")
+"""
+import argparse
+import os
+import shutil
+import statistics
+import sys
+import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from harness.errors import HarnessError, InfraError  # noqa: E402
+from harness.session import STARTUP_TIMEOUT, Session, check_prerequisites  # noqa: E402
+from run_e2e import make_workdir, parse_args  # noqa: E402
+
+COMMIT_TIMEOUT = 60.0
+
+
+def has_chinese(text):
+    return any("\u4e00" <= ch <= "\u9fff" for ch in text)
+
+
+def timed_start(session, keys):
+    """Seconds from fcitx's start to: its answer on D-Bus, the input method
+    active, the keys typed and the first Chinese character in the box."""
+    session.fcitx.stop()
+    session.textbox.clear(STARTUP_TIMEOUT, session.daemons())
+    started = time.monotonic()
+    session.fcitx.start(STARTUP_TIMEOUT)
+    answered = time.monotonic() - started
+    session.wait_focused()
+    session.activate()
+    active = time.monotonic() - started
+    session.type_keys(keys)
+    typed = time.monotonic() - started
+    box = session.textbox.events
+    while True:
+        box.poll()
+        if has_chinese(box.text):
+            return time.monotonic() - started, answered, active, typed
+        session.check_alive("waiting for the first character")
+        if time.monotonic() - started > COMMIT_TIMEOUT:
+            raise InfraError("nothing Chinese committed %.0f s after fcitx started (box: %r)"
+                             % (COMMIT_TIMEOUT, box.text))
+        time.sleep(0.005)
+
+
+def main(argv):
+    own = argparse.ArgumentParser(add_help=False)
+    own.add_argument("--starts", type=int, default=5)
+    own.add_argument("--keys", default="n i space")
+    mine, rest = own.parse_known_args(argv)
+    args = parse_args(rest)
+    check_prerequisites()
+    workdir = make_workdir(args.workdir)
+    session = Session(workdir, args)
+    seconds = []
+    try:
+        session.start()
+        for number in range(1, mine.starts + 1):
+            first, answered, active, typed = timed_start(session, mine.keys.split())
+            seconds.append(first)
+            print("start %d: first Chinese character %.0f ms after fcitx started (fcitx answered at %.0f ms, "
+                  "input method active at %.0f, keys typed at %.0f)"
+                  % (number, first * 1000, answered * 1000, active * 1000, typed * 1000))
+    except HarnessError as e:
+        print("first_character_bench: %s (work folder kept: %s)" % (e, workdir), file=sys.stderr)
+        session.stop()
+        return e.exit_status
+    session.stop()
+    if not args.keep:
+        shutil.rmtree(workdir, ignore_errors=True)
+    print("median over %d starts: %.0f ms" % (len(seconds), statistics.median(seconds) * 1000))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
