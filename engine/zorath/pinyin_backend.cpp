@@ -23,10 +23,13 @@
 namespace zorath {
 namespace {
 constexpr size_t kFirstCategorySlot = 2;  // 0 system, 1 user
-// Decoder tuning, measured with the benchmark on everyday sentences: one best
-// sentence and 20 segments per frame keep the same top-1 accuracy as the
-// decoder's defaults at about half the time per key.
-constexpr size_t kNBest = 1;
+// Decoder tuning, measured with the benchmark on everyday sentences: 20
+// segments per frame keep the same top-1 accuracy as the decoder's default of
+// 40 at about half the time per key. Of the two best sentences the one the
+// model scores better along its own words goes first (see PinyinDecoding):
+// on the development sentences 78 right instead of 75; more sentences gave
+// one or two more at up to twice the time per key.
+constexpr size_t kNBest = 2;
 constexpr size_t kFrameSize = 20;
 // The language model scores the unknown words of a category dictionary all
 // alike, so words of one reading would come in the decoder's own order. Each

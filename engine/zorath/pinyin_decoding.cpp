@@ -90,6 +90,18 @@ std::string swappedLR(const std::string& keys) {
     return out;
 }
 
+// The model's score of the sentence's words after `state`, with what the
+// decoder charged each word for its reading.
+float sentenceScore(const libime::SentenceResult& result, libime::State state, const libime::LanguageModelBase& model) {
+    float score = 0;
+    libime::State next;
+    for (const auto* node : result.sentence()) {
+        score += node->cost() + model.score(state, *node, next);
+        state = next;
+    }
+    return score;
+}
+
 }  // namespace
 
 size_t DecodedWord::bound(size_t i) const { return std::min((*path)[i]->index(), keyCount); }
@@ -289,9 +301,9 @@ void PinyinDecoding::decode() {
             f.sentence.words.push_back(w);
             return true;
         };
-        auto convert = [&](const libime::SentenceResult& result, bool best) {
-            Found f{DecodedSentence{}, best};
-            f.sentence.score = result.score() + s.cost;
+        auto convert = [&](const libime::SentenceResult& result, float score) {
+            Found f{DecodedSentence{}, true};
+            f.sentence.score = score + s.cost;
             f.sentence.words.reserve(result.size());
             for (const auto* node : result.sentence()) {
                 if (!add(f, *node)) return;
@@ -310,7 +322,21 @@ void PinyinDecoding::decode() {
             std::reverse(f.sentence.words.begin(), f.sentence.words.end());
             found.push_back(std::move(f));
         };
-        for (size_t i = 0; i < s.lattice.sentenceSize(); ++i) convert(s.lattice.sentence(i), true);
+        // The decoder keeps one path into each word, the best by the words
+        // before it, though the model looks back two words: a path it
+        // dropped can be the better one for the word after. Its n best
+        // sentences are scored again along their own words; the best of
+        // them is the spelling's sentence.
+        const libime::SentenceResult* best = nullptr;
+        float bestScore = -std::numeric_limits<float>::max();
+        for (size_t i = 0; i < s.lattice.sentenceSize(); ++i) {
+            float score = sentenceScore(s.lattice.sentence(i), state, model);
+            if (score > bestScore) {
+                bestScore = score;
+                best = &s.lattice.sentence(i);
+            }
+        }
+        if (best) convert(*best, bestScore);
         // Then the words and phrases from the first key, farthest end first,
         // as the decoder's own list has them.
         const auto* bos = &s.graph.start();

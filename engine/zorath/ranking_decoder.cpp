@@ -19,6 +19,16 @@ struct CostField : libime::LatticeNode {
 const char* const kEverydayWords[] = {"的", "了", "是", "我", "你", "吗", "啊", "，", "。", "在", "和"};
 constexpr size_t kMaxEverydayCache = 1 << 16;
 
+// Set phrases people send as a whole message. The model has no sentence
+// boundaries and was built from written text, so it rates them as rare (你好
+// -5.99 against 女孩 -4.37) and nothing it holds says otherwise. Typed as
+// initials, such a phrase is taken as at least one word in ten thousand:
+// above uncommon nouns, below the words of everyday writing (学习 stays
+// before 谢谢 for "xx").
+const char* const kSetPhrases[] = {"你好", "您好", "大家好", "早上好", "晚上好", "晚安", "再见", "拜拜",
+                                   "谢谢", "多谢", "不客气", "对不起", "没关系", "不好意思", "没问题"};
+constexpr float kSetPhraseFloor = -4.0F;
+
 // Whether `typed` (apostrophes aside) begins the syllable's spelling.
 bool beginsSyllable(std::string_view typed, char initial, char final) {
     const std::string& i = libime::PinyinEncoder::initialToString(static_cast<libime::PinyinInitial>(initial));
@@ -80,6 +90,9 @@ float RankingDecoder::everydayCost(const libime::LanguageModelBase& model, std::
     for (const libime::State& after : afterEveryday_) mass += std::pow(10.0, model.score(after, node, out));
     double everyday = std::log10(mass / static_cast<double>(afterEveryday_.size()));
     float cost = static_cast<float>((everyday - unigram) / 2);
+    if (std::find(std::begin(kSetPhrases), std::end(kSetPhrases), word) != std::end(kSetPhrases)) {
+        cost = std::max(cost, kSetPhraseFloor - unigram);
+    }
     everyday_.emplace(idx, cost);
     return cost;
 }

@@ -3,7 +3,8 @@
 //   one spelled as typed, so an exact reading keeps its place when fuzzy
 //   pairs are on ("huang" gives 黄, not 换 or 伏案);
 // - a word typed as initials only is ranked by how everyday it is, not only
-//   by how often the model's reference texts use it (see everydayCost).
+//   by how often the model's reference texts use it, and a set phrase sent
+//   as a whole message is not taken for a rare word (see everydayCost).
 #pragma once
 
 #include <libime/pinyin/pinyindecoder.h>

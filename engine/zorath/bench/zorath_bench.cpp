@@ -9,8 +9,10 @@
 // per key (for full pinyin also with another instance decoding with other
 // options before every key, the worst case of sharing the decoder); the load
 // time of the engine and its resources; the resident memory after loading and
-// after use; and the top-1 sentence accuracy on bench/sentences.tsv and on the
-// evaluation set bench/everyday_sentences.tsv. libime used directly with the
+// after use; and the top-1 sentence accuracy on bench/sentences.tsv, on the
+// evaluation set bench/everyday_sentences.tsv and on the development set
+// bench/dev_sentences.tsv (the one decoder weights are set on). libime used
+// directly with the
 // same data is measured in the same run, on the same CPU, in a child process
 // of its own (so neither sees the other's memory): its load of sc.dict and
 // zh_CN.lm, its memory, its time per key and its top-1 on both sets.
@@ -216,7 +218,7 @@ struct LibimeFigures {
     double loadMs = 0, loadCpuMs = 0;
     long rssBeforeKb = 0, rssLoadedKb = 0, rssUsedKb = 0;
     double keyMedianMs = 0, keyP99Ms = 0;
-    int hitsSmall = 0, hitsEveryday = 0;
+    int hitsSmall = 0, hitsEveryday = 0, hitsDev = 0;
 };
 
 std::unique_ptr<libime::PinyinIME> loadLibime() {
@@ -245,7 +247,8 @@ int libimeTop1(libime::PinyinIME& ime, const std::vector<Sentence>& set) {
 
 // libime's own figures, measured the way the engine's are: the load, then
 // per key the key and the first nine candidates, then top-1.
-LibimeFigures measureLibime(const std::vector<Sentence>& small, const std::vector<Sentence>& everyday, bool smoke) {
+LibimeFigures measureLibime(const std::vector<Sentence>& small, const std::vector<Sentence>& everyday,
+                            const std::vector<Sentence>& dev, bool smoke) {
     LibimeFigures f;
     f.rssBeforeKb = rssKb();
     double start = wallMs(), startCpu = cpuMs();
@@ -272,20 +275,21 @@ LibimeFigures measureLibime(const std::vector<Sentence>& small, const std::vecto
     f.keyP99Ms = perKey.percentile(0.99);
     f.hitsSmall = libimeTop1(*ime, small);
     f.hitsEveryday = libimeTop1(*ime, everyday);
+    f.hitsDev = libimeTop1(*ime, dev);
     f.rssUsedKb = rssKb();
     return f;
 }
 
 // Runs measureLibime in a child process and reads its figures back.
-bool libimeInChild(const std::vector<Sentence>& small, const std::vector<Sentence>& everyday, bool smoke,
-                   LibimeFigures& out) {
+bool libimeInChild(const std::vector<Sentence>& small, const std::vector<Sentence>& everyday,
+                   const std::vector<Sentence>& dev, bool smoke, LibimeFigures& out) {
     int fds[2];
     if (pipe(fds) != 0) return false;
     pid_t child = fork();
     if (child < 0) return false;
     if (child == 0) {
         close(fds[0]);
-        LibimeFigures f = measureLibime(small, everyday, smoke);
+        LibimeFigures f = measureLibime(small, everyday, dev, smoke);
         ssize_t n = write(fds[1], &f, sizeof f);
         _exit(n == static_cast<ssize_t>(sizeof f) ? 0 : 1);
     }
@@ -323,13 +327,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no sentences in %s\n", ZORATH_BENCH_EVERYDAY);
         return 1;
     }
+    std::vector<Sentence> dev = readSentences(ZORATH_BENCH_DEV);
+    if (dev.empty()) {
+        std::fprintf(stderr, "no sentences in %s\n", ZORATH_BENCH_DEV);
+        return 1;
+    }
     if (smoke) {
         sentences.resize(std::min<size_t>(sentences.size(), 3));
         everyday.resize(std::min<size_t>(everyday.size(), 3));
+        dev.resize(std::min<size_t>(dev.size(), 3));
     }
     pinToOneCpu();
     LibimeFigures libime;
-    if (!libimeInChild(sentences, everyday, smoke, libime)) {
+    if (!libimeInChild(sentences, everyday, dev, smoke, libime)) {
         std::fprintf(stderr, "libime could not be measured\n");
         return 1;
     }
@@ -439,9 +449,10 @@ int main(int argc, char** argv) {
     report("stroke", stroke);
 
     // ---- Accuracy -------------------------------------------------------------
-    std::vector<std::string> misses, everydayMisses;
+    std::vector<std::string> misses, everydayMisses, devMisses;
     int engineHits = engineTop1(engine, sentences, misses);
     int everydayHits = engineTop1(engine, everyday, everydayMisses);
+    int devHits = engineTop1(engine, dev, devMisses);
     auto line = [](const char* name, size_t n, int ours, int direct) {
         std::printf("  %-22s %4zu sentences: engine %4d (%.1f%%), libime directly %4d (%.1f%%)\n", name, n, ours,
                     100.0 * ours / n, direct, 100.0 * direct / n);
@@ -449,8 +460,10 @@ int main(int argc, char** argv) {
     std::printf("\ntop-1 sentence accuracy:\n");
     line("sentences.tsv", sentences.size(), engineHits, libime.hitsSmall);
     line("everyday_sentences.tsv", everyday.size(), everydayHits, libime.hitsEveryday);
+    line("dev_sentences.tsv", dev.size(), devHits, libime.hitsDev);
     for (const auto& m : misses) std::printf("  miss: %s\n", m.c_str());
     for (const auto& m : everydayMisses) std::printf("  miss (everyday): %s\n", m.c_str());
+    for (const auto& m : devMisses) std::printf("  miss (dev): %s\n", m.c_str());
 
     // ---- Memory after use: association, word to pinyin, traditional -----------
     std::vector<std::string> follow;

@@ -47,7 +47,15 @@ TEST_F(EngineTest, ReadingHasOneCharacterPerKeyConsumed) {
         {PY_26 | CORRECT, 0, 0, "nihaoshijie", "你好世界", "NiHaoShiJie"},
         {PY_26, 0, 0, "xi'an", "西安", "Xi'An"},
         {PY_26, 0, 0, "zgr", "中国人", "ZGR"},
+        // initials alone: a set phrase before the nouns the model's texts
+        // favour, an everyday word before a set phrase
+        {PY_26, 0, 0, "nh", "你好", "NH"},
+        {PY_26, 0, 0, "xx", "学习", "XX"},
         {PY_26, 0, 0, "woshizhongguoren", "我是中国人", "WoShiZhongGuoRen"},
+        // the sentence the model scores best along its own words, not the
+        // one the decoder's single path into each word leads to
+        {PY_26, 0, 0, "shoujidedianchi", "手机的电池", "ShouJiDeDianChi"},
+        {PY_26, 0, 0, "zaijianchayibian", "再检查一遍", "ZaiJianChaYiBian"},
         {DP_26, 1, 0, "nihk", "你好", "NiHk"},
         {DP_26, 2, 0, "nihk", "你好", "NiHk"},
         {DP_26, 3, 0, "nihd", "你好", "NiHd"},
