@@ -20,8 +20,6 @@ if(WENLORA_SANITIZE)
         list(APPEND wenlora_sanitize_flags -fno-sanitize-recover=undefined)
     endif()
     add_compile_options(${wenlora_sanitize_flags})
-    # Code that must differ under the sanitizer runtimes (see LibraryOpenFlags).
-    add_compile_definitions(WENLORA_SANITIZED)
     add_link_options(${wenlora_sanitize_flags})
     message(STATUS "Sanitizers: ${WENLORA_SANITIZE}")
 endif()
