@@ -1,5 +1,5 @@
 # wenlora_add_test(<name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>]
-#                  [THREADS] [TIMEOUT <s>] [ENV <KEY=VALUE>...])
+#                  [THREADS | NOT_SANITIZED] [TIMEOUT <s>] [ENV <KEY=VALUE>...])
 #
 # Builds one GoogleTest program and registers its cases with CTest. Every case
 # runs with HOME pointing into the build tree, so a test that forgets to make
@@ -15,6 +15,7 @@
 # the label sanitize-address, run in a build with WENLORA_SANITIZE=
 # address,undefined; THREADS marks a program that drives threads of ours, and
 # puts it in the label sanitize-thread too, run with WENLORA_SANITIZE=thread.
+# NOT_SANITIZED leaves a program out of both (say why at the call).
 # The targets sanitize_address_tests and sanitize_thread_tests build just the
 # programs of their label and what these depend on.
 if(WENLORA_BUILD_TESTS)
@@ -29,15 +30,17 @@ function(wenlora_add_test name)
     if(NOT WENLORA_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(T "THREADS" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+    cmake_parse_arguments(T "THREADS;NOT_SANITIZED" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} wenlora_test_support GTest::gtest GTest::gtest_main Threads::Threads)
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)
     endif()
-    list(APPEND T_LABELS sanitize-address)
-    add_dependencies(sanitize_address_tests ${name})
-    if(T_THREADS)
+    if(NOT T_NOT_SANITIZED)
+        list(APPEND T_LABELS sanitize-address)
+        add_dependencies(sanitize_address_tests ${name})
+    endif()
+    if(T_THREADS AND NOT T_NOT_SANITIZED)
         list(APPEND T_LABELS sanitize-thread)
         add_dependencies(sanitize_thread_tests ${name})
     endif()
