@@ -22,7 +22,11 @@ address)
 thread)
     sanitize=thread
     suffix=tsan
-    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp:print_suppressions=0"
+    # gRPC, protobuf and abseil are not instrumented: TSan cannot see their
+    # locks, and would report their own frees and copies as races with our
+    # code. ignore_noninstrumented_modules leaves out what such libraries call;
+    # every access of our own code is still checked.
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$supp/tsan.supp:print_suppressions=0"
     ;;
 *)
     echo "usage: $0 address|thread" >&2
