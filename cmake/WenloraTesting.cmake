@@ -36,6 +36,11 @@ function(wenlora_add_test name)
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)
     endif()
+    # Instrumented code runs several times slower (loading the real engine
+    # above all); the timeout is a guard against hangs, not a speed check.
+    if(WENLORA_SANITIZE)
+        math(EXPR T_TIMEOUT "${T_TIMEOUT} * 4")
+    endif()
     if(NOT T_NOT_SANITIZED)
         list(APPEND T_LABELS sanitize-address)
         add_dependencies(sanitize_address_tests ${name})
