@@ -133,12 +133,24 @@ Engine::~Engine() {}
 
 std::string Engine::DefaultLibraryPath() { return wenlora::paths::libDir() + "/libzorath.so"; }
 
+// The engine resolves its own symbols first, so the libraries it links win
+// over other versions already in fcitx. The sanitizer runtimes refuse
+// RTLD_DEEPBIND (it would hide their allocator from the library), so an
+// instrumented build opens it without.
+int Engine::LibraryOpenFlags() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return RTLD_LAZY | RTLD_GLOBAL;
+#else
+    return RTLD_LAZY | RTLD_DEEPBIND | RTLD_GLOBAL;
+#endif
+}
+
 int Engine::LoadLibrary() { return LoadLibrary(DefaultLibraryPath()); }
 
 int Engine::LoadLibrary(const std::string& path) {
     Guard guard(lock_);
     if (library_) return 0;
-    void* lib = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_DEEPBIND | RTLD_GLOBAL);
+    void* lib = ::dlopen(path.c_str(), LibraryOpenFlags());
     if (!lib) {
         const char* err = ::dlerror();
         VEXLELOG_ERROR("Failed to load libzorath.so, error: %s\n", err ? err : "");

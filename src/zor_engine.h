@@ -84,6 +84,9 @@ public:
     // ---- library and engine life cycle ----
     // "<prefix>/files/bin/libzorath.so".
     static std::string DefaultLibraryPath();
+    // The dlopen flags the library is opened with (also by tests that reach
+    // its entry points directly).
+    static int LibraryOpenFlags();
     // Opens the library and looks up all 18 entry points; 0, or -1 when the
     // library or any entry point is missing (nothing stays loaded then).
     int LoadLibrary();

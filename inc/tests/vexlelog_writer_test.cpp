@@ -265,7 +265,16 @@ TEST_F(VexleLogWriter, PruningInOneSecondKeepsTheNewestFiles) {
         }
         last[t] = n;
     }
-    for (int i = 0; i < kThreads; ++i) EXPECT_EQ(last[i], kLines - 1);
+    // A thread that ran before the others (as under a slow, serialising
+    // scheduler) may have all its lines in files pruned since; any thread
+    // still seen ends with its last line.
+    int seen = 0;
+    for (int i = 0; i < kThreads; ++i) {
+        if (last[i] < 0) continue;
+        ++seen;
+        EXPECT_EQ(last[i], kLines - 1) << "thread " << i;
+    }
+    EXPECT_GT(seen, 0);
 }
 
 TEST_F(VexleLogWriter, OverwriteEmptiesTheFileInPlace) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,15 @@ namespace {
 // leaves a lone Shift to the input method. (The host header's enumeration
 // predates that choice and stops at 11.)
 constexpr int kHostSwitchKeyDisabled = 18;
+
+// The field's declared enumeration cannot hold 18 (its values fit in four
+// bits), so reading it as that type is undefined: read the stored int.
+int hostSwitchKey(const FcitxGlobalConfig& config) {
+    static_assert(sizeof(config.iSwitchKey) == sizeof(int), "the host stores the trigger key as an int");
+    int value = 0;
+    std::memcpy(&value, &config.iSwitchKey, sizeof value);
+    return value;
+}
 
 thread_mutex keyStatusMutex;
 key_rules::ShiftTapDetector shiftTap;  // guarded by keyStatusMutex
@@ -248,7 +258,7 @@ INPUT_RETURN_VALUE FcitxRimeDoReleaseInput(void* arg, FcitxKeySym sym, unsigned 
     bool enabled = false;
     if (key_rules::isShift(sym)) {
         FcitxGlobalConfig* config = FcitxInstanceGetGlobalConfig(record->owner);
-        enabled = config && static_cast<int>(config->iSwitchKey) == kHostSwitchKeyDisabled;
+        enabled = config && hostSwitchKey(*config) == kHostSwitchKeyDisabled;
     }
     bool tap = false;
     {

@@ -68,9 +68,11 @@ QByteArray makeZip(const std::vector<std::pair<std::string, QByteArray>>& member
     zip_source_keep(buffer);
     for (const auto& member : members) {
         // The archive copies the bytes when it is closed; keep them until then.
-        char* copy = static_cast<char*>(std::malloc(static_cast<size_t>(member.second.size()) + 1));
-        std::memcpy(copy, member.second.constData(), static_cast<size_t>(member.second.size()));
-        zip_source_t* data = zip_source_buffer(archive, copy, static_cast<zip_uint64_t>(member.second.size()), 1);
+        // An empty member gets none: the library would not free them.
+        const size_t size = static_cast<size_t>(member.second.size());
+        char* copy = size ? static_cast<char*>(std::malloc(size)) : nullptr;
+        if (copy) std::memcpy(copy, member.second.constData(), size);
+        zip_source_t* data = zip_source_buffer(archive, copy, static_cast<zip_uint64_t>(size), copy ? 1 : 0);
         zip_file_add(archive, member.first.c_str(), data, ZIP_FL_OVERWRITE);
     }
     zip_close(archive);

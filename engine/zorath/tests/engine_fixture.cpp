@@ -8,7 +8,7 @@ namespace zorath {
 namespace testing {
 
 EntryPoints::EntryPoints(const std::string& resourceDir) {
-    handle_ = ::dlopen(::Engine::DefaultLibraryPath().c_str(), RTLD_LAZY | RTLD_DEEPBIND | RTLD_GLOBAL);
+    handle_ = ::dlopen(::Engine::DefaultLibraryPath().c_str(), ::Engine::LibraryOpenFlags());
     if (!handle_) return;
     auto get = [&](auto& fn, const char* name) { fn = reinterpret_cast<std::decay_t<decltype(fn)>>(symbol(name)); };
     get(createInst, "Zor_CreateInst");

@@ -137,10 +137,10 @@ TEST_F(Link, MessagesQueuedBeforeTheModuleRunsArriveInOrderAfterLogin) {
     }
     std::atomic<bool> loggedInFirst{true};
     std::atomic<int> checked{0};
-    handler.onEach = [&](ImeParamsBody& body) {
+    handler.setOnEach([&](ImeParamsBody& body) {
         if (!server->isLoggedIn(body.clientname)) loggedInFirst = false;
         ++checked;
-    };
+    });
     startServer();
     ASSERT_TRUE(handler.waitFor(3));
     const auto bodies = handler.bodies();

@@ -12,7 +12,11 @@
 class RecordingNotify : public GrpcServer::GrpcServerNotify {
 public:
     // Runs for each request after it was recorded (on the process thread).
-    std::function<void(ImeParamsBody&)> onEach;
+    // May be set while the server runs, hence the lock.
+    void setOnEach(std::function<void(ImeParamsBody&)> fn) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        onEach_ = std::move(fn);
+    }
 
     void onNotify(ImeParamsBody& body) override { record(body); }
     bool onResponse(ImeParamsBody& body) override {
@@ -36,9 +40,11 @@ public:
 
 private:
     void record(ImeParamsBody& body) {
+        std::function<void(ImeParamsBody&)> onEach;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             bodies_.push_back(body);
+            onEach = onEach_;
         }
         cv_.notify_all();
         if (onEach) onEach(body);
@@ -46,4 +52,5 @@ private:
     std::mutex mutex_;
     std::condition_variable cv_;
     std::vector<ImeParamsBody> bodies_;
+    std::function<void(ImeParamsBody&)> onEach_;
 };

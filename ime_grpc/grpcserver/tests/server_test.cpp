@@ -197,10 +197,10 @@ TEST_F(Server, StreamsWithoutTheTokenAreRefused) {
 TEST_F(Server, AClientThatNeverReadsDoesNotStallOthers) {
     // Every request is answered with a large body, so the writer of a client
     // that does not read soon blocks on the transport.
-    notify.onEach = [this](ImeParamsBody& request) {
+    notify.setOnEach([this](ImeParamsBody& request) {
         ImeParamsBody answer = message(request.clientname, request.command, std::string(256 * 1024, 'x'));
         server->AsyncSendData(answer);
-    };
+    });
     auto stuck = std::make_unique<RawStream>(server->port(), &token, false);
     ASSERT_TRUE(stuck->send("stuck", "login"));
     ASSERT_TRUE(eventually([&] { return server->isLoggedIn("stuck"); }));
@@ -239,7 +239,7 @@ TEST_F(Server, RequestsOfOneClientAreHandledInOrder) {
     std::atomic<bool> overlapped{false};
     std::mutex m;
     std::map<std::string, int> running;
-    notify.onEach = [&](ImeParamsBody& body) {
+    notify.setOnEach([&](ImeParamsBody& body) {
         {
             std::lock_guard<std::mutex> lock(m);
             if (running[body.clientname]++ > 0) overlapped = true;
@@ -248,7 +248,7 @@ TEST_F(Server, RequestsOfOneClientAreHandledInOrder) {
         if (rng() % 4 == 0) std::this_thread::sleep_for(std::chrono::microseconds(rng() % 300));
         std::lock_guard<std::mutex> lock(m);
         --running[body.clientname];
-    };
+    });
     const int kCount = 1000;
     auto a = loggedIn("a");
     auto b = loggedIn("b");
@@ -273,9 +273,9 @@ TEST_F(Server, DestroyEndsEveryThreadWithRequestsStillQueued) {
     start(withProcessThreads(2));
     std::mutex gate;
     gate.lock();
-    notify.onEach = [&](ImeParamsBody&) {
+    notify.setOnEach([&](ImeParamsBody&) {
         std::lock_guard<std::mutex> pass(gate);  // the first requests wait here
-    };
+    });
     auto a = loggedIn("a");
     auto b = loggedIn("b");
     for (int i = 0; i < 20; ++i) {

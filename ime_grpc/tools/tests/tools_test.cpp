@@ -115,10 +115,10 @@ TEST_F(Tools, LinkSendsACommit) {
 }
 
 TEST_F(Tools, LinkPrintsTheAnswerItWaitsFor) {
-    handler.onEach = [this](ImeParamsBody& request) {
+    handler.setOnEach([this](ImeParamsBody& request) {
         ImeParamsBody answer(request.clientname, request.command, request.params, "result", true, -1, "failed", false);
         server.AsyncSendData(answer);
-    };
+    });
     Child link({WENLORA_LINK_TOOL, "send", "--client", "wenloraSpecificThesaurus", "--command", "delRes", "--data",
                 "/x.bin", "--wait-answer"});
     EXPECT_EQ(link.wait(), 0);

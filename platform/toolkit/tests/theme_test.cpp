@@ -56,7 +56,10 @@ TEST(Theme, EditingTheSettingSwitchesRunningProgramsOnTheGuiThread) {
     const std::string setting = wtk::ThemeManager::settingFilePath().toStdString();
     theme->setThemeType(wtk::LightType);
     QThread* seenOn = nullptr;
-    QObject::connect(theme, &wtk::ThemeManager::themeTypeChanged, theme,
+    // The receiver ends with the test, and the connection with it: the
+    // manager lives on and must not write to this frame in later tests.
+    QObject receiver;
+    QObject::connect(theme, &wtk::ThemeManager::themeTypeChanged, &receiver,
                      [&seenOn] { seenOn = QThread::currentThread(); });
     QSignalSpy spy(theme, &wtk::ThemeManager::themeTypeChanged);
 

@@ -14,7 +14,8 @@
 #define TEST_ADDON_INIT_RESULT 0
 #endif
 
-static int calls;
+/* Counted on the manager's worker, polled by the test's thread. */
+static _Atomic int calls;
 static int finits;
 static char lastHz[256];
 

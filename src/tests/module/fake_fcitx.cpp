@@ -219,7 +219,8 @@ FcitxAddon* FcitxInstanceGetCurrentUI(FcitxInstance*) {
     return &ui;
 }
 FcitxGlobalConfig* FcitxInstanceGetGlobalConfig(FcitxInstance*) {
-    fake_fcitx::g_config.iSwitchKey = static_cast<FcitxSwitchKey>(host().switchKey);
+    // As the host stores it: an int, which may be beyond the enumeration.
+    std::memcpy(&fake_fcitx::g_config.iSwitchKey, &host().switchKey, sizeof(int));
     return &fake_fcitx::g_config;
 }
 void FcitxInstanceSetContext(FcitxInstance*, const char* key, const void*) { host().contexts.push_back(key); }

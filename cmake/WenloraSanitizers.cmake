@@ -1,0 +1,28 @@
+# WENLORA_SANITIZE builds every target of the tree instrumented by the given
+# sanitizers: "address,undefined" (memory faults, leaks and undefined
+# behaviour) or "thread" (data races). Empty, the default, builds as shipped.
+#
+# Undefined behaviour stops the program (-fno-sanitize-recover), so a report
+# fails its test rather than scrolling past in its log. -g1 gives the reports
+# file and line at a small cost in build time. -O1 (after the build type's own
+# level, so it wins) halves the compile time of the heaviest files, and the
+# sanitizers see the same faults; the instrumented build is for the tests only.
+#
+# Which tests each job runs is set where the test is declared, see
+# wenlora_add_test() in WenloraTesting.cmake; scripts/test.sh runs both jobs.
+set(WENLORA_SANITIZE "" CACHE STRING "Sanitizers to build with: address,undefined or thread (empty: none)")
+
+if(WENLORA_SANITIZE)
+    if(NOT WENLORA_SANITIZE MATCHES "^(address|undefined|address,undefined|undefined,address|thread)$")
+        message(FATAL_ERROR "WENLORA_SANITIZE=${WENLORA_SANITIZE}: use address,undefined or thread "
+                            "(ThreadSanitizer cannot be combined with the others)")
+    endif()
+    set(wenlora_sanitize_flags -fsanitize=${WENLORA_SANITIZE} -fno-omit-frame-pointer -g1)
+    add_compile_options(-O1)
+    if(WENLORA_SANITIZE MATCHES "undefined")
+        list(APPEND wenlora_sanitize_flags -fno-sanitize-recover=undefined)
+    endif()
+    add_compile_options(${wenlora_sanitize_flags})
+    add_link_options(${wenlora_sanitize_flags})
+    message(STATUS "Sanitizers: ${WENLORA_SANITIZE}")
+endif()

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the tests of one sanitizer job instrumented and runs them:
+#   address  AddressSanitizer with leak detection and UndefinedBehaviorSanitizer
+#            over every test program (ctest label sanitize-address)
+#   thread   ThreadSanitizer over the programs that drive threads of ours
+#            (ctest label sanitize-thread)
+# Builds into ${BUILD_DIR:-build}-asan or -tsan. The dependencies must be
+# installed (scripts/install-deps.sh; scripts/test.sh does it and runs both).
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+job="${1:-}"
+supp="$PWD/tests/sanitizers"
+case "$job" in
+address)
+    sanitize=address,undefined
+    suffix=asan
+    export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+    export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
+    ;;
+thread)
+    sanitize=thread
+    suffix=tsan
+    # gRPC, protobuf and abseil are not instrumented: TSan cannot see their
+    # locks, and would report their own frees and copies as races with our
+    # code. ignore_noninstrumented_modules leaves out what such libraries call;
+    # every access of our own code is still checked.
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$supp/tsan.supp:print_suppressions=0"
+    ;;
+*)
+    echo "usage: $0 address|thread" >&2
+    exit 2
+    ;;
+esac
+
+build="${BUILD_DIR:-build}-$suffix"
+jobs="$(nproc)"
+# -Werror is for the shipped build; an instrumented build may warn differently.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWENLORA_BUILD_TESTS=ON \
+      -DWENLORA_SANITIZE="$sanitize" -DWENLORA_WERROR=OFF
+cmake --build "$build" -j"$jobs" --target "sanitize_${job}_tests"
+ctest --test-dir "$build" --output-on-failure -j"$jobs" -L "sanitize-$job"
