@@ -40,4 +40,12 @@ jobs="$(nproc)"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWENLORA_BUILD_TESTS=ON \
       -DWENLORA_SANITIZE="$sanitize" -DWENLORA_WERROR=OFF
 cmake --build "$build" -j"$jobs" --target "sanitize_${job}_tests"
-ctest --test-dir "$build" --output-on-failure -j"$jobs" -L "sanitize-$job"
+# ThreadSanitizer's runtime cannot map its shadow memory on kernels that
+# randomise more address bits than it expects; without randomisation it always
+# can. Where the personality change is not allowed (some containers) the tests
+# run as they are.
+run=()
+if [ "$job" = thread ] && setarch "$(uname -m)" -R true 2>/dev/null; then
+    run=(setarch "$(uname -m)" -R)
+fi
+"${run[@]}" ctest --test-dir "$build" --output-on-failure -j"$jobs" -L "sanitize-$job"
