@@ -5,6 +5,7 @@
 #include <fcitx/hook.h>
 #include <libintl.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +43,9 @@ namespace {
 PanelKeeper g_panelKeeper;
 // Starts the companion server and then the panel, off fcitx's thread.
 std::thread g_companionStart;
+std::atomic<bool> g_companionStartCancelled{false};
+// How long the companions wait for the engine's load at most.
+constexpr std::chrono::seconds kCompanionsAfterEngineLimit(5);
 
 // The host timer that carries out calls posted by other threads.
 constexpr long kHostTickMs = 100;
@@ -145,11 +149,19 @@ PanelKeeper::Options panelOptions() {
 
 // The companion server's threads and listening socket take tens of
 // milliseconds that fcitx would otherwise wait for before it answers, and the
-// first key needs none of it. The panel follows the server, so it never
-// reads where a previous server listened.
+// first key needs none of it: they, the handwriting model the server loads
+// and the panel start once the engine has loaded, so that they do not compete
+// with the load the first key waits for. The panel follows the server, so it
+// never reads where a previous server listened.
 void startCompanions() {
     if (g_companionStart.joinable()) g_companionStart.join();
+    g_companionStartCancelled = false;
     g_companionStart = std::thread([panel = panelOptions()]() mutable {
+        const auto until = std::chrono::steady_clock::now() + kCompanionsAfterEngineLimit;
+        while (!g_companionStartCancelled && std::chrono::steady_clock::now() < until &&
+               engineLoader().waitSettled(std::chrono::milliseconds(50)) == EngineState::Loading) {
+        }
+        if (g_companionStartCancelled) return;
         if (companionLink().start() != 0) VEXLELOG_ERROR("FcitxRimeCreate | the companion server did not start");
         g_panelKeeper.start(std::move(panel));
     });
@@ -199,6 +211,7 @@ void* FcitxRimeCreate(FcitxInstance* instance) {
 void FcitxRimeDestroy(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
     VEXLELOG_INFO("FcitxRimeDestroy | stopping");
+    g_companionStartCancelled = true;
     if (g_companionStart.joinable()) g_companionStart.join();
     // No companion thread may reach the record, engine or session from here on.
     companionLink().setGlobalIme(nullptr, "FcitxRimeDestroy");
