@@ -5,9 +5,12 @@
 #include <fcitx/hook.h>
 #include <libintl.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+#include <utility>
 
 #include "candidate_window.h"
 #include "companion_link.h"
@@ -38,6 +41,11 @@
 namespace {
 
 PanelKeeper g_panelKeeper;
+// Starts the companion server and then the panel, off fcitx's thread.
+std::thread g_companionStart;
+std::atomic<bool> g_companionStartCancelled{false};
+// How long the companions wait for the engine's load at most.
+constexpr std::chrono::seconds kCompanionsAfterEngineLimit(5);
 
 // The host timer that carries out calls posted by other threads.
 constexpr long kHostTickMs = 100;
@@ -130,15 +138,39 @@ int engineWaitLimitMs() {
     return text && textkit::parseInt(text, &value) && value > 0 ? value : 5000;
 }
 
-void startThreads() {
-    engineLoader().start([] { return engineLoadStep(e); }, [] { nubiAction(*NorvishCfg::instance()); },
-                         kOnlineServicePeriod);
+PanelKeeper::Options panelOptions() {
     PanelKeeper::Options panel;
     panel.program = wenlora::paths::applicationsDir() + "/wenlora-qimpanel";
     panel.enabled = [] { return NorvishCfg::instance()->start_norvish_qimpanel(); };
     const char* display = std::getenv("DISPLAY");
     panel.display = display ? display : "";
-    g_panelKeeper.start(panel);
+    return panel;
+}
+
+// The companion server's threads and listening socket take tens of
+// milliseconds that fcitx would otherwise wait for before it answers, and the
+// first key needs none of it: they, the handwriting model the server loads
+// and the panel start once the engine has loaded, so that they do not compete
+// with the load the first key waits for. The panel follows the server, so it
+// never reads where a previous server listened.
+void startCompanions() {
+    if (g_companionStart.joinable()) g_companionStart.join();
+    g_companionStartCancelled = false;
+    g_companionStart = std::thread([panel = panelOptions()]() mutable {
+        const auto until = std::chrono::steady_clock::now() + kCompanionsAfterEngineLimit;
+        while (!g_companionStartCancelled && std::chrono::steady_clock::now() < until &&
+               engineLoader().waitSettled(std::chrono::milliseconds(50)) == EngineState::Loading) {
+        }
+        if (g_companionStartCancelled) return;
+        if (companionLink().start() != 0) VEXLELOG_ERROR("FcitxRimeCreate | the companion server did not start");
+        g_panelKeeper.start(std::move(panel));
+    });
+}
+
+void startThreads() {
+    engineLoader().start([] { return engineLoadStep(e); }, [] { nubiAction(*NorvishCfg::instance()); },
+                         kOnlineServicePeriod);
+    startCompanions();
 }
 
 }  // namespace
@@ -147,7 +179,6 @@ void* FcitxRimeCreate(FcitxInstance* instance) {
     // The environment first: every thread and program started below sees it.
     module_env::setLibraryPathOnce();
     module_env::openLogOnce();
-    if (companionLink().start() != 0) VEXLELOG_ERROR("FcitxRimeCreate | the companion server did not start");
     DumpTool::getInstance()->setAppName("fcitx-wenlora");
     DumpTool::getInstance()->installHandler();
 
@@ -180,6 +211,8 @@ void* FcitxRimeCreate(FcitxInstance* instance) {
 void FcitxRimeDestroy(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
     VEXLELOG_INFO("FcitxRimeDestroy | stopping");
+    g_companionStartCancelled = true;
+    if (g_companionStart.joinable()) g_companionStart.join();
     // No companion thread may reach the record, engine or session from here on.
     companionLink().setGlobalIme(nullptr, "FcitxRimeDestroy");
     companionLink().setZorEngineInst(nullptr);

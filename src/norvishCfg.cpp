@@ -209,9 +209,13 @@ int NorvishCfg::persistText(const char* group, const char* key, const std::strin
                        cfgFile_.c_str(), rc);
         return rc;
     }
+    // Every start sets the language, mostly to what the file already says:
+    // a rewrite then only costs fcitx's start a synced write.
+    std::string stored;
+    const bool unchanged = before.exists && current.GetStringValue(group, key, &stored) == 0 && stored == text;
     norvish_cfg::setValueLine(content, group, key, text);
     std::string error;
-    if (sp::write_file_atomic(cfgFile_, content, &error) != 0) {
+    if (!unchanged && sp::write_file_atomic(cfgFile_, content, &error) != 0) {
         VEXLELOG_ERROR("NorvishCfg::persistText | %s/%s not saved, save %s: %s", group, key,
                        cfgFile_.c_str(), error.c_str());
         return inifile::ERR_WRITE_FILE_FAILED;

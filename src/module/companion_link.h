@@ -16,8 +16,9 @@ class ZorSession;
 
 class CompanionLink {
 public:
-    // Starts the companion server (Create). 0, or the server's failure
-    // (logged; the module runs on without companions).
+    // Starts the companion server (Create, on a thread of its own that is
+    // joined before stop). 0, or the server's failure (logged; the module
+    // runs on without companions).
     virtual int start() = 0;
     // Stops the server and the handler's own thread after the module's
     // pointers were cleared (Destroy).

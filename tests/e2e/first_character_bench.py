@@ -14,8 +14,11 @@ are its own:
 
   --starts N    how many timed starts (default 5)
   --keys KEYS   what is typed (default "n i space")
+  --stock       also time fcitx's stock pinyin engine on a desktop of its
+                own, a start of each in turn, so both see the same load
 """
 import argparse
+import copy
 import os
 import shutil
 import statistics
@@ -61,32 +64,50 @@ def timed_start(session, keys):
         time.sleep(0.005)
 
 
+def median_ms(seconds):
+    return statistics.median(seconds) * 1000
+
+
 def main(argv):
     own = argparse.ArgumentParser(add_help=False)
     own.add_argument("--starts", type=int, default=5)
     own.add_argument("--keys", default="n i space")
+    own.add_argument("--stock", action="store_true")
     mine, rest = own.parse_known_args(argv)
     args = parse_args(rest)
     check_prerequisites()
-    workdir = make_workdir(args.workdir)
-    session = Session(workdir, args)
-    seconds = []
+    setups = [(args.im, args)]
+    if mine.stock:
+        # The same desktop, keys and add-ons, without the add-on under test.
+        stock = copy.copy(args)
+        stock.im, stock.addon_dirs, stock.fcitx_env, stock.fcitx_wrapper = "pinyin", [], {}, []
+        setups.append(("pinyin", stock))
+    runs = []  # (label, session, work folder, first-character times, answer times)
     try:
-        session.start()
+        for label, setup in setups:
+            workdir = make_workdir(args.workdir if len(setups) == 1 else None)
+            runs.append((label, Session(workdir, setup), workdir, [], []))
+            runs[-1][1].start()
         for number in range(1, mine.starts + 1):
-            first, answered, active, typed = timed_start(session, mine.keys.split())
-            seconds.append(first)
-            print("start %d: first Chinese character %.0f ms after fcitx started (fcitx answered at %.0f ms, "
-                  "input method active at %.0f, keys typed at %.0f)"
-                  % (number, first * 1000, answered * 1000, active * 1000, typed * 1000))
+            for label, session, _, firsts, answers in runs:
+                first, answered, active, typed = timed_start(session, mine.keys.split())
+                firsts.append(first)
+                answers.append(answered)
+                print("%s start %d: first Chinese character %.0f ms after fcitx started (fcitx answered at %.0f ms, "
+                      "input method active at %.0f, keys typed at %.0f)"
+                      % (label, number, first * 1000, answered * 1000, active * 1000, typed * 1000))
     except HarnessError as e:
-        print("first_character_bench: %s (work folder kept: %s)" % (e, workdir), file=sys.stderr)
-        session.stop()
+        print("first_character_bench: %s (work folders kept: %s)" % (e, ", ".join(r[2] for r in runs)),
+              file=sys.stderr)
+        for run in runs:
+            run[1].stop()
         return e.exit_status
-    session.stop()
-    if not args.keep:
-        shutil.rmtree(workdir, ignore_errors=True)
-    print("median over %d starts: %.0f ms" % (len(seconds), statistics.median(seconds) * 1000))
+    for label, session, workdir, firsts, answers in runs:
+        session.stop()
+        if not args.keep:
+            shutil.rmtree(workdir, ignore_errors=True)
+        print("%s: median over %d starts: %.0f ms (fcitx answered: %.0f ms)"
+              % (label, len(firsts), median_ms(firsts), median_ms(answers)))
     return 0
 
 

@@ -146,6 +146,29 @@ TEST(NorvishCfgTest, ToggleKeepsWhatTheSettingsProgramWroteSinceTheLastLoad) {
     EXPECT_FALSE(cfg.checkCfgUpdated());
 }
 
+TEST(NorvishCfgTest, SettingTheValueTheFileHoldsLeavesTheFileAlone) {
+    TempHome home;
+    const std::string path = NorvishCfg::settingsPath();
+    const std::string text = "[common]\nenzh=1\ninput_mode=2\n";
+    ASSERT_TRUE(writeFile(path, text));
+    NorvishCfg cfg;
+    ASSERT_EQ(0, cfg.loadCfg(path));
+    struct stat before{};
+    ASSERT_EQ(0, ::stat(path.c_str(), &before));
+
+    EXPECT_EQ(0, cfg.enzh(1));
+    struct stat after{};
+    ASSERT_EQ(0, ::stat(path.c_str(), &after));
+    EXPECT_EQ(before.st_ino, after.st_ino);  // not replaced by a rewritten copy
+    EXPECT_EQ(text, readFile(path));
+    EXPECT_FALSE(cfg.checkCfgUpdated());
+
+    // Another value is still written.
+    EXPECT_EQ(0, cfg.input_mode(1));
+    EXPECT_EQ("[common]\nenzh=1\ninput_mode=1\n", readFile(path));
+    EXPECT_EQ(1, cfg.input_mode());
+}
+
 // The settings program reads "#" as part of a value and may lay lines out in
 // its own way: a toggle changes its own line and nothing else, byte for byte.
 TEST(NorvishCfgTest, ToggleChangesOnlyItsOwnLine) {
