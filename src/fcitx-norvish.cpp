@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "candidate_window.h"
+#include "crash_support.h"
 #include "companion_link.h"
 #include "dictation_link.h"
 #include "dumptool.h"
@@ -157,6 +158,7 @@ void startCompanions() {
     if (g_companionStart.joinable()) g_companionStart.join();
     g_companionStartCancelled = false;
     g_companionStart = std::thread([panel = panelOptions()]() mutable {
+        wenlora::crash::ensure_thread_signal_stack();  // a stack overflow here still leaves a dump
         const auto until = std::chrono::steady_clock::now() + kCompanionsAfterEngineLimit;
         while (!g_companionStartCancelled && std::chrono::steady_clock::now() < until &&
                engineLoader().waitSettled(std::chrono::milliseconds(50)) == EngineState::Loading) {
