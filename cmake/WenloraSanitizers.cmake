@@ -19,6 +19,11 @@ if(WENLORA_SANITIZE)
     endif()
     set(wenlora_sanitize_flags -fsanitize=${WENLORA_SANITIZE} -fno-omit-frame-pointer -g1)
     add_compile_options(-O1)
+    if(WENLORA_SANITIZE STREQUAL "thread")
+        # libstdc++'s atomics use fences TSan does not model; gcc says so at every
+        # include, which only buries the build's own output.
+        list(APPEND wenlora_sanitize_flags -Wno-tsan)
+    endif()
     if(WENLORA_SANITIZE MATCHES "undefined")
         list(APPEND wenlora_sanitize_flags -fno-sanitize-recover=undefined)
     endif()
