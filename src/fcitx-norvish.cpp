@@ -170,6 +170,7 @@ void startCompanions() {
 }
 
 void startThreads() {
+    companionLink().attach();
     engineLoader().start([] { return engineLoadStep(e); }, [] { nubiAction(*NorvishCfg::instance()); },
                          kOnlineServicePeriod);
     startCompanions();

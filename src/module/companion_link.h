@@ -16,8 +16,12 @@ class ZorSession;
 
 class CompanionLink {
 public:
-    // Starts the companion server (Create, on a thread of its own that is
-    // joined before stop). 0, or the server's failure (logged; the module
+    // Hands the command handler the module's host and usage reporter
+    // (Create, before anything can reach the handler: the module's own calls
+    // work from the first key, whenever the server comes up).
+    virtual void attach() = 0;
+    // Starts the companion server (after attach, on a thread of its own that
+    // is joined before stop). 0, or the server's failure (logged; the module
     // runs on without companions).
     virtual int start() = 0;
     // Stops the server and the handler's own thread after the module's

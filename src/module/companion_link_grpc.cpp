@@ -12,12 +12,12 @@ namespace {
 
 class GrpcCompanionLink final : public CompanionLink {
 public:
-    int start() override {
+    void attach() override {
         GrpcWapper* handler = GrpcWapper::instance();
         handler->setHost(&host_);
         handler->setUsageReporter(&reporter_);
-        return handler->StartServer();
     }
+    int start() override { return GrpcWapper::instance()->StartServer(); }
     void stop() override {
         GrpcWapper* handler = GrpcWapper::instance();
         handler->setHost(nullptr);
