@@ -4,9 +4,11 @@
 #
 # Undefined behaviour stops the program (-fno-sanitize-recover), so a report
 # fails its test rather than scrolling past in its log. -g1 gives the reports
-# file and line at a small cost in build time. -O1 (after the build type's own
-# level, so it wins) halves the compile time of the heaviest files, and the
-# sanitizers see the same faults; the instrumented build is for the tests only.
+# file and line at a small cost in build time. -O0 (after the build type's own
+# level, so it wins): instrumented code is costly to optimise (a third to a half
+# of the compile time of -O1, several times that in the dictation's WebSocket
+# code), the sanitizers see the same faults unoptimised, and the tests run
+# quickly enough; the instrumented build is for the tests only.
 #
 # Which tests each job runs is set where the test is declared, see
 # wenlora_add_test() in WenloraTesting.cmake; scripts/test.sh runs both jobs.
@@ -18,7 +20,7 @@ if(WENLORA_SANITIZE)
                             "(ThreadSanitizer cannot be combined with the others)")
     endif()
     set(wenlora_sanitize_flags -fsanitize=${WENLORA_SANITIZE} -fno-omit-frame-pointer -g1)
-    add_compile_options(-O1)
+    add_compile_options(-O0)
     if(WENLORA_SANITIZE STREQUAL "thread")
         # libstdc++'s atomics use fences TSan does not model; gcc says so at every
         # include, which only buries the build's own output.

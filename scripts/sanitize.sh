@@ -34,12 +34,22 @@ thread)
     ;;
 esac
 
-build="${BUILD_DIR:-build}-$suffix"
+main="${BUILD_DIR:-build}"
+build="$main-$suffix"
 jobs="$(nproc)"
+configure=(-DCMAKE_BUILD_TYPE=Release -DWENLORA_BUILD_TESTS=ON)
+[ -f "$build/CMakeCache.txt" ] || ! command -v ninja >/dev/null || configure+=(-G Ninja)
+# The generators that make tables and pictures at build time are taken from
+# the main build when there is one: instrumented, they would only cost time.
+if [ -f "$main/CMakeCache.txt" ]; then
+    cmake --build "$main" -j"$jobs" --target wenlora_build_tools
+    configure+=(-DWENLORA_BUILD_TOOLS_FROM="$(cd "$main" && pwd)")
+fi
 # -Werror is for the shipped build; an instrumented build may warn differently.
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWENLORA_BUILD_TESTS=ON \
-      -DWENLORA_SANITIZE="$sanitize" -DWENLORA_WERROR=OFF
+cmake -S . -B "$build" "${configure[@]}" -DWENLORA_SANITIZE="$sanitize" -DWENLORA_WERROR=OFF
+started=$SECONDS
 cmake --build "$build" -j"$jobs" --target "sanitize_${job}_tests"
+echo "sanitize.sh $job: build took $((SECONDS - started)) s"
 # ThreadSanitizer's runtime cannot map its shadow memory on kernels that
 # randomise more address bits than it expects; without randomisation it always
 # can. Where the personality change is not allowed (some containers) the tests
@@ -48,4 +58,6 @@ run=()
 if [ "$job" = thread ] && setarch "$(uname -m)" -R true 2>/dev/null; then
     run=(setarch "$(uname -m)" -R)
 fi
+started=$SECONDS
 "${run[@]}" ctest --test-dir "$build" --output-on-failure -j"$jobs" -L "sanitize-$job"
+echo "sanitize.sh $job: tests took $((SECONDS - started)) s"

@@ -68,7 +68,11 @@ target_link_libraries(norvish_engine_load_step PUBLIC norvish_core)
 target_include_directories(norvish_engine_load_step PUBLIC ${CMAKE_CURRENT_LIST_DIR}/module)
 target_link_libraries(norvish_module PUBLIC
     $<IF:$<BOOL:$<TARGET_PROPERTY:WENLORA_TEST_HOOKS>>,norvish_engine_load_hook,norvish_engine_load_step>)
+# Not merged into unity batches: a test links only the objects of this archive
+# it uses, so code that needs fcitx's core library stays out of test programs
+# that put a fake host in its place.
 set_target_properties(norvish_module norvish_engine_load_step PROPERTIES
+    UNITY_BUILD OFF
     POSITION_INDEPENDENT_CODE ON
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)

@@ -6,14 +6,10 @@
 #include "LinkLog.h"
 #include "ParamCodec.h"
 #include "link_protocol.h"
+#include "typing_stamp.h"
 #include "crash_support.h"
 
 namespace {
-
-int64_t nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 const std::chrono::milliseconds kPollStep(100);
 
@@ -98,7 +94,7 @@ void ImeGrpcClient::AsyncCompleteRpc() {
         const auto& metadata = context.GetServerInitialMetadata();
         const bool accepted = metadata.find(companion::kAcceptedMetadataKey) != metadata.end();
         if (accepted) {
-            m_start = nowMs();
+            m_start = typing::nowMs();
             m_bConnected = true;
         }
         {
@@ -124,7 +120,7 @@ void ImeGrpcClient::AsyncCompleteRpc() {
                 break;
             }
             if (msg.command() != companion::kCmdHeartbeat && sink_) sink_(companion::messageToBody(msg));
-            m_start = nowMs();
+            m_start = typing::nowMs();
         }
     } catch (const std::exception& ex) {
         LINK_LOG_ERROR("ImeGrpcClient::AsyncCompleteRpc | exception:%s", ex.what());

@@ -10,11 +10,6 @@
 
 namespace {
 
-int64_t nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 ImeParamsBodyPtr plainMessage(const std::string& clientname, const char* command) {
     return std::make_shared<ImeParamsBody>(clientname, command, ImeGrpcParam(), std::string(), false, 0,
                                            std::string(), false);
@@ -161,7 +156,7 @@ void ImeGrpcClientMgr::grpcClientHeartbeat() {
         std::vector<std::pair<std::string, uint64_t>> due;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            const int64_t now = nowMs();
+            const int64_t now = typing::nowMs();
             for (const auto& kv : m_imeGrpcCliMap) {
                 const auto& client = kv.second.client;
                 const bool needed = !client || !client->isConnected() ||

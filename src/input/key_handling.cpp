@@ -54,7 +54,7 @@ struct HeldKey {
 constexpr size_t kMaxHeldKeys = 64;
 std::vector<HeldKey> heldKeys;                      // host thread
 std::chrono::steady_clock::time_point firstHeldAt;  // host thread
-std::atomic<int> engineWaitLimitMs{5000};
+std::atomic<int> heldKeyLimitMs{5000};
 bool holdingExpired = false;          // this load outlasted the limit: keys pass on; host thread
 bool reportedEngineUnusable = false;  // host thread
 
@@ -63,7 +63,7 @@ constexpr std::chrono::milliseconds kBriefEngineWait(200);
 
 bool heldTooLong() {
     return !heldKeys.empty() && std::chrono::steady_clock::now() - firstHeldAt >
-                                    std::chrono::milliseconds(engineWaitLimitMs.load());
+                                    std::chrono::milliseconds(heldKeyLimitMs.load());
 }
 
 void reportUnusable(EngineState state) {
@@ -147,7 +147,7 @@ KeyOutcome runSession(FcitxKeySym sym, unsigned state) {
 }  // namespace
 
 void setEngineWaitLimit(int milliseconds) {
-    engineWaitLimitMs = milliseconds;
+    heldKeyLimitMs = milliseconds;
     holdingExpired = false;
 }
 

@@ -13,21 +13,21 @@ const char* const kItemNames[] = {"wenlora-wupin", "wenlora-voice", "wenlora-enz
 // The visibility last given to the five names: -1 unknown. Host thread.
 int shownItems = -1;
 
-NorvishCfg* cfg() { return NorvishCfg::instance(); }
+NorvishCfg* moduleSettings() { return NorvishCfg::instance(); }
 
 StatusTexts enzhTexts() {
-    const char* text = tr(cfg()->typesChinese() ? "中文" : "英文");
+    const char* text = tr(moduleSettings()->typesChinese() ? "中文" : "英文");
     return {text, text};
 }
 StatusTexts wupinTexts() {
-    return cfg()->usesFiveStroke() ? StatusTexts{"五笔", tr("五笔正在使用")} : StatusTexts{"拼音", tr("拼音正在使用")};
+    return moduleSettings()->usesFiveStroke() ? StatusTexts{"五笔", tr("五笔正在使用")} : StatusTexts{"拼音", tr("拼音正在使用")};
 }
 StatusTexts shuangpinTexts() {
-    const char* text = tr(cfg()->usesDoublePinyin() ? "双拼" : "全拼");
+    const char* text = tr(moduleSettings()->usesDoublePinyin() ? "双拼" : "全拼");
     return {text, text};
 }
 StatusTexts statusBarTexts() {
-    const char* text = cfg()->statusBarDisplay() != StatusBarDisplay::Hidden ? "显示状态栏" : "隐藏状态栏";
+    const char* text = moduleSettings()->statusBarDisplay() != StatusBarDisplay::Hidden ? "显示状态栏" : "隐藏状态栏";
     return {text, tr(text)};
 }
 
@@ -58,13 +58,13 @@ void showStatusTexts(FcitxRime* record, StatusItem item) {
     FcitxUISetStatusString(record->owner, statusItemName(item), texts.shortText, texts.longText);
 }
 
-const char* FcitxRimeGetEnzhIcon(void*) { return cfg()->typesChinese() ? "@wenlora-active" : "@wenlora-inactive"; }
-const char* FcitxRimeGetWuPinIcon(void*) { return cfg()->usesFiveStroke() ? "@wenlora-wubi" : "@wenlora-pinyin"; }
+const char* FcitxRimeGetEnzhIcon(void*) { return moduleSettings()->typesChinese() ? "@wenlora-active" : "@wenlora-inactive"; }
+const char* FcitxRimeGetWuPinIcon(void*) { return moduleSettings()->usesFiveStroke() ? "@wenlora-wubi" : "@wenlora-pinyin"; }
 const char* FcitxRimeGetshuangpinIcon(void*) {
-    return cfg()->usesDoublePinyin() ? "@wenlora-shuangpin" : "@wenlora-quanpin";
+    return moduleSettings()->usesDoublePinyin() ? "@wenlora-shuangpin" : "@wenlora-quanpin";
 }
 const char* FcitxRimeGetStatusBarDisplayIcon(void*) {
-    return cfg()->statusBarDisplay() == StatusBarDisplay::Shown ? "@wenlora-status-active" : "@wenlora-status-inactive";
+    return moduleSettings()->statusBarDisplay() == StatusBarDisplay::Shown ? "@wenlora-status-active" : "@wenlora-status-inactive";
 }
 
 void setStatusItemsVisible(FcitxInstance* instance, bool visible) {

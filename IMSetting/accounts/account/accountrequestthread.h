@@ -8,6 +8,10 @@
 
 #include <string>
 
+// How long an account dialog waits for its worker before it says the request
+// timed out.
+constexpr int kAccountRequestTimeoutMs = 60000;
+
 // Asks the service to send a verification code (flow 0 registration,
 // 1 password recovery) to a mobile number.
 class verifyCodeThread : public QThread {

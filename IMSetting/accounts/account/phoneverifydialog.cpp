@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include <nubi/NubiApi.h>
+#include <nubi/NubiResult.h>
 
 #include "account_checks.h"
 #include "accountrequestthread.h"
@@ -18,9 +19,7 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 60000;
 constexpr int kCountdownSeconds = 60;
-constexpr int kNoNetwork = -2;
 const char* const kGetCode = "获取验证码";
 
 }  // namespace
@@ -34,7 +33,7 @@ PhoneVerifyDialog::PhoneVerifyDialog(QWidget* parent, AccountRequestThread* work
     connect(codeThread, &verifyCodeThread::on_verify_code_result, this, &PhoneVerifyDialog::on_verify_code);
     connect(requestThread, &AccountRequestThread::invoke_register, this, &PhoneVerifyDialog::on_register);
     timeoutTimer.setSingleShot(true);
-    timeoutTimer.setInterval(kTimeoutMs);
+    timeoutTimer.setInterval(kAccountRequestTimeoutMs);
     connect(&timeoutTimer, &QTimer::timeout, this, &PhoneVerifyDialog::register_timeout);
     countdownTimer.setInterval(1000);
     connect(&countdownTimer, &QTimer::timeout, this, &PhoneVerifyDialog::verify_display);
@@ -104,7 +103,7 @@ void PhoneVerifyDialog::on_verify_code(int rc) {
     if (rc != 0) {
         QString text = QStringLiteral("验证码发送失败，请稍后重试");
         if (rc == texts.refusedCode) text = texts.refusedText;
-        if (rc == kNoNetwork) text = QStringLiteral("当前网络不可用");
+        if (rc == nubi::rc::kNoNetwork) text = QStringLiteral("当前网络不可用");
         showError(f.label_phone, text);
         f.pushButton_2->setEnabled(true);
         return;

@@ -3,8 +3,10 @@
 #include <QDebug>
 
 #include <nubi/NubiApi.h>
+#include <nubi/NubiResult.h>
 
 #include "account_checks.h"
+#include "accountrequestthread.h"
 #include "button_styles.h"
 #include "lookforpwddialog.h"
 #include "support/dialog_frame.h"
@@ -15,11 +17,6 @@
 namespace {
 
 const char* const kLoginText = "登       录";
-constexpr int kTimeoutMs = 60000;
-constexpr int kWrongPassword = 100001;
-constexpr int kUnusableNumber = 100006;
-constexpr int kLockedNumber = 100016;
-constexpr int kNoNetwork = -2;
 
 // The brand blue reaches only 4.1:1 on the dark page; the dark look takes
 // the dark palette's link colour.
@@ -56,7 +53,7 @@ UserLoginDialog::UserLoginDialog(QWidget* parent)
 
     dialog_frame::showSpinner(movie, ui->label_7);
     timer.setSingleShot(true);
-    timer.setInterval(kTimeoutMs);
+    timer.setInterval(kAccountRequestTimeoutMs);
     connect(&timer, &QTimer::timeout, this, &UserLoginDialog::login_timeout);
 }
 
@@ -132,12 +129,12 @@ void UserLoginDialog::on_login(int val, QString err) {
     }
     QLabel* where = ui->label_5;
     QString text;
-    if (val == kWrongPassword) {
+    if (val == nubi::rc::kWrongPassword) {
         text = err;
-    } else if (val == kUnusableNumber || val == kLockedNumber) {
+    } else if (val == nubi::rc::kUnusableNumber || val == nubi::rc::kLocked) {
         where = ui->label_3;
         text = err;
-    } else if (val == kNoNetwork) {
+    } else if (val == nubi::rc::kNoNetwork) {
         text = "当前网络不可用";
     } else if (val == LoginThread::kDownloadFailed) {
         text = "账号数据下载失败，请稍后重试";

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 
+#include "accountrequestthread.h"
 #include "button_styles.h"
 #include "support/accounts_resources.h"
 #include "support/dialog_frame.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 60000;
 const char* const kSuccessMark = "QLabel{background:url(:/res/dh.png)}";
 const char* const kFailureMark = "QLabel{background:url(:/res/ch.png)}";
 
@@ -36,7 +36,7 @@ UserUploadDialog::UserUploadDialog(QWidget* parent) : wtk::FramedDialog(parent),
     connect(&uploadThread, &UploadThread::invoke_upload, this, &UserUploadDialog::on_upload);
     connect(&uploadThread, &QThread::finished, this, &UserUploadDialog::worker_finished);
     timer.setSingleShot(true);
-    timer.setInterval(kTimeoutMs);
+    timer.setInterval(kAccountRequestTimeoutMs);
     connect(&timer, &QTimer::timeout, this, &UserUploadDialog::upload_timeout);
 }
 

@@ -18,7 +18,7 @@ const char* const CellDictDialog::kClientName = "wenloraSpecificThesaurus";
 namespace {
 
 constexpr int kGeographyIndex = 1;
-constexpr int kIdColumn = 3;
+constexpr int kCatalogueIdColumn = 3;
 constexpr int kNoCategory = -1;  // downloads that belong to no list shown
 
 QString statusText(int rc) {
@@ -139,7 +139,7 @@ void CellDictDialog::startDownload(UserDict* dict, const QString& url, int index
 }
 
 bool CellDictDialog::rowShows(int row, const QString& id) const {
-    const QTableWidgetItem* cell = ui->tableWidget->item(row, kIdColumn);
+    const QTableWidgetItem* cell = ui->tableWidget->item(row, kCatalogueIdColumn);
     return cell && cell->text() == id;
 }
 

@@ -21,15 +21,15 @@ using wenlora::testing::ScopedEnv;
 
 namespace {
 
-const char* const kPhone = "13900139000";
-const char* const kPassword = "sync2024";
+const char* const kSyncPhone = "13900139000";
+const char* const kSyncPassword = "sync2024";
 
 class Sync : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(accounts_test::registerAccount(service.serviceDir(), kPhone, kPassword));
+        ASSERT_TRUE(accounts_test::registerAccount(service.serviceDir(), kSyncPhone, kSyncPassword));
         std::string errmsg;
-        ASSERT_EQ(NubiApi::accountLogin(kPhone, kPassword, errmsg), 0);
+        ASSERT_EQ(NubiApi::accountLogin(kSyncPhone, kSyncPassword, errmsg), 0);
         ASSERT_TRUE(wenlora::testing::makeDirs(service.home() + "/.config/wenlora"));
         confirm = child<QPushButton>(dialog, "pushButton");
         mark = child<QLabel>(dialog, "label_5");
