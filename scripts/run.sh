@@ -18,7 +18,12 @@ as_root() {
 
 bash scripts/install-deps.sh
 build="${BUILD_DIR:-build}"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWENLORA_BUILD_TESTS=OFF
+# Warnings stay warnings here: another compiler or library version may warn
+# where ours does not, and that must not stop an install. The test command
+# keeps them errors.
+configure=(-DCMAKE_BUILD_TYPE=Release -DWENLORA_BUILD_TESTS=OFF -DWENLORA_WERROR=OFF)
+[ -f "$build/CMakeCache.txt" ] || ! command -v ninja >/dev/null || configure+=(-G Ninja)
+cmake -S . -B "$build" "${configure[@]}"
 cmake --build "$build" -j"$(nproc)"
 as_root cmake --install "$build"
 

@@ -17,7 +17,7 @@ step() {
 step "installing packages" bash scripts/install-deps.sh
 build="${BUILD_DIR:-build}"
 jobs="$(nproc)"
-configure=(-DCMAKE_BUILD_TYPE=Release -DWENLORA_BUILD_TESTS=ON)
+configure=(-DCMAKE_BUILD_TYPE=Release -DWENLORA_BUILD_TESTS=ON -DWENLORA_WERROR=ON)
 [ -f "$build/CMakeCache.txt" ] || ! command -v ninja >/dev/null || configure+=(-G Ninja)
 step "configuring" cmake -S . -B "$build" "${configure[@]}"
 step "main build" cmake --build "$build" -j"$jobs"
