@@ -15,7 +15,12 @@ case "$job" in
 address)
     sanitize=address,undefined
     suffix=asan
-    export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1"
+    # Freed memory waits in a 32 MiB quarantine before it is reused (256 MiB
+    # by default). Loading the real engine makes millions of short-lived
+    # allocations inside libime; a quarantine that large more than doubles
+    # the time of every test that loads it and catches nothing more there,
+    # since the load churns through more than either size anyway.
+    export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:quarantine_size_mb=32"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
     export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
     ;;
