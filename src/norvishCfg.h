@@ -7,7 +7,9 @@
 // setter never writes back the copy taken at the last load: it re-reads the
 // file, changes its one key and replaces the file atomically; everything the
 // other program wrote meanwhile survives. A file that cannot be parsed in
-// full is never written over.
+// full is never written over. The file is read as the settings program
+// reads it (norvishCfgEdit.h): a group may stand twice, and of a key that
+// stands twice the last line counts.
 //
 // Reading never fails: a missing file, a missing key or a value that does not
 // parse gives the key's module default.
@@ -22,8 +24,8 @@
 #include <string>
 
 #include "file_stamp.h"
-#include "inifile.h"
 #include "mutex.h"
+#include "norvishCfgEdit.h"
 #include "norvishCfgValues.h"
 
 class NorvishCfg {
@@ -154,7 +156,9 @@ private:
 
     std::string cfgFile_;
     FileStamp cfgStamp_;  // of the file at the last load or own save
-    inifile::IniFile int_;
+    // The file's text as last loaded or saved, and what it holds.
+    std::string text_;
+    norvish_cfg::SettingsText read_;
 
     int enzh_ = 0;
     int preliminary_word_num_ = 0;
