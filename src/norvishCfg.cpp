@@ -1,5 +1,6 @@
 #include "norvishCfg.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -174,6 +175,12 @@ void NorvishCfg::readFields() {
     }
 }
 
+void NorvishCfg::loadValues(const norvish_cfg::SettingsText& values) {
+    Guard guard(lock_);
+    read_ = values;
+    readFields();
+}
+
 int NorvishCfg::reloadCfg() {
     Guard guard(lock_);
     return loadCfg(cfgFile_);
@@ -284,6 +291,9 @@ int NorvishCfg::enzh() { return getInt(&NorvishCfg::enzh_); }
 int NorvishCfg::input_mode() { return getInt(&NorvishCfg::input_mode_); }
 int NorvishCfg::status_bar_display() { return getInt(&NorvishCfg::status_bar_display_); }
 int NorvishCfg::preliminary_word_num() { return getInt(&NorvishCfg::preliminary_word_num_); }
+int NorvishCfg::candidatesPerPage() {
+    return std::min(std::max(preliminary_word_num(), kFewestCandidates), kMostCandidates);
+}
 int NorvishCfg::oneself_mode() { return getInt(&NorvishCfg::oneself_mode_); }
 std::string NorvishCfg::conflict_name() { return getString(&NorvishCfg::conflict_name_); }
 bool NorvishCfg::print_decoding_log() { return getBool(&NorvishCfg::print_decoding_log_); }

@@ -49,6 +49,10 @@ public:
     // (the keys after it read their defaults).
     int loadCfg(const std::string& path);
     int reloadCfg();
+    // Every field from values another reader of the same file holds (the
+    // settings program, to show what the module makes of them); the file is
+    // not touched.
+    void loadValues(const norvish_cfg::SettingsText& values);
     // Writes the in-memory copy to `path` (null: the loaded path). Refused
     // (non-zero) when the copy is not the whole file.
     int saveCfg(const char* path = nullptr);
@@ -101,6 +105,12 @@ public:
     PhoneticHabit phoneticHabit() { return static_cast<PhoneticHabit>(phonetic_habit()); }
     FiveStrokeEnter fiveStrokeEnter() { return static_cast<FiveStrokeEnter>(five_stroke_enter_function()); }
     FiveStrokeStyle fiveStrokeStyle() { return static_cast<FiveStrokeStyle>(input_style()); }
+
+    // The candidates shown a page: preliminary_word_num held to the
+    // range the candidate window takes.
+    static const int kFewestCandidates = 3;
+    static const int kMostCandidates = 9;
+    int candidatesPerPage();
 
     // The rules more than one part of the module decides by.
     bool usesFiveStroke() { return inputMode() == InputMode::FiveStroke; }
