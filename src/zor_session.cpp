@@ -32,8 +32,6 @@ struct ZorSession::Window {
 namespace {
 
 const char kStrokeOffer[] = "笔画模式";  // third candidate of a lone "u" in full pinyin
-const int kMinPageSize = 3;
-const int kMaxPageSize = 9;
 const size_t kFiveStrokeCodeKeys = 4;  // the longest five-stroke code
 
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
@@ -125,7 +123,7 @@ bool ZorSession::Init(Engine* e) {
         rc = inst_->Control(lastContent_);
         if (rc != 0) VEXLELOG_ERROR("ZorSession::Init | Control CTRL_SET_CONTENT, ret: %d", rc);
     }
-    candNum_ = std::min(std::max(c.preliminary_word_num(), kMinPageSize), kMaxPageSize);
+    candNum_ = c.candidatesPerPage();
     pageBtnCtl_ = setting_switches::PageKeys(c.page_turning_shortcut());
     keys_.clear();
     ResetVariables();
