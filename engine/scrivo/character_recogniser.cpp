@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "glyph_shapes.h"
 #include "normaliser.h"
+#include "order_scorer.h"
 #include "radicals.h"
 #include "stroke_kinds.h"
+#include "stroke_orders.h"
 #include "stroke_simplifier.h"
+#include "zinnia_features.h"
 
 namespace scrivo {
 
@@ -28,13 +30,6 @@ constexpr std::size_t kMaxStrokePoints = 48;
 // character meant is often far down the classifier's own list, so many are
 // taken.
 constexpr std::size_t kWeighedAnswers = 300;
-// The model learnt some characters with two neighbouring strokes the other
-// way round (女 with its 一 before the 丿); the ink is also classified with
-// each such pair swapped, at this cost, for the first kMaxSwaps pairs
-// (kQuickSwaps when weighing the runs of a line).
-constexpr double kSwapCost = 0.2;
-constexpr std::size_t kMaxSwaps = 12;
-constexpr std::size_t kQuickSwaps = 4;
 // Score lost per stroke whose kind does not fit the character's.
 constexpr double kKindWeight = 2.0;
 // Per stroke, for a character the table does not know.
@@ -54,49 +49,57 @@ std::vector<Stroke> classifierInk(const std::vector<Stroke>& strokes) {
     return ink;
 }
 
-double kindCost(const StrokeTable::Entry* entry, const std::vector<KindCosts>& kinds) {
-    if (!entry) return kUnknownKindCost * kinds.size();
-    double best = 0;
-    bool first = true;
-    for (const std::string& order : entry->orders) {
-        const double cost = orderCost(kinds, order);
-        if (first || cost < best) best = cost;
-        first = false;
+// The ink's stroke kinds in each of the orders: the ink may be written in
+// an alternative of the table's order just as the model's.
+std::vector<std::vector<KindCosts>> kindsInOrders(const std::vector<Stroke>& ink,
+                                                  const std::vector<StrokeOrder>& orders) {
+    std::vector<KindCosts> written;
+    written.reserve(ink.size());
+    for (const Stroke& s : ink) written.push_back(kindCostsOf(s));
+    std::vector<std::vector<KindCosts>> all;
+    all.reserve(orders.size());
+    for (const StrokeOrder& order : orders) {
+        std::vector<KindCosts> kinds;
+        kinds.reserve(order.strokes.size());
+        for (std::size_t s : order.strokes) kinds.push_back(written[s]);
+        all.push_back(std::move(kinds));
+    }
+    return all;
+}
+
+// How badly the ink's stroke kinds fit the character's writing orders, read
+// in the best of the orders (each at its cost, in strokes).
+double kindCost(const StrokeTable::Entry* entry, const std::vector<std::vector<KindCosts>>& kinds,
+                const std::vector<StrokeOrder>& orders) {
+    if (!entry) return kUnknownKindCost * kinds.front().size();
+    double best = -1;
+    for (const std::string& table : entry->orders) {
+        for (std::size_t v = 0; v < orders.size(); ++v) {
+            const double cost = orders[v].cost + orderCost(kinds[v], table);
+            if (best < 0 || cost < best) best = cost;
+        }
     }
     return best;
 }
 
-// The classifier's answers for the ink as written and with neighbouring
-// strokes swapped, each character at its best score less what the swap costs,
-// then weighed by stroke kinds and rarity. Best first.
+// The model's answers for the ink in its best stroke order, weighed by
+// stroke kinds and rarity. Best first.
 bool weighedAnswers(const ZinniaModel& model, const std::vector<Stroke>& ink, Effort effort,
                     std::vector<Candidate>& out) {
     const StrokeTable& table = model.strokeTable();
-    std::unordered_map<std::string, float> best;
-    std::vector<Candidate> answers;
-    const std::size_t orders = 1 + std::min(ink.size() - 1, effort == Effort::Quick ? kQuickSwaps : kMaxSwaps);
-    std::vector<Stroke> swapped = ink;
-    for (std::size_t k = 0; k < orders; ++k) {
-        if (k > 0) std::swap(swapped[k - 1], swapped[k]);
-        if (!model.classify(swapped, kWeighedAnswers, answers)) return false;
-        if (k > 0) std::swap(swapped[k - 1], swapped[k]);
-        const float cost = k > 0 ? kSwapCost : 0.0f;
-        for (const Candidate& c : answers) {
-            auto [it, added] = best.try_emplace(c.text, c.score - cost);
-            if (!added) it->second = std::max(it->second, c.score - cost);
-        }
-    }
-    std::vector<KindCosts> kinds;
-    kinds.reserve(ink.size());
-    for (const Stroke& s : ink) kinds.push_back(kindCostsOf(s));
+    const std::vector<StrokeOrder> orders = strokeOrders(ink.size());
+    const std::vector<ClassScore> answers =
+        scoreClasses(model.classes(), strokeFeatures(ink, kCanvasSize), orders, kWeighedAnswers);
+    const std::vector<std::vector<KindCosts>> kinds = kindsInOrders(ink, orders);
     out.clear();
-    out.reserve(best.size());
-    for (const auto& [text, score] : best) {
+    out.reserve(answers.size());
+    for (const ClassScore& answer : answers) {
+        std::string text(model.classes().name(answer.index));
         const StrokeTable::Entry* entry = table.find(text);
         const double rank = entry ? entry->rank : table.size();
-        const double weighed =
-            score - kKindWeight * kindCost(entry, kinds) - kRarityWeight * std::log1p(rank / kRarityScale);
-        out.push_back(Candidate{text, static_cast<float>(weighed)});
+        const double weighed = answer.score - kKindWeight * kindCost(entry, kinds, orders) -
+                               kRarityWeight * std::log1p(rank / kRarityScale);
+        out.push_back(Candidate{std::move(text), static_cast<float>(weighed)});
     }
     // Ties (none in practice) by text, so that the order never depends on
     // the map's.

@@ -24,13 +24,17 @@ bool ZinniaModel::open(const void* data, std::size_t size) {
     if (parts.shapes.size() < kModelHeaderSize) return false;
     std::unique_ptr<zinnia::Recognizer> recognizer(zinnia::Recognizer::create());
     if (!recognizer || !recognizer->open(parts.shapes.data(), parts.shapes.size())) return false;
+    ClassWeights classes;
+    if (!classes.open(parts.shapes)) return false;
     recognizer_ = std::move(recognizer);
+    classes_ = std::move(classes);
     strokeTable_.parse(parts.strokes);
     return true;
 }
 
 void ZinniaModel::close() {
     recognizer_.reset();
+    classes_.clear();
     strokeTable_.clear();
 }
 
