@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <queue>
+#include <cstdio>
+#include <cstdlib> // DEBUG-TEMP
 
 #include "glyph_shapes.h"
 #include "normaliser.h"
@@ -26,10 +30,6 @@ constexpr std::size_t kMaxStrokes = 64;
 constexpr double kSimplifyTolerance = 4.0;
 constexpr std::size_t kMaxStrokePoints = 48;
 
-// With a stroke table, the classifier's answers are weighed again. The
-// character meant is often far down the classifier's own list, so many are
-// taken.
-constexpr std::size_t kWeighedAnswers = 300;
 // Score lost per stroke whose kind does not fit the character's.
 constexpr double kKindWeight = 2.0;
 // Per stroke, for a character the table does not know.
@@ -56,6 +56,7 @@ std::vector<std::vector<KindCosts>> kindsInOrders(const std::vector<Stroke>& ink
     std::vector<KindCosts> written;
     written.reserve(ink.size());
     for (const Stroke& s : ink) written.push_back(kindCostsOf(s));
+    if (getenv("SCRIVO_DEBUG")) { for (auto& k : written) { fprintf(stderr, "KIND"); for (int i = 1; i <= 5; ++i) fprintf(stderr, " %.2f", k[i]); fprintf(stderr, "\n"); } } // DEBUG-TEMP
     std::vector<std::vector<KindCosts>> all;
     all.reserve(orders.size());
     for (const StrokeOrder& order : orders) {
@@ -83,23 +84,33 @@ double kindCost(const StrokeTable::Entry* entry, const std::vector<std::vector<K
 }
 
 // The model's answers for the ink in its best stroke order, weighed by
-// stroke kinds and rarity. Best first.
+// stroke kinds and rarity: the best `wanted` of all, best first. Weighing
+// only ever lowers a score, so classes are weighed from the model's best
+// down until the model's score falls below the weakest answer kept.
 bool weighedAnswers(const ZinniaModel& model, const std::vector<Stroke>& ink, Effort effort,
-                    std::vector<Candidate>& out) {
+                    std::size_t wanted, std::vector<Candidate>& out, std::string& modelFirst) {
     const StrokeTable& table = model.strokeTable();
     const std::vector<StrokeOrder> orders = strokeOrders(ink.size());
-    const std::vector<ClassScore> answers =
-        scoreClasses(model.classes(), strokeFeatures(ink, kCanvasSize), orders, kWeighedAnswers);
+    const OrderScores scores =
+        scoreClasses(model.classes(), strokeFeatures(ink, kCanvasSize), orders, model.classes().size());
+    const std::vector<ClassScore>& answers = scores.best;
+    modelFirst = model.classes().name(scores.firstAsWritten);
     const std::vector<std::vector<KindCosts>> kinds = kindsInOrders(ink, orders);
     out.clear();
-    out.reserve(answers.size());
+    // The weakest kept answer's score on top.
+    std::priority_queue<float, std::vector<float>, std::greater<float>> kept;
     for (const ClassScore& answer : answers) {
+        if (kept.size() == wanted && answer.score < kept.top()) break;
         std::string text(model.classes().name(answer.index));
         const StrokeTable::Entry* entry = table.find(text);
         const double rank = entry ? entry->rank : table.size();
         const double weighed = answer.score - kKindWeight * kindCost(entry, kinds, orders) -
                                kRarityWeight * std::log1p(rank / kRarityScale);
+        if (getenv("SCRIVO_DEBUG")) fprintf(stderr, "DBG %s model %.3f order %zu kind %.3f rare %.3f\n", text.c_str(), answer.score, answer.order, kindCost(entry, kinds, orders), kRarityWeight * std::log1p(rank / kRarityScale)); // DEBUG-TEMP
+        if (kept.size() == wanted && weighed <= kept.top()) continue;
         out.push_back(Candidate{std::move(text), static_cast<float>(weighed)});
+        kept.push(static_cast<float>(weighed));
+        if (kept.size() > wanted) kept.pop();
     }
     // Ties (none in practice) by text, so that the order never depends on
     // the map's.
@@ -107,6 +118,7 @@ bool weighedAnswers(const ZinniaModel& model, const std::vector<Stroke>& ink, Ef
         return a.score != b.score ? a.score > b.score : a.text < b.text;
     };
     std::sort(out.begin(), out.end(), better);
+    if (out.size() > wanted) out.resize(wanted);
     // Where the strokes meet, cross or poke out (八 入, 天 夫) only the
     // printed shape tells; without a font the order stands. The runs of a
     // line are chosen as well without it, and their characters read with it.
@@ -119,6 +131,7 @@ bool weighedAnswers(const ZinniaModel& model, const std::vector<Stroke>& ink, Ef
         if (distance < 0) continue;
         const float loss = static_cast<float>(kShapeWeight * distance);
         out[i].score -= loss;
+        if (getenv("SCRIVO_DEBUG")) fprintf(stderr, "DBG shape %s %.3f -> %.3f\n", out[i].text.c_str(), loss, out[i].score); // DEBUG-TEMP
         farthest = std::max(farthest, loss);
     }
     // The rest are taken to be as far as the farthest checked, so that the
@@ -135,9 +148,10 @@ bool recogniseCharacter(const ZinniaModel& model, const std::vector<Stroke>& str
     if (strokes.empty() || maxCandidates == 0 || strokes.size() > kMaxStrokes) return true;
     const std::vector<Stroke> ink = classifierInk(strokes);
     std::vector<Candidate> all;
+    std::string modelFirst;
     const bool classified = model.strokeTable().empty()
                                 ? model.classify(ink, maxCandidates + kRadicalHeadroom, all)
-                                : weighedAnswers(model, ink, effort, all);
+                                : weighedAnswers(model, ink, effort, maxCandidates + kRadicalHeadroom, all, modelFirst);
     if (!classified) return false;
     if (!all.empty() && isRadicalOnly(all.front().text)) {
         out.looksLikeComponent = true;
@@ -146,6 +160,17 @@ bool recogniseCharacter(const ZinniaModel& model, const std::vector<Stroke>& str
     for (const Candidate& c : all) {
         if (out.candidates.size() == maxCandidates) break;
         if (!isRadicalOnly(c.text)) out.candidates.push_back(c);
+    }
+    // Weighing is a judgement the model may have had right: what it reads
+    // first in the order as written is never weighed out of the list.
+    const auto offered = [&out](const std::string& text) {
+        return std::any_of(out.candidates.begin(), out.candidates.end(),
+                           [&text](const Candidate& c) { return c.text == text; });
+    };
+    if (!modelFirst.empty() && !isRadicalOnly(modelFirst) && !out.candidates.empty() && !offered(modelFirst)) {
+        const float last = out.candidates.back().score;
+        if (out.candidates.size() == maxCandidates) out.candidates.pop_back();
+        out.candidates.push_back(Candidate{modelFirst, last});
     }
     // Ink that reads as nothing but components still gets them: written ink
     // must never go without a candidate (a line would lose a character).

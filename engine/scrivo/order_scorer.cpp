@@ -1,6 +1,8 @@
 #include "order_scorer.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib> // DEBUG-TEMP
 
 namespace scrivo {
 
@@ -85,8 +87,8 @@ std::size_t seek(const char* weights, std::size_t from, std::size_t count, std::
 
 }  // namespace
 
-std::vector<ClassScore> scoreClasses(const ClassWeights& classes, const std::vector<StrokeFeatures>& strokes,
-                                     const std::vector<StrokeOrder>& orders, std::size_t keep) {
+OrderScores scoreClasses(const ClassWeights& classes, const std::vector<StrokeFeatures>& strokes,
+                         const std::vector<StrokeOrder>& orders, std::size_t keep) {
     const std::size_t n = strokes.size();
     const auto count = static_cast<std::int32_t>(n);
 
@@ -133,6 +135,8 @@ std::vector<ClassScore> scoreClasses(const ClassWeights& classes, const std::vec
 
     std::vector<float> shapeSums(shapes.total), moveSums(moves.total);
     std::vector<ClassScore> scores(classes.size());
+    OrderScores result;
+    float firstAsWritten = 0;
     for (std::size_t c = 0; c < classes.size(); ++c) {
         const char* weights = classes.first(c);
         const std::size_t total = classes.count(c);
@@ -183,6 +187,11 @@ std::vector<ClassScore> scoreClasses(const ClassWeights& classes, const std::vec
             for (std::size_t p = 0; p < n; ++p) score += shapeSums[shapes.first[p] + shapePick[p]];
             for (std::size_t p = 1; p < n; ++p) score += moveSums[moves.first[p] + movePick[p]];
             if (v == 0 || score > best.score) best = ClassScore{c, score, v};
+            if (v == 0 && (c == 0 || score > firstAsWritten)) {
+                firstAsWritten = score;
+                result.firstAsWritten = c;
+            }
+            if (getenv("SCRIVO_DEBUG_CLASS") && classes.name(c) == getenv("SCRIVO_DEBUG_CLASS")) fprintf(stderr, "ORDER %zu score %.3f\n", v, score); // DEBUG-TEMP
         }
         scores[c] = best;
     }
@@ -193,7 +202,8 @@ std::vector<ClassScore> scoreClasses(const ClassWeights& classes, const std::vec
                           return a.score != b.score ? a.score > b.score : a.index < b.index;
                       });
     scores.resize(keep);
-    return scores;
+    result.best = std::move(scores);
+    return result;
 }
 
 }  // namespace scrivo

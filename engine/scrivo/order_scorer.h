@@ -25,10 +25,14 @@ struct ClassScore {
     std::size_t order = 0;  // which order gave it
 };
 
-// The `keep` best classes, best first (ties by class index). strokes: the
-// ink's features (not empty); orders: permutations of all of its strokes,
-// the order as written first.
-std::vector<ClassScore> scoreClasses(const ClassWeights& classes, const std::vector<StrokeFeatures>& strokes,
-                                     const std::vector<StrokeOrder>& orders, std::size_t keep);
+struct OrderScores {
+    std::vector<ClassScore> best;  // the `keep` best classes, best first (ties by class index)
+    std::size_t firstAsWritten = 0;  // the class zinnia itself puts first: the best in the order as written
+};
+
+// strokes: the ink's features (not empty); orders: permutations of all of
+// its strokes, the order as written first.
+OrderScores scoreClasses(const ClassWeights& classes, const std::vector<StrokeFeatures>& strokes,
+                         const std::vector<StrokeOrder>& orders, std::size_t keep);
 
 }  // namespace scrivo

@@ -88,7 +88,8 @@ TEST_F(OrderScoring, EveryOrderScoresAsZinniaScoresTheInkInThatOrder) {
             // Each order alone (cost 0): the classes zinnia ranks best, in its
             // order, with its scores.
             const std::vector<StrokeOrder> one{{all[v].strokes, 0.0f}};
-            const std::vector<ClassScore> ours = scoreClasses(classes, features, one, 5);
+            const OrderScores scores = scoreClasses(classes, features, one, 5);
+            const std::vector<ClassScore>& ours = scores.best;
             const auto theirs = zinniaBest(ink, all[v].strokes, 5);
             ASSERT_EQ(ours.size(), theirs.size());
             for (std::size_t i = 0; i < ours.size(); ++i) {
