@@ -4,8 +4,6 @@
 #include <cmath>
 #include <functional>
 #include <queue>
-#include <cstdio>
-#include <cstdlib> // DEBUG-TEMP
 
 #include "glyph_shapes.h"
 #include "normaliser.h"
@@ -56,7 +54,6 @@ std::vector<std::vector<KindCosts>> kindsInOrders(const std::vector<Stroke>& ink
     std::vector<KindCosts> written;
     written.reserve(ink.size());
     for (const Stroke& s : ink) written.push_back(kindCostsOf(s));
-    if (getenv("SCRIVO_DEBUG")) { for (auto& k : written) { fprintf(stderr, "KIND"); for (int i = 1; i <= 5; ++i) fprintf(stderr, " %.2f", k[i]); fprintf(stderr, "\n"); } } // DEBUG-TEMP
     std::vector<std::vector<KindCosts>> all;
     all.reserve(orders.size());
     for (const StrokeOrder& order : orders) {
@@ -87,8 +84,8 @@ double kindCost(const StrokeTable::Entry* entry, const std::vector<std::vector<K
 // stroke kinds and rarity: the best `wanted` of all, best first. Weighing
 // only ever lowers a score, so classes are weighed from the model's best
 // down until the model's score falls below the weakest answer kept.
-bool weighedAnswers(const ZinniaModel& model, const std::vector<Stroke>& ink, Effort effort,
-                    std::size_t wanted, std::vector<Candidate>& out, std::string& modelFirst) {
+bool weighedAnswers(const ZinniaModel& model, const std::vector<Stroke>& ink, std::size_t wanted,
+                    std::vector<Candidate>& out, std::string& modelFirst) {
     const StrokeTable& table = model.strokeTable();
     const std::vector<StrokeOrder> orders = strokeOrders(ink.size());
     const OrderScores scores =
@@ -101,14 +98,12 @@ bool weighedAnswers(const ZinniaModel& model, const std::vector<Stroke>& ink, Ef
     std::priority_queue<float, std::vector<float>, std::greater<float>> kept;
     for (const ClassScore& answer : answers) {
         if (kept.size() == wanted && answer.score < kept.top()) break;
-        std::string text(model.classes().name(answer.index));
-        const StrokeTable::Entry* entry = table.find(text);
+        const StrokeTable::Entry* entry = model.strokeEntry(answer.index);
         const double rank = entry ? entry->rank : table.size();
         const double weighed = answer.score - kKindWeight * kindCost(entry, kinds, orders) -
                                kRarityWeight * std::log1p(rank / kRarityScale);
-        if (getenv("SCRIVO_DEBUG")) fprintf(stderr, "DBG %s model %.3f order %zu kind %.3f rare %.3f\n", text.c_str(), answer.score, answer.order, kindCost(entry, kinds, orders), kRarityWeight * std::log1p(rank / kRarityScale)); // DEBUG-TEMP
         if (kept.size() == wanted && weighed <= kept.top()) continue;
-        out.push_back(Candidate{std::move(text), static_cast<float>(weighed)});
+        out.push_back(Candidate{std::string(model.classes().name(answer.index)), static_cast<float>(weighed)});
         kept.push(static_cast<float>(weighed));
         if (kept.size() > wanted) kept.pop();
     }
@@ -120,9 +115,8 @@ bool weighedAnswers(const ZinniaModel& model, const std::vector<Stroke>& ink, Ef
     std::sort(out.begin(), out.end(), better);
     if (out.size() > wanted) out.resize(wanted);
     // Where the strokes meet, cross or poke out (八 入, 天 夫) only the
-    // printed shape tells; without a font the order stands. The runs of a
-    // line are chosen as well without it, and their characters read with it.
-    const std::size_t checked = effort == Effort::Quick ? 0 : std::min(out.size(), kShapeChecked);
+    // printed shape tells; without a font the order stands.
+    const std::size_t checked = std::min(out.size(), kShapeChecked);
     if (checked == 0) return true;
     const InkShape shape(ink);
     float farthest = 0;
@@ -131,7 +125,6 @@ bool weighedAnswers(const ZinniaModel& model, const std::vector<Stroke>& ink, Ef
         if (distance < 0) continue;
         const float loss = static_cast<float>(kShapeWeight * distance);
         out[i].score -= loss;
-        if (getenv("SCRIVO_DEBUG")) fprintf(stderr, "DBG shape %s %.3f -> %.3f\n", out[i].text.c_str(), loss, out[i].score); // DEBUG-TEMP
         farthest = std::max(farthest, loss);
     }
     // The rest are taken to be as far as the farthest checked, so that the
@@ -143,7 +136,7 @@ bool weighedAnswers(const ZinniaModel& model, const std::vector<Stroke>& ink, Ef
 }  // namespace
 
 bool recogniseCharacter(const ZinniaModel& model, const std::vector<Stroke>& strokes,
-                        std::size_t maxCandidates, CharacterReading& out, Effort effort) {
+                        std::size_t maxCandidates, CharacterReading& out) {
     out = CharacterReading{};
     if (strokes.empty() || maxCandidates == 0 || strokes.size() > kMaxStrokes) return true;
     const std::vector<Stroke> ink = classifierInk(strokes);
@@ -151,7 +144,7 @@ bool recogniseCharacter(const ZinniaModel& model, const std::vector<Stroke>& str
     std::string modelFirst;
     const bool classified = model.strokeTable().empty()
                                 ? model.classify(ink, maxCandidates + kRadicalHeadroom, all)
-                                : weighedAnswers(model, ink, effort, maxCandidates + kRadicalHeadroom, all, modelFirst);
+                                : weighedAnswers(model, ink, maxCandidates + kRadicalHeadroom, all, modelFirst);
     if (!classified) return false;
     if (!all.empty() && isRadicalOnly(all.front().text)) {
         out.looksLikeComponent = true;

@@ -29,7 +29,6 @@ public:
         std::vector<std::size_t> strokes;
         std::size_t points = 0;
         std::size_t maxCandidates = 0;
-        Effort effort = Effort::Quick;
         bool operator<(const Key& o) const;
     };
 

@@ -1,8 +1,6 @@
 #include "order_scorer.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib> // DEBUG-TEMP
 
 namespace scrivo {
 
@@ -191,16 +189,19 @@ OrderScores scoreClasses(const ClassWeights& classes, const std::vector<StrokeFe
                 firstAsWritten = score;
                 result.firstAsWritten = c;
             }
-            if (getenv("SCRIVO_DEBUG_CLASS") && classes.name(c) == getenv("SCRIVO_DEBUG_CLASS")) fprintf(stderr, "ORDER %zu score %.3f\n", v, score); // DEBUG-TEMP
         }
         scores[c] = best;
     }
 
     keep = std::min(keep, scores.size());
-    std::partial_sort(scores.begin(), scores.begin() + keep, scores.end(),
-                      [](const ClassScore& a, const ClassScore& b) {
-                          return a.score != b.score ? a.score > b.score : a.index < b.index;
-                      });
+    const auto better = [](const ClassScore& a, const ClassScore& b) {
+        return a.score != b.score ? a.score > b.score : a.index < b.index;
+    };
+    if (keep == scores.size()) {
+        std::sort(scores.begin(), scores.end(), better);
+    } else {
+        std::partial_sort(scores.begin(), scores.begin() + keep, scores.end(), better);
+    }
     scores.resize(keep);
     result.best = std::move(scores);
     return result;

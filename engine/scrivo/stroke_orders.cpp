@@ -7,7 +7,7 @@ namespace scrivo {
 
 namespace {
 // Two neighbouring strokes the other way round (丿一 or 一丿 in 右).
-constexpr float kSwapCost = 0.2f;
+constexpr float kSwapCost = 0.4f;
 // One stroke written last instead of earlier, or earlier instead of last:
 // the closing 一 of 国, the 乚 of 区, the falling stroke of 起.
 constexpr float kMoveCost = 0.3f;

@@ -39,6 +39,10 @@ public:
     const StrokeTable& strokeTable() const { return strokeTable_; }
     // The same model's classes, for scoring many stroke orders at once.
     const ClassWeights& classes() const { return classes_; }
+    // The stroke table's entry for a class, or null.
+    const StrokeTable::Entry* strokeEntry(std::size_t classIndex) const {
+        return classIndex < strokeEntries_.size() ? strokeEntries_[classIndex] : nullptr;
+    }
 
     // Classifies ink already on the canvas of normaliseToCanvas(). False when
     // the classifier gives no answer (no strokes, or a classifier fault).
@@ -49,6 +53,8 @@ private:
     std::unique_ptr<zinnia::Recognizer> recognizer_;
     ClassWeights classes_;
     StrokeTable strokeTable_;
+    // Per class, looked up once: weighing a character visits thousands.
+    std::vector<const StrokeTable::Entry*> strokeEntries_;
 };
 
 }  // namespace scrivo
