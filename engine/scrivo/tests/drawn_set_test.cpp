@@ -105,6 +105,24 @@ TEST_F(InkraTest, PlainlyDrawnCharactersOnceMissedComeFirst) {
     EXPECT_EQ(checked, 2 * std::size(cases));
 }
 
+// The characters once lost whatever the order (这 offered as 吝 应 疖, 右 with
+// 丿 first as 占): in the order taught and in the alternative, small and
+// large, each comes first.
+TEST_F(InkraTest, ComponentsWrittenFirstOrLastLeaveTheCharacterFirst) {
+    const char* const cases[] = {"这", "还", "过", "进", "边", "近", "建", "区", "起", "风", "国", "右"};
+    std::size_t checked = 0;
+    for (const DrawnSample& s : readDrawnList("orders.list")) {
+        for (const char* c : cases) {
+            if (s.expected != c) continue;
+            const std::vector<std::string> candidates = recognise(Inkra_MANNER_SINGLE_CHAR, s.strokes);
+            ASSERT_FALSE(candidates.empty()) << s.file;
+            EXPECT_EQ(candidates.front(), s.expected) << s.file;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 4 * std::size(cases));
+}
+
 // The line page's requests while a line is written, one after each stroke:
 // the whole line while it holds up to 300 points; past that, once the whole
 // line over the writing band, opening an incremental recognition, and then

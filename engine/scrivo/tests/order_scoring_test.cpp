@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zinnia.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "drawn_ink.h"
 #include "normaliser.h"
 #include "order_scorer.h"
+#include "stroke_orders.h"
 #include "stroke_simplifier.h"
 
 namespace scrivo {
@@ -92,12 +94,38 @@ TEST_F(OrderScoring, EveryOrderScoresAsZinniaScoresTheInkInThatOrder) {
             const std::vector<ClassScore>& ours = scores.best;
             const auto theirs = zinniaBest(ink, all[v].strokes, 5);
             ASSERT_EQ(ours.size(), theirs.size());
+            EXPECT_EQ(classes.name(scores.firstAsWritten), theirs.front().first) << s.file << " order " << v;
             for (std::size_t i = 0; i < ours.size(); ++i) {
                 EXPECT_EQ(classes.name(ours[i].index), theirs[i].first) << s.file << " order " << v << " #" << i;
                 EXPECT_NEAR(ours[i].score, theirs[i].second, 1e-4) << s.file << " order " << v << " #" << i;
             }
         }
     }
+}
+
+TEST(StrokeOrders, TheOrderAsWrittenFirstThenEachAlternativeOnce) {
+    using Order = std::vector<std::size_t>;
+    const std::vector<StrokeOrder> orders = strokeOrders(7);
+    ASSERT_FALSE(orders.empty());
+    EXPECT_EQ(orders.front().strokes, (Order{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(orders.front().cost, 0.0f);
+    const auto has = [&orders](const Order& wanted) {
+        return std::any_of(orders.begin(), orders.end(), [&](const StrokeOrder& o) { return o.strokes == wanted; });
+    };
+    // 辶 written last and first, 右's first two strokes, the closing stroke of
+    // 国 right after its frame, the falling stroke of 走 last.
+    EXPECT_TRUE(has({4, 5, 6, 0, 1, 2, 3}));
+    EXPECT_TRUE(has({3, 4, 5, 6, 0, 1, 2}));
+    EXPECT_TRUE(has({1, 0, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(has({0, 1, 6, 2, 3, 4, 5}));
+    EXPECT_TRUE(has({0, 1, 2, 3, 4, 6, 5}));
+    EXPECT_TRUE(has({0, 2, 3, 4, 5, 6, 1}));
+    for (std::size_t a = 0; a < orders.size(); ++a) {
+        EXPECT_GT(a == 0 ? 1.0f : orders[a].cost, 0.0f);
+        for (std::size_t b = a + 1; b < orders.size(); ++b) EXPECT_NE(orders[a].strokes, orders[b].strokes);
+    }
+    EXPECT_EQ(strokeOrders(1).size(), 1u);
+    EXPECT_EQ(strokeOrders(2).size(), 2u);  // as written and swapped
 }
 
 }  // namespace
