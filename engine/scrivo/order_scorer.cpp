@@ -131,15 +131,38 @@ OrderScores scoreClasses(const ClassWeights& classes, const std::vector<StrokeFe
         }
     }
 
-    std::vector<float> shapeSums(shapes.total), moveSums(moves.total);
+    // One class's sums: the stroke blocks' columns, then the moves'.
+    std::vector<float> sums(shapes.total + moves.total);
+    float* const shapeSums = sums.data();
+    float* const moveSums = sums.data() + shapes.total;
+    // Each order's score is the order as written's plus, where it differs,
+    // its own part less the one written: far fewer terms than a whole sum.
+    std::vector<std::uint32_t> written;
+    for (std::size_t p = 0; p < n; ++p) written.push_back(std::uint32_t(shapes.first[p] + shapes.pick[0][p]));
+    for (std::size_t p = 1; p < n; ++p) {
+        written.push_back(std::uint32_t(shapes.total + moves.first[p] + moves.pick[0][p]));
+    }
+    std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> changes(orders.size());
+    for (std::size_t v = 1; v < orders.size(); ++v) {
+        for (std::size_t p = 0; p < n; ++p) {
+            if (shapes.pick[v][p] != shapes.pick[0][p]) {
+                changes[v].emplace_back(std::uint32_t(shapes.first[p] + shapes.pick[v][p]), written[p]);
+            }
+        }
+        for (std::size_t p = 1; p < n; ++p) {
+            if (moves.pick[v][p] != moves.pick[0][p]) {
+                changes[v].emplace_back(std::uint32_t(shapes.total + moves.first[p] + moves.pick[v][p]),
+                                        written[n + p - 1]);
+            }
+        }
+    }
     std::vector<ClassScore> scores(classes.size());
     OrderScores result;
     float firstAsWritten = 0;
     for (std::size_t c = 0; c < classes.size(); ++c) {
         const char* weights = classes.first(c);
         const std::size_t total = classes.count(c);
-        std::fill(shapeSums.begin(), shapeSums.end(), 0.0f);
-        std::fill(moveSums.begin(), moveSums.end(), 0.0f);
+        std::fill(sums.begin(), sums.end(), 0.0f);
         float constant = classes.bias(c);
 
         // Stroke blocks of the ink's positions, block by block.
@@ -151,7 +174,7 @@ OrderScores scoreClasses(const ClassWeights& classes, const std::vector<StrokeFe
             const std::int32_t base = std::int32_t(p) * kStrokeBlock;
             std::size_t end = i + 1;
             while (end < total && ClassWeights::at(weights, end).index < base + kStrokeBlock) ++end;
-            addBlock(weights, i, end, base, shapeRow(p, 0), shapes.width[p], shapeSums.data() + shapes.first[p]);
+            addBlock(weights, i, end, base, shapeRow(p, 0), shapes.width[p], shapeSums + shapes.first[p]);
             i = end;
         }
         // Move blocks from the second position on; measures outside 1..12
@@ -165,7 +188,7 @@ OrderScores scoreClasses(const ClassWeights& classes, const std::vector<StrokeFe
             const std::size_t from = seek(weights, i, total, base + 1);
             const std::size_t to = seek(weights, from, total, base + kMeasures + 1);
             addBlock(weights, from, to, base, moveTable.data() + moves.first[p] * kMoveRows, moves.width[p],
-                     moveSums.data() + moves.first[p]);
+                     moveSums + moves.first[p]);
             i = seek(weights, to, total, base + kStrokeBlock);
         }
         i = seek(weights, i, total, kCountBase);
@@ -177,18 +200,17 @@ OrderScores scoreClasses(const ClassWeights& classes, const std::vector<StrokeFe
             constant += ClassWeights::at(weights, i).value * 10.0f;
         }
 
-        ClassScore best{c, 0.0f, 0};
-        for (std::size_t v = 0; v < orders.size(); ++v) {
-            float score = constant - orders[v].cost;
-            const std::vector<std::size_t>& shapePick = shapes.pick[v];
-            const std::vector<std::size_t>& movePick = moves.pick[v];
-            for (std::size_t p = 0; p < n; ++p) score += shapeSums[shapes.first[p] + shapePick[p]];
-            for (std::size_t p = 1; p < n; ++p) score += moveSums[moves.first[p] + movePick[p]];
-            if (v == 0 || score > best.score) best = ClassScore{c, score, v};
-            if (v == 0 && (c == 0 || score > firstAsWritten)) {
-                firstAsWritten = score;
-                result.firstAsWritten = c;
-            }
+        float asWritten = constant;
+        for (std::uint32_t at : written) asWritten += sums[at];
+        if (c == 0 || asWritten > firstAsWritten) {
+            firstAsWritten = asWritten;
+            result.firstAsWritten = c;
+        }
+        ClassScore best{c, asWritten, 0};
+        for (std::size_t v = 1; v < orders.size(); ++v) {
+            float score = asWritten - orders[v].cost;
+            for (const auto& [own, instead] : changes[v]) score += sums[own] - sums[instead];
+            if (score > best.score) best = ClassScore{c, score, v};
         }
         scores[c] = best;
     }
