@@ -107,8 +107,7 @@ bool weighedAnswers(const ZinniaModel& model, const std::vector<Stroke>& ink, st
         kept.push(static_cast<float>(weighed));
         if (kept.size() > wanted) kept.pop();
     }
-    // Ties (none in practice) by text, so that the order never depends on
-    // the map's.
+    // Ties (none in practice) by text.
     const auto better = [](const Candidate& a, const Candidate& b) {
         return a.score != b.score ? a.score > b.score : a.text < b.text;
     };

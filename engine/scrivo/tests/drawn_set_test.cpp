@@ -88,39 +88,32 @@ TEST_F(InkraTest, HeldOutCharactersInEitherStrokeOrderComeFirst) {
     EXPECT_GE(rates.shown, 0.97);
 }
 
+// Every drawing in the list of each of the characters comes first; there are
+// `drawings` of each.
+void expectEveryDrawingFirst(const std::string& listName, const std::vector<std::string>& characters,
+                             std::size_t drawings) {
+    std::size_t checked = 0;
+    for (const DrawnSample& s : readDrawnList(listName)) {
+        if (std::find(characters.begin(), characters.end(), s.expected) == characters.end()) continue;
+        const std::vector<std::string> candidates = recognise(Inkra_MANNER_SINGLE_CHAR, s.strokes);
+        ASSERT_FALSE(candidates.empty()) << s.file;
+        EXPECT_EQ(candidates.front(), s.expected) << s.file;
+        ++checked;
+    }
+    EXPECT_EQ(checked, drawings * characters.size());
+}
+
 TEST_F(InkraTest, PlainlyDrawnCharactersOnceMissedComeFirst) {
     // 八 is told from 入 only by its strokes not meeting, which the model
     // hardly sees; the printed glyphs show it.
-    const char* const cases[] = {"女", "好", "田", "山", "人", "大", "八"};
-    std::size_t checked = 0;
-    for (const DrawnSample& s : readDrawnList("characters.list")) {
-        for (const char* c : cases) {
-            if (s.expected != c) continue;
-            const std::vector<std::string> candidates = recognise(Inkra_MANNER_SINGLE_CHAR, s.strokes);
-            ASSERT_FALSE(candidates.empty()) << s.file;
-            EXPECT_EQ(candidates.front(), s.expected) << s.file;
-            ++checked;
-        }
-    }
-    EXPECT_EQ(checked, 2 * std::size(cases));
+    expectEveryDrawingFirst("characters.list", {"女", "好", "田", "山", "人", "大", "八"}, 2);
 }
 
 // The characters once lost whatever the order (这 offered as 吝 应 疖, 右 with
 // 丿 first as 占): in the order taught and in the alternative, small and
 // large, each comes first.
 TEST_F(InkraTest, ComponentsWrittenFirstOrLastLeaveTheCharacterFirst) {
-    const char* const cases[] = {"这", "还", "过", "进", "边", "近", "建", "区", "起", "风", "国", "右"};
-    std::size_t checked = 0;
-    for (const DrawnSample& s : readDrawnList("orders.list")) {
-        for (const char* c : cases) {
-            if (s.expected != c) continue;
-            const std::vector<std::string> candidates = recognise(Inkra_MANNER_SINGLE_CHAR, s.strokes);
-            ASSERT_FALSE(candidates.empty()) << s.file;
-            EXPECT_EQ(candidates.front(), s.expected) << s.file;
-            ++checked;
-        }
-    }
-    EXPECT_EQ(checked, 4 * std::size(cases));
+    expectEveryDrawingFirst("orders.list", {"这", "还", "过", "进", "边", "近", "建", "区", "起", "风", "国", "右"}, 4);
 }
 
 // The line page's requests while a line is written, one after each stroke:
