@@ -80,6 +80,17 @@ double kindCost(const StrokeTable::Entry* entry, const std::vector<std::vector<K
     return best;
 }
 
+// The least kindCost() can be: the strokes the ink has too many or too few.
+double strokeCountGap(const StrokeTable::Entry* entry, std::size_t strokes) {
+    if (!entry) return kUnknownKindCost * strokes;
+    double gap = -1;
+    for (const std::string& order : entry->orders) {
+        const double d = order.size() > strokes ? order.size() - strokes : strokes - order.size();
+        if (gap < 0 || d < gap) gap = d;
+    }
+    return gap;
+}
+
 // The model's answers for the ink in its best stroke order, weighed by
 // stroke kinds and rarity: the best `wanted` of all, best first. Weighing
 // only ever lowers a score, so classes are weighed from the model's best
@@ -100,8 +111,13 @@ bool weighedAnswers(const ZinniaModel& model, const std::vector<Stroke>& ink, st
         if (kept.size() == wanted && answer.score < kept.top()) break;
         const StrokeTable::Entry* entry = model.strokeEntry(answer.index);
         const double rank = entry ? entry->rank : table.size();
-        const double weighed = answer.score - kKindWeight * kindCost(entry, kinds, orders) -
-                               kRarityWeight * std::log1p(rank / kRarityScale);
+        const double rarity = kRarityWeight * std::log1p(rank / kRarityScale);
+        // A stroke too many or too few costs a whole stroke in any order:
+        // most classes are out before their kinds are read.
+        if (kept.size() == wanted && answer.score - kKindWeight * strokeCountGap(entry, ink.size()) - rarity <= kept.top()) {
+            continue;
+        }
+        const double weighed = answer.score - kKindWeight * kindCost(entry, kinds, orders) - rarity;
         if (kept.size() == wanted && weighed <= kept.top()) continue;
         out.push_back(Candidate{std::string(model.classes().name(answer.index)), static_cast<float>(weighed)});
         kept.push(static_cast<float>(weighed));
