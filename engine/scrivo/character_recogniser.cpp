@@ -102,7 +102,7 @@ bool weighedAnswers(const ZinniaModel& model, const std::vector<Stroke>& ink, st
     const OrderScores scores =
         scoreClasses(model.classes(), strokeFeatures(ink, kCanvasSize), orders, model.classes().size());
     const std::vector<ClassScore>& answers = scores.best;
-    modelFirst = model.classes().name(scores.firstAsWritten);
+    if (!answers.empty()) modelFirst = model.classes().name(scores.firstAsWritten);
     const std::vector<std::vector<KindCosts>> kinds = kindsInOrders(ink, orders);
     out.clear();
     // The weakest kept answer's score on top.

@@ -88,6 +88,7 @@ std::size_t seek(const char* weights, std::size_t from, std::size_t count, std::
 OrderScores scoreClasses(const ClassWeights& classes, const std::vector<StrokeFeatures>& strokes,
                          const std::vector<StrokeOrder>& orders, std::size_t keep) {
     const std::size_t n = strokes.size();
+    if (n == 0 || n > kMaxScoredStrokes || orders.empty()) return {};
     const auto count = static_cast<std::int32_t>(n);
 
     // Stroke blocks: one column per stroke standing at the position.

@@ -25,13 +25,16 @@ struct ClassScore {
     std::size_t order = 0;  // which order gave it
 };
 
+constexpr std::size_t kMaxScoredStrokes = 99;
+
 struct OrderScores {
     std::vector<ClassScore> best;  // the `keep` best classes, best first (ties by class index)
     std::size_t firstAsWritten = 0;  // the class zinnia itself puts first: the best in the order as written
 };
 
-// strokes: the ink's features (not empty); orders: permutations of all of
-// its strokes, the order as written first.
+// strokes: the ink's features, 1 to kMaxScoredStrokes of them (past that the
+// stroke blocks would reach the moves'; nothing is scored); orders:
+// permutations of all of its strokes, the order as written first.
 OrderScores scoreClasses(const ClassWeights& classes, const std::vector<StrokeFeatures>& strokes,
                          const std::vector<StrokeOrder>& orders, std::size_t keep);
 
