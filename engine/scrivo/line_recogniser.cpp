@@ -1,6 +1,7 @@
 #include "line_recogniser.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <tuple>
 
@@ -10,7 +11,17 @@
 namespace scrivo {
 
 bool ReadingCache::Key::operator<(const Key& o) const {
-    return std::tie(strokes, points, maxCandidates) < std::tie(o.strokes, o.points, o.maxCandidates);
+    return std::tie(maxCandidates, ink) < std::tie(o.maxCandidates, o.ink);
+}
+
+ReadingCache::Key ReadingCache::keyOf(const std::vector<Stroke>& ink, std::size_t maxCandidates) {
+    Key key{{}, maxCandidates};
+    for (const Stroke& s : ink) {
+        const auto count = static_cast<std::uint32_t>(s.size());
+        key.ink.append(reinterpret_cast<const char*>(&count), sizeof count);
+        key.ink.append(reinterpret_cast<const char*>(s.data()), s.size() * sizeof(Point));
+    }
+    return key;
 }
 
 const CharacterReading* ReadingCache::find(const Key& key) const {
@@ -118,22 +129,22 @@ bool recogniseLine(const ZinniaModel& model, const std::vector<Stroke>& strokes,
     // more than one line's worth.
     ReadingCache current;
     auto read = [&](std::size_t first, std::size_t last, CharacterReading& out) {
-        ReadingCache::Key key{{}, 0, maxLines};
+        std::vector<std::size_t> indices;
         for (std::size_t p = first; p <= last; ++p) {
-            key.strokes.insert(key.strokes.end(), line.pieces[p].begin(), line.pieces[p].end());
+            indices.insert(indices.end(), line.pieces[p].begin(), line.pieces[p].end());
         }
-        std::sort(key.strokes.begin(), key.strokes.end());
-        for (std::size_t i : key.strokes) key.points += strokes[i].size();
+        std::sort(indices.begin(), indices.end());
+        std::vector<Stroke> ink;
+        for (std::size_t i : indices) ink.push_back(strokes[i]);
+        ReadingCache::Key key = ReadingCache::keyOf(ink, maxLines);
         if (const auto* known = current.find(key)) {
             out = *known;
             return true;
         }
         if (const auto* known = cache.find(key)) {
             out = *known;
-        } else {
-            std::vector<Stroke> ink;
-            for (std::size_t i : key.strokes) ink.push_back(strokes[i]);
-            if (!recogniseCharacter(model, ink, maxLines, out)) return false;
+        } else if (!recogniseCharacter(model, ink, maxLines, out)) {
+            return false;
         }
         current.store(std::move(key), out);
         return true;
