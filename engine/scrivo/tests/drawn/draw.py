@@ -10,6 +10,8 @@ event rate while the hand speeds up and slows down, wander by a pixel or two
 across the line and land on whole pixels.
 
 Output: characters/*.pts and characters.list (file, expected character),
+orders/*.pts and orders.list (the same for characters drawn in two stroke
+orders), held-out/ and orders-held-out/ (drawn with other seeds and sizes),
 lines/*.pts and lines.list (file, expected text). A point file has one stroke
 per line, "x,y" pairs separated by blanks, and # comment lines.
 
