@@ -3,18 +3,22 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QScrollBar>
+#include <QSettings>
 
 #include <nubi/NubiConfig.h>
 
 #include <vector>
 
+#include "celldict_files.h"
 #include "customtable.h"
 #include "dict_reconcile.h"
 #include "mainwindow.h"
 #include "suredialog.h"
 #include "ui_mainwindow.h"
 #include "userdictdialog.h"
+#include "write_failure_notice.h"
 
 namespace {
 
@@ -150,9 +154,22 @@ void MainWindow::on_pushButton_2_clicked() {
     question.setTitleString(tr("清空词库"));
     question.setContentString(tr("%1").arg("清空用户词库将不可恢复") + "<br>" + tr("%1").arg("确认清除吗?"));
     if (question.exec() != QDialog::Accepted) return;
-    if (!userDictPath_.isEmpty() && QFile::exists(userDictPath_) && !QFile::remove(userDictPath_))
+    const QFileInfo file(userDictPath_);
+    if (!userDictPath_.isEmpty() && (file.exists() || file.isSymLink()) && !QFile::remove(userDictPath_)) {
         qWarning().noquote() << "MainWindow::on_pushButton_2_clicked | cannot delete" << userDictPath_;
+        tell(tr("清空失败"), tr("用户词库未能清空，无法删除：") + "<br>" + userDictPath_.toHtmlEscaped());
+        return;
+    }
     ui_->pushButton_2->setEnabled(false);
+}
+
+void MainWindow::tell(const QString& title, const QString& text) {
+    SureDialog notice(this);
+    notice.setTitleString(title);
+    notice.setContentString(text);
+    notice.setLeftButtonString(tr("确定"));
+    notice.setRightButtonVisible(false);
+    notice.exec();
 }
 
 void MainWindow::on_pushButton_19_clicked() {
@@ -165,7 +182,16 @@ void MainWindow::notify_delete_cell(int row) {
     QVector<QString> cells;
     cellTable_->getRowContent(row, cells);
     cellTable_->removeRowContent(row);
-    if (!cells.isEmpty()) cellBrowser_.notifyServer(cells[0], "delRes", true);
+    if (cells.isEmpty()) return;
+    for (const UserDict& dict : cellTable_->getUserDict()) {
+        if (dict.key != cells[0]) continue;
+        // The list could not be saved and still holds it: so do the table
+        // and the folder, and the module keeps it loaded.
+        cellTable_->refresh();
+        write_failure_notice::show(this, store_.settings()->fileName());
+        return;
+    }
+    cellBrowser_.notifyServer(cells[0], "delRes", true);
 }
 
 void MainWindow::reconcileCategoryDictionaries() {
@@ -175,13 +201,14 @@ void MainWindow::reconcileCategoryDictionaries() {
     const QMap<QString, QString> changes = dict_reconcile::changes(before, after);
     qDebug() << "cell dict changed, value=" << changes;
     for (auto it = changes.constBegin(); it != changes.constEnd(); ++it) {
-        if (it.value() != "addRes") {
-            cellBrowser_.setAside(it.key());
-            continue;
-        }
-        for (const UserDict& dict : after) {
-            if (dict.key == it.key()) cellBrowser_.bringBack(dict);
-        }
+        if (it.value() != "addRes") cellBrowser_.setAside(it.key());
+    }
+    // Listed now: brought back or fetched when it joined the list, and also
+    // when it was listed before but its file is gone (the browser would
+    // offer it for download again).
+    for (const UserDict& dict : after) {
+        if (changes.value(dict.key) == "addRes" || !QFileInfo::exists(celldict::filePath(dict.key)))
+            cellBrowser_.bringBack(dict);
     }
 }
 
@@ -199,8 +226,8 @@ void MainWindow::on_pushButton_11_clicked() {
     }
     SureDialog question(this);
     question.setTitleString(tr("账户操作"));
-    question.setContentString(
-        threeLines("您正在执行登出操作，登出后您的本", "地数据将被删除，为避免数据丢", "失，请确认是否继续？"));
+    question.setContentString(threeLines("退出登录后，本机换回您登录前自己的用户", "词库、自定义短语和设置；登录期间未备份",
+                                         "到云端的更改将不再保留。请确认是否继续？"));
     question.setLeftButtonString(tr("确认"));
     question.setRightButtonString(tr("取消"));
     if (question.exec() == QDialog::Accepted) loginDialog_.logout();
@@ -215,6 +242,11 @@ void MainWindow::on_login(QString nickname) {
     ui_->pushButton_11->setText(tr("退出登录"));
     setSyncControlsEnabled(true);
     showLastSyncTimes();
+}
+
+void MainWindow::on_logout_failed(QString error) {
+    tell(tr("退出登录未完成"), tr("您登录前的文件未能放回原处：") + "<br>" + error.toHtmlEscaped() + "<br>" +
+                                   tr("账号仍保持登录，请检查该文件夹后再试。"));
 }
 
 void MainWindow::on_logout(int code) {

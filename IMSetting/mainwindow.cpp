@@ -63,6 +63,7 @@ MainWindow::MainWindow(QWidget* parent)
     loginDialog_.hide();
     connect(&loginDialog_, &UserLoginDialog::loginSuccess, this, &MainWindow::on_login);
     connect(&loginDialog_, &UserLoginDialog::logoutNotify, this, &MainWindow::on_logout);
+    connect(&loginDialog_, &UserLoginDialog::logoutFailed, this, &MainWindow::on_logout_failed);
 
     ui_->comboBox_3->setIndex(0, ui_->label_10, &store_);
     ui_->comboBox_4->setIndex(1, ui_->label_11, &store_);

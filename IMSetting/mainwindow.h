@@ -33,6 +33,9 @@ class QProcess;
 class QStackedLayout;
 class Ui_MainWindow;
 
+class NorvishCfg;
+class QLabel;
+
 class MainWindow : public wtk::MainWindow {
     Q_OBJECT
 
@@ -110,6 +113,9 @@ private slots:
     void on_pushButton_11_clicked();
     void on_login(QString nickname);
     void on_logout(int code);
+    // A logout that could not put the user's files back: it says where, and
+    // the account stays signed in.
+    void on_logout_failed(QString error);
     void on_pushButton_12_clicked();
     void on_pushButton_13_clicked();
     void notify_upload_result(int type, bool ok);
@@ -134,6 +140,8 @@ private:
     void applyFixedStyles();
     void loadSettings();
     void loadHotkeys();
+    // The candidate count in effect, and a note when the file holds another.
+    void showCandidateCount(NorvishCfg& module);
     void setSpeechHint(bool continuous);
     void writeFlag(const char* key, int position, bool on);
     void restorePageDefaults(int page);
@@ -144,6 +152,8 @@ private:
     void loadAccountState();
     void showLastSyncTimes();
     void setSyncControlsEnabled(bool enabled);
+    // A notice with one "确定".
+    void tell(const QString& title, const QString& text);
     void reconcileCategoryDictionaries();
     // After a restore has ended: the settings file and the list of
     // dictionaries may have been replaced.
@@ -176,6 +186,7 @@ private:
     AppConfiguration store_;
     QMap<QString, QVariant>& config_;
     bool loading_ = false;
+    QLabel* wordNumNote_ = nullptr;
     bool failureReportPending_ = false;
     int plan_ = 0;
     QButtonGroup groups_[12];

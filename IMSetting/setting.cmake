@@ -72,7 +72,7 @@ set_target_properties(wenlora_setting_core PROPERTIES AUTOMOC ON AUTOUIC ON)
 target_link_libraries(wenlora_setting_core
     PUBLIC wenlora_setting_widgets wenlora_setting_accounts wenlora_shared_widgets wenlora_toolkit nubi
            Qt5::Widgets Qt5::Svg
-    PRIVATE wenlora_paths)
+    PRIVATE wenlora_paths norvish_core)
 
 add_executable(wenlora-setting ${setting_dir}/main.cpp)
 target_link_libraries(wenlora-setting PRIVATE wenlora_setting_core wenlora_foundation)

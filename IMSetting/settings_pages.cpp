@@ -1,7 +1,7 @@
 // Loading the stored settings into the basic, hotkey, dictation, pinyin and
 // five-stroke pages, and writing every change back at once.
 #include <QDebug>
-#include <QRegularExpression>
+#include <QLabel>
 #include <QScopedValueRollback>
 #include <QSettings>
 #include <QSignalBlocker>
@@ -12,6 +12,7 @@
 #include "dialog.h"
 #include "digit_flags.h"
 #include "mainwindow.h"
+#include "norvishCfg.h"
 #include "page_styles.h"
 #include "ui_mainwindow.h"
 #include "write_failure_notice.h"
@@ -62,16 +63,6 @@ constexpr int kFirstSyncChoiceId = 35;
 
 QString onOff(bool on) { return on ? "1" : "0"; }
 
-// The status bar as the module sees it: a leading number, 0 hides the bar;
-// a text without one is the module's default (shown).
-bool statusBarShown(const QString& stored) {
-    static const QRegularExpression leadingNumber("^\\s*([+-]?\\d+)");
-    const QRegularExpressionMatch match = leadingNumber.match(stored);
-    bool isNumber = false;
-    const qlonglong value = match.captured(1).toLongLong(&isNumber);
-    return !match.hasMatch() || !isNumber || value != 0;
-}
-
 }  // namespace
 
 void MainWindow::applyFixedStyles() {
@@ -110,16 +101,25 @@ void MainWindow::init() {
 void MainWindow::loadSettings() {
     QScopedValueRollback<bool> quiet(loading_, true);
     Ui_MainWindow& ui = *ui_;
-    ui.checkBox->setChecked(!statusBarShown(text("common/status_bar_display")));
-    ui.comboBox_2->setCurrentText(text("common/preliminary_word_num"));
-    if (text("common/candidate_column_style") == "0")
-        checkOneOf(ui.radioButton_14, ui.radioButton_15);
-    else
+    // The choices the input method acts on show what it makes of the file
+    // (its own reader: a stored value out of range, or no number at all, is
+    // what it is in effect), not the stored text.
+    NorvishCfg module;
+    norvish_cfg::SettingsText stored;
+    for (auto it = config_.constBegin(); it != config_.constEnd(); ++it)
+        stored.values[{it.key().section('/', 0, 0).toStdString(), it.key().section('/', 1).toStdString()}] =
+            it.value().toString().toStdString();
+    module.loadValues(stored);
+    ui.checkBox->setChecked(module.statusBarDisplay() == StatusBarDisplay::Hidden);
+    showCandidateCount(module);
+    if (module.candidateLayout() == CandidateLayout::Vertical)
         checkOneOf(ui.radioButton_15, ui.radioButton_14);
-    if (text("common/input_mode") == "1")
-        checkOneOf(ui.radioButton_11, ui.radioButton_12);
     else
+        checkOneOf(ui.radioButton_14, ui.radioButton_15);
+    if (module.usesFiveStroke())
         checkOneOf(ui.radioButton_12, ui.radioButton_11);
+    else
+        checkOneOf(ui.radioButton_11, ui.radioButton_12);
     ui.checkBox_15->setChecked(text("common/oneself_mode") == "1");
 
     const QString exchange = text("shortcut/chinese_english_exchange");
@@ -128,7 +128,7 @@ void MainWindow::loadSettings() {
     chosen->setChecked(true);
     for (QRadioButton* other : exchangeKeys)
         if (other != chosen) other->setChecked(false);
-    ui.checkBox_2->setChecked(text("shortcut/exchange_handle") == "1");
+    ui.checkBox_2->setChecked(module.exchange_handle() != 0);
 
     const QString pageKeys = text(kPageKeysKey);
     QCheckBox* pageKeyBoxes[] = {ui.checkBox_3, ui.checkBox_4, ui.checkBox_5};
@@ -146,7 +146,7 @@ void MainWindow::loadSettings() {
     const int language = text("speech/speech_language").toInt(&isNumber);
     ui.comboBox->setCurrentIndex(isNumber ? language - 1 : -1);
 
-    const bool fullPinyin = text("phonetic/phonetic_habit") == "1";
+    const bool fullPinyin = !module.usesDoublePinyin();
     if (fullPinyin)
         checkOneOf(ui.radioButton_6, ui.radioButton_7);
     else
@@ -166,14 +166,33 @@ void MainWindow::loadSettings() {
         checkOneOf(ui.radioButton_9, ui.radioButton_8);
     ui.checkBox_19->setChecked(text("five_stroke/five_stroke_habit_decklink") == "1");
     ui.checkBox_20->setChecked(text("five_stroke/five_stroke_habit_remind") == "1");
-    if (text("five_stroke/five_stroke_enter_function") == "1")
-        checkOneOf(ui.radioButton_13, ui.radioButton_10);
-    else
+    if (module.fiveStrokeEnter() == FiveStrokeEnter::ClearCode)
         checkOneOf(ui.radioButton_10, ui.radioButton_13);
+    else
+        checkOneOf(ui.radioButton_13, ui.radioButton_10);
 
     QCheckBox* syncChoices[] = {ui.checkBox_16, ui.checkBox_18, ui.checkBox_21,
                                 ui.checkBox_28, ui.checkBox_29, ui.checkBox_30};
     for (int i = 0; i < 6; ++i) syncChoices[i]->setChecked(isTrue(kSyncChoiceKeys[i]));
+}
+
+void MainWindow::showCandidateCount(NorvishCfg& module) {
+    const int inEffect = module.candidatesPerPage();
+    ui_->comboBox_2->setCurrentText(QString::number(inEffect));
+    const QString stored = text("common/preliminary_word_num");
+    if (!wordNumNote_) {
+        wordNumNote_ = new QLabel(ui_->widget);
+        wordNumNote_->setObjectName("wordNumNote");
+        wordNumNote_->setGeometry(230, 50, 330, 25);
+        wordNumNote_->setStyleSheet(page_styles::kPlainLabel);
+    }
+    // Said beside the box when the file holds something the box cannot show.
+    wordNumNote_->setVisible(stored != QString::number(inEffect));
+    wordNumNote_->setText(tr("已保存的“%1”不在 %2–%3 之间，输入法按 %4 个使用")
+                              .arg(stored.toHtmlEscaped())
+                              .arg(NorvishCfg::kFewestCandidates)
+                              .arg(NorvishCfg::kMostCandidates)
+                              .arg(inEffect));
 }
 
 void MainWindow::loadHotkeys() {
@@ -280,6 +299,7 @@ void MainWindow::on_checkBox_stateChanged(int state) {
 
 void MainWindow::on_comboBox_2_currentTextChanged(const QString& text) {
     write("common/preliminary_word_num", text);
+    if (!loading_ && wordNumNote_) wordNumNote_->hide();  // the file now holds what the box shows
 }
 
 void MainWindow::on_checkBox_2_stateChanged(int state) {

@@ -5,6 +5,7 @@ add_library(norvish_core STATIC
     core/file_stamp.cpp
     norvishCfg.cpp
     core/norvishCfgEdit.cpp
+    core/failure_notice.cpp
     core/setting_switches.cpp
     core/zor_text.cpp
     zor_engine.cpp

@@ -20,6 +20,7 @@
 #include "engine_load_step.h"
 #include "engine_loader.h"
 #include "engine_startup.h"
+#include "failure_teller.h"
 #include "host_call_queue.h"
 #include "imehotkey.h"
 #include "input_reset.h"
@@ -182,6 +183,7 @@ void* FcitxRimeCreate(FcitxInstance* instance) {
     // The environment first: every thread and program started below sees it.
     module_env::setLibraryPathOnce();
     module_env::openLogOnce();
+    failure_teller::install();  // a settings file that cannot be written is told from here on
     DumpTool::getInstance()->setAppName("fcitx-wenlora");
     DumpTool::getInstance()->installHandler();
 
@@ -227,6 +229,7 @@ void FcitxRimeDestroy(void* arg) {
 
     if (g_tickArmed) FcitxInstanceRemoveTimeoutById(record->owner, g_tickId);
     g_tickArmed = false;
+    failure_teller::uninstall();
     hostCalls().clear();
     resetKeyBookkeeping();
     {

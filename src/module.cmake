@@ -43,6 +43,7 @@ set(norvish_module_sources
     ${CMAKE_CURRENT_LIST_DIR}/module/module_binding.cpp
     ${CMAKE_CURRENT_LIST_DIR}/module/module_env.cpp
     ${CMAKE_CURRENT_LIST_DIR}/module/host_call_queue.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/module/failure_teller.cpp
     ${CMAKE_CURRENT_LIST_DIR}/module/engine_loader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/module/engine_startup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/module/engine_folder.cpp

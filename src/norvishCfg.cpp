@@ -1,10 +1,13 @@
 #include "norvishCfg.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
-#include <sstream>
 
 #include "atomic_file.h"
+#include "failure_notice.h"
+#include "inifile.h"
 #include "norvishCfgEdit.h"
 #include "sutils.h"
 #include "text_toolkit.h"
@@ -92,6 +95,14 @@ bool leadingInt(const std::string& text, int* out) {
     return true;
 }
 
+// "true"/"1" and "false"/"0" in any case; other texts leave *out alone.
+void readBool(const std::string& text, bool* out) {
+    std::string lower;
+    for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "true" || lower == "1") *out = true;
+    if (lower == "false" || lower == "0") *out = false;
+}
+
 template <class Table>
 const Table* findKey(const Table* table, decltype(Table::field) field) {
     for (const Table* k = table; k->key; ++k) {
@@ -121,12 +132,15 @@ int NorvishCfg::loadCfg(const std::string& path) {
     Guard guard(lock_);
     cfgFile_ = path;
     cfgStamp_ = FileStamp::of(path);
+    text_.clear();
     int rc = inifile::ERR_OPEN_FILE_FAILED;
-    if (path.empty()) {
-        std::istringstream nothing;
-        int_.LoadFromStream(nothing);
+    if (!path.empty() && sp::read_file(path, &text_) == 0) {
+        read_ = norvish_cfg::readSettings(text_);
+        rc = read_.code;
     } else {
-        rc = int_.Load(path);
+        read_ = norvish_cfg::SettingsText();
+        // A file that exists but cannot be read is not ours to replace.
+        if (cfgStamp_.exists) read_.code = inifile::ERR_OPEN_FILE_FAILED;
     }
     readFields();
     VEXLELOG_INFO(
@@ -145,19 +159,26 @@ void NorvishCfg::readFields() {
     for (const IntKey* k = kIntKeys; k->key; ++k) {
         std::string text;
         int v = k->def;
-        if (int_.GetStringValue(k->group, k->key, &text) == 0 && !leadingInt(text, &v)) v = k->def;
+        if (read_.find(k->group, k->key, &text) && !leadingInt(text, &v)) v = k->def;
         this->*(k->field) = v;
     }
     for (const BoolKey* k = kBoolKeys; k->key; ++k) {
+        std::string text;
         bool v = k->def;
-        int_.GetBoolValue(k->group, k->key, &v);  // other texts leave the default
+        if (read_.find(k->group, k->key, &text)) readBool(text, &v);  // other texts leave the default
         this->*(k->field) = v;
     }
     for (const StringKey* k = kStringKeys; k->key; ++k) {
         std::string v;
-        if (int_.GetStringValue(k->group, k->key, &v) != 0) v = k->def;
+        if (!read_.find(k->group, k->key, &v)) v = k->def;
         this->*(k->field) = v;
     }
+}
+
+void NorvishCfg::loadValues(const norvish_cfg::SettingsText& values) {
+    Guard guard(lock_);
+    read_ = values;
+    readFields();
 }
 
 int NorvishCfg::reloadCfg() {
@@ -169,9 +190,15 @@ int NorvishCfg::saveCfg(const char* path) {
     Guard guard(lock_);
     std::string target = path ? std::string(path) : cfgFile_;
     if (target.empty()) return inifile::ERR_OPEN_FILE_FAILED;
-    int rc = int_.SaveAs(target);
-    if (rc == 0 && target == cfgFile_) cfgStamp_ = FileStamp::of(target);
-    return rc;
+    // Only the whole file is ours to write back.
+    if (read_.code != 0) return inifile::ERR_INCOMPLETE_LOAD;
+    std::string error;
+    if (sp::write_file_atomic(target, text_, &error) != 0) {
+        VEXLELOG_ERROR("NorvishCfg::saveCfg | %s: %s", target.c_str(), error.c_str());
+        return inifile::ERR_WRITE_FILE_FAILED;
+    }
+    if (target == cfgFile_) cfgStamp_ = FileStamp::of(target);
+    return 0;
 }
 
 bool NorvishCfg::checkCfgUpdated() {
@@ -198,31 +225,33 @@ int NorvishCfg::persistText(const char* group, const char* key, const std::strin
     std::string content;
     if (before.exists && sp::read_file(cfgFile_, &content) != 0) {
         VEXLELOG_ERROR("NorvishCfg::persistText | %s/%s not saved, cannot read %s", group, key, cfgFile_.c_str());
+        failure_notice::notSaved(failure_notice::kSettings, cfgFile_, "文件无法读取");
         return inifile::ERR_OPEN_FILE_FAILED;
     }
     // A file we cannot parse in full is not ours to touch.
-    inifile::IniFile current;
-    std::istringstream in(content);
-    int rc = current.LoadFromStream(in);
-    if (rc != 0) {
+    const norvish_cfg::SettingsText current = norvish_cfg::readSettings(content);
+    if (current.code != 0) {
         VEXLELOG_ERROR("NorvishCfg::persistText | %s/%s not saved, load %s ret:%d", group, key,
-                       cfgFile_.c_str(), rc);
-        return rc;
+                       cfgFile_.c_str(), current.code);
+        failure_notice::notSaved(failure_notice::kSettings, cfgFile_, "文件有无法解析的行，未改动");
+        return current.code;
     }
     // Every start sets the language, mostly to what the file already says:
     // a rewrite then only costs fcitx's start a synced write.
     std::string stored;
-    const bool unchanged = before.exists && current.GetStringValue(group, key, &stored) == 0 && stored == text;
+    const bool unchanged = before.exists && current.find(group, key, &stored) && stored == text;
     norvish_cfg::setValueLine(content, group, key, text);
     std::string error;
     if (!unchanged && sp::write_file_atomic(cfgFile_, content, &error) != 0) {
         VEXLELOG_ERROR("NorvishCfg::persistText | %s/%s not saved, save %s: %s", group, key,
                        cfgFile_.c_str(), error.c_str());
+        failure_notice::notSaved(failure_notice::kSettings, cfgFile_, error);
         return inifile::ERR_WRITE_FILE_FAILED;
     }
     // Keep the copy in step with the file; the fields keep their values
     // until the next load, which still sees a change made by others.
-    int_.Load(cfgFile_);
+    text_ = content;
+    read_ = norvish_cfg::readSettings(text_);
     if (!othersWrote) cfgStamp_ = FileStamp::of(cfgFile_);
     return 0;
 }
@@ -262,6 +291,9 @@ int NorvishCfg::enzh() { return getInt(&NorvishCfg::enzh_); }
 int NorvishCfg::input_mode() { return getInt(&NorvishCfg::input_mode_); }
 int NorvishCfg::status_bar_display() { return getInt(&NorvishCfg::status_bar_display_); }
 int NorvishCfg::preliminary_word_num() { return getInt(&NorvishCfg::preliminary_word_num_); }
+int NorvishCfg::candidatesPerPage() {
+    return std::min(std::max(preliminary_word_num(), kFewestCandidates), kMostCandidates);
+}
 int NorvishCfg::oneself_mode() { return getInt(&NorvishCfg::oneself_mode_); }
 std::string NorvishCfg::conflict_name() { return getString(&NorvishCfg::conflict_name_); }
 bool NorvishCfg::print_decoding_log() { return getBool(&NorvishCfg::print_decoding_log_); }

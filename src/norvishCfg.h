@@ -7,7 +7,9 @@
 // setter never writes back the copy taken at the last load: it re-reads the
 // file, changes its one key and replaces the file atomically; everything the
 // other program wrote meanwhile survives. A file that cannot be parsed in
-// full is never written over.
+// full is never written over. The file is read as the settings program
+// reads it (norvishCfgEdit.h): a group may stand twice, and of a key that
+// stands twice the last line counts.
 //
 // Reading never fails: a missing file, a missing key or a value that does not
 // parse gives the key's module default.
@@ -22,8 +24,8 @@
 #include <string>
 
 #include "file_stamp.h"
-#include "inifile.h"
 #include "mutex.h"
+#include "norvishCfgEdit.h"
 #include "norvishCfgValues.h"
 
 class NorvishCfg {
@@ -47,6 +49,10 @@ public:
     // (the keys after it read their defaults).
     int loadCfg(const std::string& path);
     int reloadCfg();
+    // Every field from values another reader of the same file holds (the
+    // settings program, to show what the module makes of them); the file is
+    // not touched.
+    void loadValues(const norvish_cfg::SettingsText& values);
     // Writes the in-memory copy to `path` (null: the loaded path). Refused
     // (non-zero) when the copy is not the whole file.
     int saveCfg(const char* path = nullptr);
@@ -99,6 +105,12 @@ public:
     PhoneticHabit phoneticHabit() { return static_cast<PhoneticHabit>(phonetic_habit()); }
     FiveStrokeEnter fiveStrokeEnter() { return static_cast<FiveStrokeEnter>(five_stroke_enter_function()); }
     FiveStrokeStyle fiveStrokeStyle() { return static_cast<FiveStrokeStyle>(input_style()); }
+
+    // The candidates shown a page: preliminary_word_num held to the
+    // range the candidate window takes.
+    static const int kFewestCandidates = 3;
+    static const int kMostCandidates = 9;
+    int candidatesPerPage();
 
     // The rules more than one part of the module decides by.
     bool usesFiveStroke() { return inputMode() == InputMode::FiveStroke; }
@@ -154,7 +166,9 @@ private:
 
     std::string cfgFile_;
     FileStamp cfgStamp_;  // of the file at the last load or own save
-    inifile::IniFile int_;
+    // The file's text as last loaded or saved, and what it holds.
+    std::string text_;
+    norvish_cfg::SettingsText read_;
 
     int enzh_ = 0;
     int preliminary_word_num_ = 0;

@@ -32,12 +32,18 @@ struct ZorSession::Window {
 namespace {
 
 const char kStrokeOffer[] = "笔画模式";  // third candidate of a lone "u" in full pinyin
-const int kMinPageSize = 3;
-const int kMaxPageSize = 9;
 const size_t kFiveStrokeCodeKeys = 4;  // the longest five-stroke code
 
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
 bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
+
+// Keys that type a punctuation mark or symbol: printable ASCII other than
+// letters and digits, and the keypad's operators.
+bool typesPunctuation(ZorKeySym key) {
+    if (key > ' ' && key < 0x7f) return !std::isalnum(static_cast<int>(key));
+    return (key >= ZorKey::KP_Multiply && key <= ZorKey::KP_Divide) || key == ZorKey::KP_Equal;
+}
 
 // Text marked as an error hint carries the hint in parentheses; the window
 // shows the text without it.
@@ -125,7 +131,7 @@ bool ZorSession::Init(Engine* e) {
         rc = inst_->Control(lastContent_);
         if (rc != 0) VEXLELOG_ERROR("ZorSession::Init | Control CTRL_SET_CONTENT, ret: %d", rc);
     }
-    candNum_ = std::min(std::max(c.preliminary_word_num(), kMinPageSize), kMaxPageSize);
+    candNum_ = c.candidatesPerPage();
     pageBtnCtl_ = setting_switches::PageKeys(c.page_turning_shortcut());
     keys_.clear();
     ResetVariables();
@@ -199,7 +205,7 @@ int ZorSession::ProcessKey(Engine* e, ZorKeySym key) {
     Guard guard(sessionLock_);
     if (isDoublePinyin()) {
         // ";" is double pinyin's syllable separator; a typed "'" is not.
-        if (key == '\'') return keys_.empty() ? ZOR_TO_PROCESS : ZOR_DISPLAY_CANDWORDS;
+        if (key == '\'') return keys_.empty() ? ZOR_TO_PROCESS : ZOR_END_AND_PROCESS;
         if (key == ';') key = '\'';
     }
     const bool upper = key >= 'A' && key <= 'Z';
@@ -210,6 +216,11 @@ int ZorSession::ProcessKey(Engine* e, ZorKeySym key) {
             // No engine: the module types no Chinese, the key goes on.
             dropComposition();
             return ZOR_TO_PROCESS;
+        }
+        if (keys_.size() >= MAX_KEYS_SIZE && key != '\'') {
+            // The buffer is full: what it holds is committed and the key
+            // begins the next composition, so no letter is lost.
+            return ZOR_END_AND_PROCESS;
         }
         if (letter && fiveStrokeCodeFull() && hasCandidates()) {
             // A letter that no code goes on with takes the code's first
@@ -253,25 +264,25 @@ int ZorSession::ProcessKey(Engine* e, ZorKeySym key) {
     }
     if (keys_.empty()) {
         if (!isStroke_) return ZOR_TO_PROCESS;
-        Reset(e, false);  // any other key leaves an empty stroke mode
+        // Any other key leaves an empty stroke mode; a punctuation mark is
+        // typed all the same.
+        if (typesPunctuation(key)) return ZOR_END_AND_PROCESS;
+        Reset(e, false);
         return ZOR_DISPLAY_CANDWORDS;
     }
     if (!ensureInstance(e)) {
         dropComposition();
         return ZOR_TO_PROCESS;
     }
-    using namespace setting_switches;
     if (key == ' ' || (key >= '1' && key <= '9') || (key >= ZorKey::KP_1 && key <= ZorKey::KP_9)) {
         return ZOR_COMMIT_RESULT;
     }
-    if (key == ZorKey::Page_Up || (key == ',' && (pageBtnCtl_ & PAGE_KEYS_COMMA_PERIOD)) ||
-        (key == '-' && (pageBtnCtl_ & PAGE_KEYS_MINUS_EQUALS)) ||
-        (key == '[' && (pageBtnCtl_ & PAGE_KEYS_BRACKETS))) {
-        BtnPageUpOrDown(true);
-    } else if (key == ZorKey::Page_Down || (key == '.' && (pageBtnCtl_ & PAGE_KEYS_COMMA_PERIOD)) ||
-               (key == '=' && (pageBtnCtl_ & PAGE_KEYS_MINUS_EQUALS)) ||
-               (key == ']' && (pageBtnCtl_ & PAGE_KEYS_BRACKETS))) {
-        BtnPageUpOrDown(false);
+    const int page = pageDirection(key);
+    // A punctuation key ends the composition unless it is a page key with
+    // a page to turn to: a mark is never swallowed.
+    if (typesPunctuation(key) && !canTurnPage(page)) return ZOR_END_AND_PROCESS;
+    if (page != 0) {
+        BtnPageUpOrDown(page < 0);
     } else if (key == ZorKey::Up || key == ZorKey::Down) {
         BtnUpOrDown(key == ZorKey::Up);
     } else if (key == ZorKey::Left || key == ZorKey::Right) {
@@ -383,6 +394,26 @@ void ZorSession::BtnPageUpOrDown(bool up) {
     } else if (!isLastPage_) {
         ++pageNo_;
     }
+}
+
+int ZorSession::pageDirection(ZorKeySym key) const {
+    using namespace setting_switches;
+    if (key == ZorKey::Page_Up || (key == ',' && (pageBtnCtl_ & PAGE_KEYS_COMMA_PERIOD)) ||
+        (key == '-' && (pageBtnCtl_ & PAGE_KEYS_MINUS_EQUALS)) ||
+        (key == '[' && (pageBtnCtl_ & PAGE_KEYS_BRACKETS))) {
+        return -1;
+    }
+    if (key == ZorKey::Page_Down || (key == '.' && (pageBtnCtl_ & PAGE_KEYS_COMMA_PERIOD)) ||
+        (key == '=' && (pageBtnCtl_ & PAGE_KEYS_MINUS_EQUALS)) ||
+        (key == ']' && (pageBtnCtl_ & PAGE_KEYS_BRACKETS))) {
+        return 1;
+    }
+    return 0;
+}
+
+bool ZorSession::canTurnPage(int direction) const {
+    if (direction == 0 || candVec_.empty()) return false;
+    return direction < 0 ? pageNo_ > 0 : !isLastPage_;
 }
 
 void ZorSession::BtnUpOrDown(bool up) {
@@ -614,8 +645,7 @@ bool ZorSession::GetCommit(Engine* e, ZorKeySym sym, std::string& hanzi) {
     } else if (sym >= ZorKey::KP_2 && sym <= ZorKey::KP_9) {
         pageIndex = static_cast<int>(sym - ZorKey::KP_1);
     }
-    if (pageIndex == 2 && pageNo_ == 0 && keys_ == "u" && isFullPinyin()) {
-        // The third candidate of a lone "u" is the way into stroke mode.
+    if (offersStrokeMode(pageIndex)) {
         ProcessKey(e, '\'');
         return false;
     }
@@ -626,12 +656,56 @@ bool ZorSession::GetCommit(Engine* e, ZorKeySym sym, std::string& hanzi) {
         if (isFiveStroke() && candVec_.empty()) Reset(e, false);
         return false;
     }
-    const resultInfo cand = candVec_[static_cast<size_t>(pageIndex)];
+    if (choose(e, static_cast<size_t>(pageIndex), hanzi) != Choice::Committed) return false;
+    if (nextCode) ProcessKey(e, sym);
+    return true;
+}
+
+bool ZorSession::EndComposition(Engine* e, std::string& hanzi) {
+    Guard guard(sessionLock_);
+    hanzi.clear();
+    nextCodeKey_ = false;
+    if (inst_ && !keys_.empty()) {
+        // Every choice that leaves keys covers at least one more of them.
+        for (size_t round = 0; round <= keys_.size(); ++round) {
+            RimeContext page{};
+            if (!GetContext(&page)) break;
+            // The highlighted candidate first, as space; then the best
+            // reading of what it left.
+            size_t pageIndex = round == 0 ? static_cast<size_t>(std::max(candIndex_, 0)) : 0;
+            if (offersStrokeMode(static_cast<int>(pageIndex))) pageIndex = 0;
+            if (pageIndex >= candVec_.size()) break;
+            const Choice choice = choose(e, pageIndex, hanzi);
+            if (choice == Choice::Committed) return true;
+            if (choice == Choice::Failed) break;
+        }
+        for (const resultInfo& w : sWords_) hanzi += w.word;
+        hanzi += unconvertedKeys();
+    }
+    Reset(e, false);
+    return !hanzi.empty();
+}
+
+// The third candidate of a lone "u" is the way into stroke mode, not a word.
+bool ZorSession::offersStrokeMode(int pageIndex) {
+    return pageIndex == 2 && pageNo_ == 0 && keys_ == "u" && isFullPinyin();
+}
+
+std::string ZorSession::unconvertedKeys() const {
+    std::string rest;
+    for (size_t i = std::min(chosenPinyinLength(), keys_.size()); i < keys_.size(); ++i) {
+        if (keys_[i] != '\'') rest += isStroke_ ? StrokeNumberToLetter(keys_[i]) : keys_[i];
+    }
+    return rest;
+}
+
+ZorSession::Choice ZorSession::choose(Engine* e, size_t pageIndex, std::string& hanzi) {
+    const resultInfo cand = candVec_[pageIndex];
     int rc = inst_->Control(CTRL_SET_RESERVED_STATE, cand.index);
     if (rc == 0) rc = inst_->Control(CTRL_CHOOSE_WORD, cand.index);
     if (rc != 0) {
-        VEXLELOG_ERROR("ZorSession::GetCommit | choose %d, ret: %d", cand.index, rc);
-        return false;
+        VEXLELOG_ERROR("ZorSession::choose | choose %d, ret: %d", cand.index, rc);
+        return Choice::Failed;
     }
     ResetVariables();
     std::string text, reading;
@@ -649,14 +723,13 @@ bool ZorSession::GetCommit(Engine* e, ZorKeySym sym, std::string& hanzi) {
         lastContent_ = cand.word;
         if (e) {
             rc = e->CommitUserWord(incode, cand.contextType);
-            if (rc != 0) VEXLELOG_ERROR("ZorSession::GetCommit | CommitUserWord, ret: %d", rc);
+            if (rc != 0) VEXLELOG_ERROR("ZorSession::choose | CommitUserWord, ret: %d", rc);
         }
         Reset(e, false);
-        if (nextCode) ProcessKey(e, sym);
-        return true;
+        return Choice::Committed;
     }
     sWords_.push_back(cand);  // the words cover the front only
-    return false;
+    return Choice::Partial;
 }
 
 int ZorSession::WordAssociation(Engine* e, const std::string& word, std::vector<std::string>& results,

@@ -30,6 +30,10 @@ public:
         ZOR_COMMIT_RESULT = 0,      // the key selects or commits: call GetCommit
         ZOR_DISPLAY_CANDWORDS = 1,  // the key was used; redraw
         ZOR_TO_PROCESS = 2,         // the session did not use the key
+        // The key ends the composition: commit what EndComposition gives,
+        // then hand the key to ProcessKey again, where it meets no
+        // composition (punctuation goes on as typed, a letter begins anew).
+        ZOR_END_AND_PROCESS = 3,
     };
     static const size_t MAX_KEYS_SIZE = 60;
 
@@ -64,6 +68,12 @@ public:
     bool GetContext(RimeContext* context);
     // True when `hanzi` holds text to commit (learned and the session reset).
     bool GetCommit(Engine* e, ZorKeySym sym, std::string& hanzi);
+    // Commits the whole composition as space would, and goes on choosing the
+    // first candidate for whatever the highlighted one leaves, so every key
+    // is converted; keys no candidate covers are committed as typed. The
+    // words are learned as one choice. True when `hanzi` holds text; the
+    // session is idle afterwards.
+    bool EndComposition(Engine* e, std::string& hanzi);
     // The preedit of the last record without apostrophes: what Return or a
     // lone Shift commits.
     std::string DisplayWords();
@@ -98,6 +108,12 @@ private:
     void BtnLeftOrRight(bool left);
     void BtnPageUpOrDown(bool up);
     void BtnUpOrDown(bool up);
+    enum class Choice { Committed, Partial, Failed };
+    Choice choose(Engine* e, size_t pageIndex, std::string& hanzi);
+    int pageDirection(ZorKeySym key) const;  // -1 a page key up, 1 down, 0 none
+    bool canTurnPage(int direction) const;
+    bool offersStrokeMode(int pageIndex);
+    std::string unconvertedKeys() const;
     bool buildContext(Window* w);
     std::string shownReading(const std::string& chosenReading, const std::string& candidateReading);
     void FreeContext();

@@ -2,11 +2,14 @@
 
 #include <QDebug>
 #include <QSettings>
+#include <QStringList>
 
 #include "setting_defaults.h"
 #include "wenlora_paths.h"
 
 namespace {
+
+const char kCellDictGroup[] = "celldict_set";
 
 QSettings* openSettings() {
     const QString path = AppConfiguration::settingsFilePath();
@@ -64,7 +67,9 @@ int AppConfiguration::writeConfigurationByNode(const QString& key, QVariant valu
     return writeConfigurationByNodes({{key, value}});
 }
 
-int AppConfiguration::writeConfigurationByNodes(const SettingValues& values) {
+int AppConfiguration::writeConfigurationByNodes(const SettingValues& values) { return saveValues(values, true); }
+
+int AppConfiguration::saveValues(const SettingValues& values, bool cached) {
     struct Previous {
         bool inFile;
         QVariant fileValue;
@@ -80,14 +85,17 @@ int AppConfiguration::writeConfigurationByNodes(const SettingValues& values) {
         const bool found = writer.contains(entry.first);
         logWrite(found, entry.first, entry.second);
         previous.append({found, writer.value(entry.first), cache_.contains(entry.first), cache_.value(entry.first)});
-        writer.setValue(entry.first, entry.second);
-        cache_[entry.first] = entry.second;
+        if (entry.second.isValid())
+            writer.setValue(entry.first, entry.second);
+        else
+            writer.remove(entry.first);
+        if (cached) cache_[entry.first] = entry.second;
     }
     writer.sync();
     if (writer.status() == QSettings::NoError) return 0;
 
-    qWarning().noquote() << "AppConfiguration::writeConfigurationByNodes | cannot write" << writer.fileName()
-                         << "for" << values.size() << "key(s), first" << values.value(0).first;
+    qWarning().noquote() << "AppConfiguration | cannot write" << writer.fileName() << "for"
+                         << values.size() << "key(s), first" << values.value(0).first;
     // Qt would keep the unsaved values and write them with the next save
     // that works, over whatever the file holds by then. Qt cannot forget a
     // pending value, so the stored one is put back in its place.
@@ -97,6 +105,7 @@ int AppConfiguration::writeConfigurationByNodes(const SettingValues& values) {
             writer.setValue(key, previous[i].fileValue);
         else
             writer.remove(key);
+        if (!cached) continue;
         if (previous[i].inCache)
             cache_[key] = previous[i].cacheValue;
         else
@@ -113,14 +122,21 @@ void AppConfiguration::reload() {
     init();
 }
 
-void AppConfiguration::setCellDicts(QMap<QString, QVariant>& dicts, bool clearFirst) {
-    settings_->beginGroup("celldict_set");
-    if (clearFirst) settings_->remove("");
-    for (auto it = dicts.constBegin(); it != dicts.constEnd(); ++it) {
-        settings_->setValue(it.key(), it.value());
-        qDebug().noquote() << "celldict_set key=" + it.key() +
-                                  " from ini, insert new value=" + it.value().toString();
+int AppConfiguration::setCellDicts(QMap<QString, QVariant>& dicts, bool clearFirst) {
+    SettingValues values;
+    if (clearFirst) {
+        settings_->sync();
+        settings_->beginGroup(kCellDictGroup);
+        const QStringList listed = settings_->childKeys();
+        settings_->endGroup();
+        for (const QString& id : listed)
+            if (!dicts.contains(id)) values.append({QString(kCellDictGroup) + "/" + id, QVariant()});
     }
-    settings_->endGroup();
-    settings_->sync();
+    for (auto it = dicts.constBegin(); it != dicts.constEnd(); ++it)
+        values.append({QString(kCellDictGroup) + "/" + it.key(), it.value()});
+    return saveValues(values, false);
+}
+
+int AppConfiguration::removeCellDict(const QString& id) {
+    return saveValues({{QString(kCellDictGroup) + "/" + id, QVariant()}}, false);
 }

@@ -63,8 +63,11 @@ public:
     void reload();
     // Writes the installed category dictionaries (id → "count,name") into
     // the group celldict_set, emptying the group first when `clearFirst`;
-    // the cache is not updated.
-    void setCellDicts(QMap<QString, QVariant>& dicts, bool clearFirst);
+    // the cache is not updated. 0, or kWriteFailed (nothing of it kept, and
+    // writeFailed emitted) as for writeConfigurationByNodes.
+    int setCellDicts(QMap<QString, QVariant>& dicts, bool clearFirst);
+    // Removes one dictionary from the group; 0 or kWriteFailed likewise.
+    int removeCellDict(const QString& id);
 
     // The key cache: full key → value (text as read from the file, or the
     // value as written through this instance). Owners read it; they write
@@ -83,6 +86,9 @@ signals:
 
 private:
     void fillCache();
+    // Saves the values (an invalid QVariant removes its key), all or none;
+    // `cached`: also into the key cache.
+    int saveValues(const SettingValues& values, bool cached);
 
     QSettings* settings_;
     QMap<QString, QVariant> cache_;

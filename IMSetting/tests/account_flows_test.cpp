@@ -1,6 +1,10 @@
 // Login, logout and restore as the main window drives them, against the
 // local online service with its injected failures and delays, and no input
 // method module running: what the user installed is still there afterwards.
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,6 +120,52 @@ TEST_F(AccountFlows, LoginAndLogoutSwitchTheDictionariesWithoutLosingAny) {
     EXPECT_FALSE(fileExists(dictFile("1001")));
     EXPECT_EQ(readFile(parkedFile("1001")), kAccountDict) << "ready for the next login";
     (void)w;
+}
+
+// A logout that cannot put the user's own files back says where, and the
+// account stays signed in until a logout can.
+TEST_F(AccountFlows, ALogoutThatCannotPutTheFilesBackSaysSoAndStaysSignedIn) {
+    const std::string userDict = home_.home() + "/.config/wenlora/userdict.bin";
+    ASSERT_TRUE(writeFile(userDict, "my words"));
+    logIn();
+    ASSERT_TRUE(accounts_test::waitUntil([&] { return accountState() == "已登录"; }));
+    ::unlink(userDict.c_str());
+    ASSERT_TRUE(wenlora::testing::makeDirs(userDict + "/in-the-way"));
+
+    ModalNotices notices;
+    window().loginDialog().logout();
+    ASSERT_TRUE(notices.waitFor(1));
+    EXPECT_TRUE(notices.messages()[0].contains("userdict.bin")) << notices.messages()[0].toStdString();
+    EXPECT_EQ(accountState(), "已登录");
+    EXPECT_FALSE(NubiConfig::getNickname().empty());
+    EXPECT_EQ(find<QPushButton>("pushButton_11")->text(), "退出登录");
+
+    ASSERT_GT(std::filesystem::remove_all(userDict), 0u);
+    logOut();
+    EXPECT_EQ(readFile(userDict), "my words");
+    EXPECT_TRUE(NubiConfig::getNickname().empty());
+}
+
+// A restore whose list holds a dictionary whose file is gone fetches it, as
+// the browser would offer it.
+TEST_F(AccountFlows, ARestoreFetchesAListedDictionaryWhoseFileIsGone) {
+    logIn();
+    ASSERT_TRUE(accounts_test::waitUntil([&] { return accountState() == "已登录"; }));
+    ASSERT_TRUE(accounts_test::waitUntil([&] { return fileExists(dictFile("1001")); }));
+    ASSERT_EQ(::unlink(dictFile("1001").c_str()), 0);
+    for (const char* box : {"checkBox_16", "checkBox_18"}) find<QAbstractButton>(box)->setChecked(false);
+    find<QAbstractButton>("checkBox_21")->setChecked(true);
+    UserUploadDialog& sync = window().syncDialog();
+    whenModalOpens([&](QWidget* question) { pressButton(question, "pushButton_2"); });  // "确认恢复"
+    whenDialogOpens(&sync, [&] {
+        QLabel* outcome = sync.findChild<QLabel*>("label_6");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return outcome->text() == "账号同步成功"; }, 10000));
+        sync.findChild<QPushButton*>("pushButton")->click();
+    });
+    QMetaObject::invokeMethod(&window(), "on_pushButton_12_clicked");
+    ASSERT_TRUE(accounts_test::waitUntil([&] { return fileExists(dictFile("1001")); }));
+    EXPECT_EQ(readFile(dictFile("1001")), kAccountDict);
+    sync.findChild<QThread*>("uploadThread")->wait();
 }
 
 TEST_F(AccountFlows, AFailedDownloadAtLoginIsAFailedLoginThatTouchesNothing) {

@@ -53,6 +53,23 @@ TEST_F(SettingWindowTest, ClearingLearnedWordsAsksFirstAndStaysDisabledUntilTheN
     (void)w;
 }
 
+// A learned-word file that cannot be deleted (a folder in its place) is told,
+// and the button stays for another try.
+TEST_F(SettingWindowTest, ClearingLearnedWordsThatCannotBeDeletedSaysSo) {
+    const std::string userDict = home_.home() + "/.config/wenlora/userdict.bin";
+    ASSERT_TRUE(wenlora::testing::makeDirs(userDict + "/in-the-way"));
+    MainWindow& w = window();
+    auto* clear = find<QPushButton>("pushButton_2");
+    whenModalOpens([](QWidget* modal) { pressButton(modal, "pushButton_2"); });  // "确定"
+    ModalNotices notices;
+    clear->click();
+    ASSERT_TRUE(notices.waitFor(1));
+    EXPECT_TRUE(notices.messages()[0].contains("未能清空")) << notices.messages()[0].toStdString();
+    EXPECT_TRUE(notices.messages()[0].contains(QString::fromStdString(userDict)));
+    EXPECT_TRUE(clear->isEnabled());
+    (void)w;
+}
+
 TEST_F(SettingWindowTest, CustomPhrasesReachTheFileAtOnce) {
     MainWindow& w = window();
     const std::string phrases = home_.home() + "/.config/wenlora/usercustom.bin";
@@ -137,6 +154,22 @@ TEST_F(SettingWindowTest, DeletingADictionaryKeepsOnesInstalledSinceTheTableWasR
     EXPECT_NE(moduleText("celldict_set", "1001"), "<missing>") << "still listed, so it can still be removed";
     EXPECT_FALSE(wenlora::testing::fileExists(folder + "/1000.bin"));
     EXPECT_TRUE(wenlora::testing::fileExists(folder + "/1001.bin"));
+}
+
+// A list that cannot be saved is told, and the dictionary it still lists
+// stays in the folder (the module keeps it loaded).
+TEST_F(SettingWindowTest, ADictionaryListThatCannotBeSavedIsToldAndKept) {
+    const std::string folder = home_.home() + "/.config/wenlora/celldcits";
+    ASSERT_TRUE(wenlora::testing::makeDirs(folder));
+    ASSERT_TRUE(wenlora::testing::writeFile(folder + "/1000.bin", "test words"));
+    writeSettings("[celldict_set]\n1000=\"1,test\"\n");
+    MainWindow& w = window();
+    ASSERT_TRUE(wenlora::testing::makeUnwritable(settingsPath()));
+    ModalNotices notices;
+    emit w.categoryTable()->deleteClicked(1);
+    ASSERT_TRUE(notices.waitFor(1));
+    EXPECT_TRUE(notices.messages()[0].startsWith("设置未能保存")) << notices.messages()[0].toStdString();
+    EXPECT_EQ(wenlora::testing::readFile(folder + "/1000.bin"), "test words");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // 默认" puts a page back to its defaults.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -225,6 +226,43 @@ TEST_F(SettingWindowTest, StatusBarBoxFollowsWhatTheModuleMakesOfTheValue) {
         module.loadCfg(settingsPath());
         EXPECT_EQ(module.status_bar_display() == 0, c.hidden);
     }
+}
+
+// The pages show what the module makes of a stored value, and say so beside
+// the candidate count when the file holds something else.
+TEST_F(SettingWindowTest, ChoicesShowWhatTheModuleUses) {
+    const struct {
+        const char* common;  // lines of [common]
+        const char* count;
+        bool note;
+        const char* checked;  // of the input modes
+    } cases[] = {
+        {"preliminary_word_num=12\ninput_mode=3\n", "9", true, "radioButton_11"},
+        {"preliminary_word_num=1\ninput_mode=2\n", "3", true, "radioButton_12"},
+        {"preliminary_word_num=many\ninput_mode=x\n", "5", true, "radioButton_11"},
+        {"preliminary_word_num=7\ninput_mode=1\n", "7", false, "radioButton_11"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.common);
+        writeSettings(std::string("[common]\n") + c.common);
+        ASSERT_TRUE(wenlora::testing::touchLater(settingsPath()));
+        if (window_) waitForReporter();
+        window_.reset();
+        EXPECT_EQ(find<QComboBox>("comboBox_2")->currentText(), c.count);
+        QLabel* note = window().findChild<QLabel*>("wordNumNote");
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(!note->isHidden(), c.note);
+        if (c.note) {
+            EXPECT_TRUE(note->text().contains(QString("按 %1 个").arg(c.count))) << note->text().toStdString();
+        }
+        EXPECT_TRUE(find<QRadioButton>(c.checked)->isChecked());
+        NorvishCfg module;
+        module.loadCfg(settingsPath());
+        EXPECT_EQ(QString::number(module.candidatesPerPage()), c.count);
+    }
+    // Choosing a count stores it, and the note goes.
+    find<QComboBox>("comboBox_2")->setCurrentText("8");
+    EXPECT_EQ(moduleText("common", "preliminary_word_num"), "8");
 }
 
 // The chooser opens on the plan stored now, not the one it was built with;

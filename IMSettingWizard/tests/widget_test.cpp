@@ -209,7 +209,7 @@ TEST_F(Wizard, FinishTheFileRefusesIsToldAndTheWizardStays) {
     click("pb_e");
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("设置未能保存")) << messages[0].toStdString();
-    EXPECT_EQ(log.startingWith("AppConfiguration::writeConfigurationByNodes | cannot write").size(), 1);
+    EXPECT_EQ(log.startingWith("AppConfiguration | cannot write").size(), 1);
     EXPECT_EQ(get<QLabel>("label_14")->text(), "设置未能保存");
     EXPECT_EQ(wizard_->step(), 3);
 

@@ -18,15 +18,10 @@ struct CharacterReading {
     float componentScore = 0;  // that form's score, when looksLikeComponent
 };
 
-// How hard to look. Swapping strokes costs a classification per pair, which
-// a line pays for every run of pieces it considers; a line weighs its runs
-// with fewer swaps and reads the characters it chose with all of them.
-enum class Effort { Quick, Thorough };
-
 // Reads the strokes (in writing order, any size or position), keeping at most
 // maxCandidates. No strokes, or far more than any character has, give no
 // candidates; false only when the classifier fails.
 bool recogniseCharacter(const ZinniaModel& model, const std::vector<Stroke>& strokes,
-                        std::size_t maxCandidates, CharacterReading& out, Effort effort = Effort::Thorough);
+                        std::size_t maxCandidates, CharacterReading& out);
 
 }  // namespace scrivo

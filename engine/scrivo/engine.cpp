@@ -16,8 +16,9 @@ constexpr int kModeBits =
 int Engine::init(const void* modelData, std::uint64_t modelSize) {
     // The open model reads the previous block, which a caller loading again
     // frees once this returns: drop it, and any recognition, before anything
-    // can fail.
+    // can fail. Readings of the old model are no answer of the new one.
     session_.reset();
+    lineReadings_ = ReadingCache{};
     model_.close();
     if (modelData == nullptr || modelSize == 0) return Inkra_ERR_INVALID_ARGUMENT;
     return model_.open(modelData, modelSize) ? Inkra_OK : Inkra_ERR_BAD_MODEL;
@@ -81,7 +82,7 @@ int Engine::update(int mode, std::uint64_t* status) {
     if (!session_) return Inkra_ERR_NOT_STARTED;
     if ((mode & kModeBits) == 0 || (mode & ~kModeBits) != 0) return Inkra_ERR_INVALID_ARGUMENT;
     std::uint64_t flags = 0;
-    const int rc = session_->update(model_, params_, flags);
+    const int rc = session_->update(model_, params_, lineReadings_, flags);
     if (status) *status = flags;
     return rc;
 }
@@ -110,6 +111,7 @@ int Engine::unloadBlocks() {
 
 int Engine::exit() {
     session_.reset();
+    lineReadings_ = ReadingCache{};
     model_.close();
     params_ = Params{};
     return Inkra_OK;

@@ -33,6 +33,9 @@ private:
     ZinniaModel model_;
     Params params_;
     std::optional<RecognitionSession> session_;
+    // Outlives the recognitions: the pad asks for a short line anew after
+    // every stroke.
+    ReadingCache lineReadings_;
 };
 
 }  // namespace scrivo

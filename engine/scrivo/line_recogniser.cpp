@@ -1,6 +1,7 @@
 #include "line_recogniser.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <tuple>
 
@@ -10,7 +11,17 @@
 namespace scrivo {
 
 bool ReadingCache::Key::operator<(const Key& o) const {
-    return std::tie(strokes, points, maxCandidates, effort) < std::tie(o.strokes, o.points, o.maxCandidates, o.effort);
+    return std::tie(maxCandidates, ink) < std::tie(o.maxCandidates, o.ink);
+}
+
+ReadingCache::Key ReadingCache::keyOf(const std::vector<Stroke>& ink, std::size_t maxCandidates) {
+    Key key{{}, maxCandidates};
+    for (const Stroke& s : ink) {
+        const auto count = static_cast<std::uint32_t>(s.size());
+        key.ink.append(reinterpret_cast<const char*>(&count), sizeof count);
+        key.ink.append(reinterpret_cast<const char*>(s.data()), s.size() * sizeof(Point));
+    }
+    return key;
 }
 
 const CharacterReading* ReadingCache::find(const Key& key) const {
@@ -81,13 +92,19 @@ constexpr double kNoCandidateScore = -5.0;
 // kNarrowPenalty, the more the narrower.
 constexpr double kNarrowWidth = 0.6;
 constexpr double kNarrowPenalty = 1.5;
+// Every character's score carries what its ink misses of its printed glyph,
+// so a reading pays that once per character: without an allowance for it,
+// neighbours would be joined too eagerly (大 beside 小 read as 戍). With it,
+// the halves of 明 or 好 still read as one character, as their glyph fits
+// far better than those of 日 and 月 apart.
+constexpr double kCharacterAllowance = 1.0;
 
 // How much a run of pieces is worth as one character of a reading: its best
 // candidate's score, less what speaks against it standing alone.
 double runScore(const CharacterReading& reading, double widthInCharacters) {
     if (reading.candidates.empty()) return kNoCandidateScore;
     const double best = reading.candidates.front().score;
-    double score = best;
+    double score = best + kCharacterAllowance;
     if (widthInCharacters < kNarrowWidth) {
         score -= kNarrowPenalty * (kNarrowWidth - widthInCharacters) / kNarrowWidth;
     }
@@ -111,23 +128,23 @@ bool recogniseLine(const ZinniaModel& model, const std::vector<Stroke>& strokes,
     // Only the runs read in this update are kept, so the cache never holds
     // more than one line's worth.
     ReadingCache current;
-    auto read = [&](std::size_t first, std::size_t last, Effort effort, CharacterReading& out) {
-        ReadingCache::Key key{{}, 0, maxLines, effort};
+    auto read = [&](std::size_t first, std::size_t last, CharacterReading& out) {
+        std::vector<std::size_t> indices;
         for (std::size_t p = first; p <= last; ++p) {
-            key.strokes.insert(key.strokes.end(), line.pieces[p].begin(), line.pieces[p].end());
+            indices.insert(indices.end(), line.pieces[p].begin(), line.pieces[p].end());
         }
-        std::sort(key.strokes.begin(), key.strokes.end());
-        for (std::size_t i : key.strokes) key.points += strokes[i].size();
+        std::sort(indices.begin(), indices.end());
+        std::vector<Stroke> ink;
+        for (std::size_t i : indices) ink.push_back(strokes[i]);
+        ReadingCache::Key key = ReadingCache::keyOf(ink, maxLines);
         if (const auto* known = current.find(key)) {
             out = *known;
             return true;
         }
         if (const auto* known = cache.find(key)) {
             out = *known;
-        } else {
-            std::vector<Stroke> ink;
-            for (std::size_t i : key.strokes) ink.push_back(strokes[i]);
-            if (!recogniseCharacter(model, ink, maxLines, out, effort)) return false;
+        } else if (!recogniseCharacter(model, ink, maxLines, out)) {
+            return false;
         }
         current.store(std::move(key), out);
         return true;
@@ -143,7 +160,7 @@ bool recogniseLine(const ZinniaModel& model, const std::vector<Stroke>& strokes,
         // Runs only get wider going left, so the first one that cannot be a
         // character ends the search.
         for (std::size_t j = k; j-- > 0 && mayBeOneCharacter(line, j, k - 1);) {
-            if (!read(j, k - 1, Effort::Quick, reading)) return false;
+            if (!read(j, k - 1, reading)) return false;
             const double width = double(runBox(line, j, k - 1).width()) / line.characterSize;
             const double total = best[j] + runScore(reading, width);
             if (!found || total > best[k]) {
@@ -156,7 +173,7 @@ bool recogniseLine(const ZinniaModel& model, const std::vector<Stroke>& strokes,
 
     std::vector<std::vector<Candidate>> characters;
     for (std::size_t k = n; k > 0; k = start[k]) {
-        if (!read(start[k], k - 1, Effort::Thorough, reading)) return false;
+        if (!read(start[k], k - 1, reading)) return false;
         characters.push_back(reading.candidates);
     }
     std::reverse(characters.begin(), characters.end());

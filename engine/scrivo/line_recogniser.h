@@ -18,20 +18,19 @@
 
 namespace scrivo {
 
-// Readings of the runs of pieces classified in one open recognition. A line
-// grows stroke by stroke and every update reads it whole; runs that did not
-// change are taken from here instead of classified again. Strokes only ever
-// grow at the end, so a run is known by its stroke indices and their point
-// count.
+// Readings of the runs of pieces of the last line read. A line grows stroke
+// by stroke and the pad asks for it whole after every stroke, each time in a
+// new recognition until it is long; runs that did not change are taken from
+// here instead of classified again. A run is known by its ink itself, so the
+// readings serve whichever recognition sends the same strokes again.
 class ReadingCache {
 public:
     struct Key {
-        std::vector<std::size_t> strokes;
-        std::size_t points = 0;
+        std::string ink;  // the run's strokes, point by point
         std::size_t maxCandidates = 0;
-        Effort effort = Effort::Quick;
         bool operator<(const Key& o) const;
     };
+    static Key keyOf(const std::vector<Stroke>& ink, std::size_t maxCandidates);
 
     const CharacterReading* find(const Key& key) const;
     void store(Key key, CharacterReading reading);

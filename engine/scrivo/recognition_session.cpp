@@ -11,14 +11,15 @@ void RecognitionSession::addPoints(const std::vector<Point>& points) {
     if (!points.empty()) inkChanged_ = true;
 }
 
-int RecognitionSession::update(const ZinniaModel& model, const Params& params, std::uint64_t& status) {
+int RecognitionSession::update(const ZinniaModel& model, const Params& params, ReadingCache& lineReadings,
+                               std::uint64_t& status) {
     status = 0;
     const bool stale = inkChanged_ || params.manner != lastManner_ ||
                        params.maxCandidates != lastMaxCandidates_;
     if (stale) {
         std::vector<std::string> fresh;
         if (params.manner == Manner::Line) {
-            if (!recogniseLine(model, ink_.strokes(), params.maxCandidates, lineCache_, fresh)) {
+            if (!recogniseLine(model, ink_.strokes(), params.maxCandidates, lineReadings, fresh)) {
                 return Inkra_ERR_RECOGNITION;
             }
         } else {

@@ -20,9 +20,10 @@ public:
     std::uint64_t pointsReceived() const { return received_; }
     void addPoints(const std::vector<Point>& points);
 
-    // Recognises all ink with the given parameters. status receives
-    // Inkra_RECOGNITION_* bits. Inkra_OK or Inkra_ERR_RECOGNITION.
-    int update(const ZinniaModel& model, const Params& params, std::uint64_t& status);
+    // Recognises all ink with the given parameters; a line takes the runs
+    // it read before from lineReadings and leaves its own there. status
+    // receives Inkra_RECOGNITION_* bits. Inkra_OK or Inkra_ERR_RECOGNITION.
+    int update(const ZinniaModel& model, const Params& params, ReadingCache& lineReadings, std::uint64_t& status);
 
     // The candidates of the last update, best first (UTF-8).
     const std::vector<std::string>& candidates() const { return candidates_; }
@@ -36,7 +37,6 @@ private:
     Manner lastManner_ = Manner::SingleCharacter;
     std::size_t lastMaxCandidates_ = 0;
     std::vector<std::string> candidates_;
-    ReadingCache lineCache_;
 };
 
 }  // namespace scrivo

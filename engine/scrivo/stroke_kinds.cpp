@@ -22,6 +22,13 @@ const double kMinLeg = 0.08 * kRoom;
 // How far (degrees) a direction may stray outside a kind's range before it
 // no longer fits that kind at all.
 constexpr double kSoftEdge = 15.0;
+// The falling stroke along the foot of 辶 廴 走 runs nearly flat; one drawn
+// flatter than falling right still half fits the kind.
+constexpr double kFlatFallingEdge = 40.0;
+// A dot is too short for its direction to say much: one drawn nearly
+// straight down still half fits.
+const double kDotLength = 0.15 * kRoom;
+constexpr double kSteepDotEdge = 40.0;
 // A straight stroke may still be a hook whose hook was left out.
 constexpr double kStraightAsTurn = 1.0;
 // A vertical stroke whose last third falls away to the left (the first
@@ -63,11 +70,11 @@ double tailAngle(const Stroke& stroke, double share) {
     return std::atan2(stroke.back().y - stroke[i].y, stroke.back().x - stroke[i].x) * 180.0 / kPi;
 }
 
-// 0 inside [low, high] degrees, rising to 1 kSoftEdge outside it.
-double outside(double angle, double low, double high) {
+// 0 inside [low, high] degrees, rising to 1 lowEdge below low or highEdge
+// above high.
+double outside(double angle, double low, double high, double lowEdge = kSoftEdge, double highEdge = kSoftEdge) {
     if (angle >= low && angle <= high) return 0.0;
-    const double by = angle < low ? low - angle : angle - high;
-    return std::min(1.0, by / kSoftEdge);
+    return angle < low ? std::min(1.0, (low - angle) / lowEdge) : std::min(1.0, (angle - high) / highEdge);
 }
 
 }  // namespace
@@ -87,7 +94,8 @@ KindCosts kindCostsOf(const Stroke& stroke) {
     costs[3] = std::min(outside(angle, 110, 200), outside(angle, -180, -160));
     const double droop = std::max(outside(tailAngle(stroke, kTailShare), 115, 200), outside(angle, 80, 200));
     costs[3] = std::min(costs[3], droop);
-    costs[4] = outside(angle, 25, 70);
+    const bool dot = lengthOf(stroke) < kDotLength;
+    costs[4] = outside(angle, 25, 70, kFlatFallingEdge, dot ? kSteepDotEdge : kSoftEdge);
     costs[5] = kStraightAsTurn;
     return costs;
 }

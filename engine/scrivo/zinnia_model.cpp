@@ -24,14 +24,26 @@ bool ZinniaModel::open(const void* data, std::size_t size) {
     if (parts.shapes.size() < kModelHeaderSize) return false;
     std::unique_ptr<zinnia::Recognizer> recognizer(zinnia::Recognizer::create());
     if (!recognizer || !recognizer->open(parts.shapes.data(), parts.shapes.size())) return false;
+    ClassWeights classes;
+    if (!classes.open(parts.shapes)) return false;
     recognizer_ = std::move(recognizer);
+    classes_ = std::move(classes);
     strokeTable_.parse(parts.strokes);
+    strokeEntries_.clear();
+    if (!strokeTable_.empty()) {
+        strokeEntries_.reserve(classes_.size());
+        for (std::size_t c = 0; c < classes_.size(); ++c) {
+            strokeEntries_.push_back(strokeTable_.find(std::string(classes_.name(c))));
+        }
+    }
     return true;
 }
 
 void ZinniaModel::close() {
     recognizer_.reset();
+    classes_.clear();
     strokeTable_.clear();
+    strokeEntries_.clear();
 }
 
 bool ZinniaModel::classify(const std::vector<Stroke>& canvasStrokes, std::size_t nbest,

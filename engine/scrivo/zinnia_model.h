@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "class_weights.h"
 #include "geometry.h"
 #include "stroke_table.h"
 
@@ -36,6 +37,12 @@ public:
     bool isOpen() const { return recognizer_ != nullptr; }
     // Empty for a bare zinnia model.
     const StrokeTable& strokeTable() const { return strokeTable_; }
+    // The same model's classes, for scoring many stroke orders at once.
+    const ClassWeights& classes() const { return classes_; }
+    // The stroke table's entry for a class, or null.
+    const StrokeTable::Entry* strokeEntry(std::size_t classIndex) const {
+        return classIndex < strokeEntries_.size() ? strokeEntries_[classIndex] : nullptr;
+    }
 
     // Classifies ink already on the canvas of normaliseToCanvas(). False when
     // the classifier gives no answer (no strokes, or a classifier fault).
@@ -44,7 +51,10 @@ public:
 
 private:
     std::unique_ptr<zinnia::Recognizer> recognizer_;
+    ClassWeights classes_;
     StrokeTable strokeTable_;
+    // Per class, looked up once: weighing a character visits thousands.
+    std::vector<const StrokeTable::Entry*> strokeEntries_;
 };
 
 }  // namespace scrivo

@@ -72,7 +72,7 @@ int ImeGrpcSvrRstMgr::initalize() {
     if (ImeConfMgr::instance()->saveServerInfo(port, token, &error) != 0) {
         LINK_LOG_ERROR("ImeGrpcSvrRstMgr::initalize | cannot write the port file: %s", error.c_str());
         stopThreads();
-        return -4;
+        return kPortFileNotWritten;
     }
     port_ = port;
     LINK_LOG_INFO("ImeGrpcSvrRstMgr::initalize | serving on 127.0.0.1:%d with %d process threads", port, m_cpu_cnt);

@@ -27,7 +27,10 @@
 
 struct ServerOptions {
     int processThreads = 0;     // 0: one per online processor (2 when that reads 0)
-    int grpcThreads = 20;       // at most this many gRPC threads, so at most ~20 open streams
+    // At most this many gRPC threads. Each open stream holds one (two of
+    // them poll), so this bounds the open streams: far above the handful
+    // the companion programs hold, a pad reconnecting included.
+    int grpcThreads = 256;
     size_t inboundLimit = 4096; // requests waiting for the process threads
     StreamLimits stream;        // per-client answer queue
 };
@@ -42,6 +45,10 @@ public:
     ImeGrpcSvrRstMgr(const ImeGrpcSvrRstMgr&) = delete;
     ImeGrpcSvrRstMgr& operator=(const ImeGrpcSvrRstMgr&) = delete;
 
+    // 0 serving; kPortFileNotWritten when the server ran but its port could
+    // not be published (it is stopped again: no companion could find it);
+    // other negative values when it could not start at all.
+    static constexpr int kPortFileNotWritten = -4;
     int initalize() override;
     int destroy() override;
     void setServerFlag(const std::string& flag) override;

@@ -10,10 +10,13 @@
 // "queue" sends the way the pads do: through the link's queue, which waits
 // for the module (typing only within its lifetime), and prints whatever
 // comes back within N seconds (default 10), answers made by the link
-// itself included.
+// itself included. It succeeds only when the message reached the module and
+// no error answer to it came back within that time.
 //
 // Exit status: 0 done, 1 bad usage, 2 no module running, 3 module not
-// reachable or connection refused, 4 no answer in time, 5 sending failed.
+// reachable or connection refused, 4 no answer in time, 5 sending failed
+// (for "queue": the module or the link answered it with an error, such as
+// text that was not typed).
 #include <signal.h>
 
 #include <chrono>
@@ -177,20 +180,33 @@ int runListen(const Options& o) {
     return 0;
 }
 
-// Prints every message the link hands to its observers.
+// Prints every message the link hands to its observers, and notes an error
+// answer to the command sent.
 class Printer : public GrpcClient::GrpcClientNotify {
 public:
+    explicit Printer(const std::string& command) : command_(command) {}
     void onNotify(ImeParamsBody& body) override { print(body); }
-    void onResponse(ImeParamsBody& body) override { print(body); }
+    void onResponse(ImeParamsBody& body) override {
+        print(body);
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (body.command == command_ && body.errcode != 0) refused_ = true;
+    }
     void onConnect(std::string) override {}
     void onDisConnect(std::string) override {}
+
+    bool refused() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return refused_;
+    }
 
 private:
     void print(const ImeParamsBody& body) {
         std::lock_guard<std::mutex> lock(mutex_);
         std::cout << describeMessage(body) << std::flush;
     }
+    const std::string command_;
     std::mutex mutex_;
+    bool refused_ = false;
 };
 
 int runQueue(const Options& o) {
@@ -202,17 +218,37 @@ int runQueue(const Options& o) {
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
 
     ImeGrpcClientMgr* link = ImeGrpcClientMgr::instance();
-    Printer printer;
+    Printer printer(o.command);
     link->setNotify(&printer);
     link->NewGrpcClient(o.client);
     link->GlobalInitalizeGrpc();
     ImeParamsBody body(o.client, o.command, o.params, o.data, false, 0, std::string(), false);
-    link->AsyncSendData(body);
-    siginfo_t info;
-    const timespec wait{o.seconds > 0 ? o.seconds : 10, 0};
-    sigtimedwait(&stop, &info, &wait);
+    if (link->AsyncSendData(body) != 0) {
+        link->Stop();
+        std::cerr << "wenlora-link: the link did not take the message\n";
+        return LinkOneShot::kSendFailed;
+    }
+    // The link writes a queued message as soon as its connection is up.
+    bool reached = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(o.seconds > 0 ? o.seconds : 10);
+    for (;;) {
+        reached = reached || link->isConnected(o.client);
+        siginfo_t info;
+        const timespec step{0, 100 * 1000 * 1000};
+        if (sigtimedwait(&stop, &info, &step) > 0 || std::chrono::steady_clock::now() >= end) break;
+    }
     link->removeNotify(&printer);
     link->Stop();
+    if (!reached) {
+        const bool published = ImeConfMgr::instance()->loadServerInfo().port != 0;
+        std::cerr << "wenlora-link: not delivered, " << (published ? "the module cannot be reached" : "no module running")
+                  << "\n";
+        return published ? LinkOneShot::kRefused : LinkOneShot::kNoModule;
+    }
+    if (printer.refused()) {
+        std::cerr << "wenlora-link: " << o.command << " was answered with an error\n";
+        return LinkOneShot::kSendFailed;
+    }
     return 0;
 }
 

@@ -61,6 +61,19 @@ TEST(AtomicFile, FailureIsReportedAndLeavesNothingBehind) {
     EXPECT_EQ(entriesIn(dir.path()), 1);
 }
 
+TEST(AtomicFile, ReadingReportsWhatCannotBeRead) {
+    TempDir dir;
+    writeFile(dir.file("plain"), "xy");
+    std::string bytes = "old";
+    EXPECT_EQ(sp::read_file(dir.file("plain"), &bytes), 0);
+    EXPECT_EQ(bytes, "xy");
+    EXPECT_EQ(sp::read_file(dir.file("missing"), &bytes), -2);
+    // A folder where the file should be opens, and then fails to read.
+    ASSERT_TRUE(wenlora::testing::makeDirs(dir.file("folder.ini")));
+    EXPECT_EQ(sp::read_file(dir.file("folder.ini"), &bytes), -1);
+    EXPECT_EQ(bytes, "");
+}
+
 TEST(AtomicFile, SymbolicLinkReplacesItsTarget) {
     TempDir dir;
     writeFile(dir.file("real.ini"), "old");

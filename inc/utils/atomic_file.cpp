@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <iterator>
 
@@ -152,7 +153,14 @@ int write_file_atomic(const std::string& path, const std::string& data, const At
 int read_file(const std::string& path, std::string* out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return -2;
-    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // A read error (a folder in the file's place, an I/O error) reaches the
+    // iterator as an exception of the stream buffer.
+    try {
+        out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        out->clear();
+        return -1;
+    }
     return in.bad() ? -1 : 0;
 }
 

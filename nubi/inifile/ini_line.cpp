@@ -119,7 +119,7 @@ IniLine readKey(const std::string& line, const std::string& delimiter) {
     const size_t eq = keyEscapes.find(line, "=");
     if (at != std::string::npos && eq != std::string::npos && at > eq) {
         // A value the Qt programs quoted may hold the delimiter.
-        const size_t valueStart = line.find_first_not_of(" \t", eq + 1);
+        const size_t valueStart = line.find_first_not_of(kBlanks, eq + 1);
         if (valueStart != std::string::npos && line[valueStart] == '"') {
             const size_t after = pastClosingQuote(line, valueStart);
             if (after != std::string::npos) at = valueEscapes.find(line, delimiter, after);
@@ -199,8 +199,16 @@ std::string unsavableReason(const std::string& text) {
     return std::string();
 }
 
-std::string unsavableCommentReason(const std::string& text) {
-    return text.find_first_of("\r\n") != std::string::npos ? "holds a line break" : std::string();
+std::string unsavableLineReason(const std::string& key, const std::string& value, const std::string& rightComment,
+                                const std::string& delimiter) {
+    const IniLine back = readLine(keyLine(key, value, rightComment, delimiter), delimiter, false);
+    if (back.kind == IniLine::Key && back.name == key && back.value == value && back.rightComment == rightComment)
+        return std::string();
+    // A value that opens a double quote reads up to the quote that closes it,
+    // and a right comment's quote would be that one.
+    return "would read back differently: a value opening a double quote takes in the right comment's quote";
 }
+
+std::string unsavableCommentReason(const std::string& text) { return unsavableReason(text); }
 
 }  // namespace inifile

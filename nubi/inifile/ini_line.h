@@ -49,8 +49,13 @@ std::string keyLine(const std::string& key, const std::string& value,
 // the same (a line break, or blanks the reader trims at either end); empty
 // when it can.
 std::string unsavableReason(const std::string& text);
-// The same for a right comment: only a line break is in the way.
+// The same for a right comment, which the reader trims as well.
 std::string unsavableCommentReason(const std::string& text);
+// Why the key line of these three texts would not read back as them, each
+// savable on its own (a value opening a double quote that a quote in the
+// right comment would close); empty when it reads back.
+std::string unsavableLineReason(const std::string& key, const std::string& value, const std::string& rightComment,
+                                const std::string& delimiter);
 
 void trimBlanks(std::string& text);
 

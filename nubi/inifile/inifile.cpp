@@ -305,6 +305,12 @@ int IniFile::setValue(const std::string& section, const std::string& key,
     }
     for (IniItem& item : s->items) {
         if (item.key == key) {
+            const std::string why = unsavableLineReason(key, value, item.rightComment, commentDelimiter);
+            if (!why.empty()) {
+                errMsg = "cannot save the value \"" + value + "\" beside the right comment \"" +
+                         item.rightComment + "\": the line " + why;
+                return ERR_UNSAVABLE_TEXT;
+            }
             item.value = value;
             item.comment = fullComment;
             return RET_OK;
@@ -356,8 +362,19 @@ int IniFile::SetRightComment(const std::string& section, const std::string& key,
         return ERR_UNSAVABLE_TEXT;
     }
     const int err = commentFields(section, key, "Not find the section ", &c, &rc);
-    if (err == RET_OK) *rc = rightComment;
-    return err;
+    if (err != RET_OK) return err;
+    if (!key.empty()) {
+        std::string value;
+        getValue(section, key, &value, nullptr);
+        const std::string lineWhy = unsavableLineReason(key, value, rightComment, commentDelimiter);
+        if (!lineWhy.empty()) {
+            errMsg = "cannot save the right comment \"" + rightComment + "\" beside the value \"" + value +
+                     "\": the line " + lineWhy;
+            return ERR_UNSAVABLE_TEXT;
+        }
+    }
+    *rc = rightComment;
+    return RET_OK;
 }
 
 void IniFile::SetCommentDelimiter(const std::string& delimiter) { commentDelimiter = delimiter; }

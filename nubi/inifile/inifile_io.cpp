@@ -122,6 +122,9 @@ void IniFile::SaveToStream(std::ostream& out) const {
     std::string text;
     for (const IniSection* section : sections_vt) {
         text += commentLines(section->comment, commentDelimiter);
+        // Comment text set through the API may lack its last line break;
+        // the header or key after it must still start a line of its own.
+        if (!text.empty() && text.back() != '\n' && !section->comment.empty()) text += delim;
         if (!section->name.empty()) {  // the unnamed section has no header
             text += headerLine(section->name, section->rightComment, commentDelimiter);
             text += delim;

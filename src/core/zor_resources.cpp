@@ -9,6 +9,7 @@
 
 #include "atomic_file.h"
 #include "custom_phrases.h"
+#include "failure_notice.h"
 #include "vexlelog.h"
 #include "zor_engine.h"
 #include "zor_engine_internal.h"
@@ -44,6 +45,7 @@ void setAside(const std::string& path) {
     if (std::rename(path.c_str(), aside.c_str()) == 0) {
         VEXLELOG_WARN("Load resource path: %s was refused by the engine; kept as %s, starting an empty one",
                       path.c_str(), aside.c_str());
+        failure_notice::setAside(failure_notice::kLearnedWords, path, aside);
     } else {
         VEXLELOG_ERROR("Load resource path: %s was refused by the engine and cannot be set aside (%s)",
                        path.c_str(), std::strerror(errno));
@@ -349,6 +351,7 @@ int Engine::writeUserdict() {
     int err = sp::write_file_atomic(entry.path, buffer, &error);
     if (err != 0) {
         VEXLELOG_ERROR("Engine::writeUserdict | %s: %s", entry.path.c_str(), error.c_str());
+        failure_notice::notSaved(failure_notice::kLearnedWords, entry.path, error);
         bool notOpened = err == ENOENT || err == EACCES || err == EPERM || err == EROFS || err == ENOTDIR;
         return notOpened ? -4 : -3;
     }

@@ -116,32 +116,51 @@ void reportUsage(const std::string& text) {
 // carried out after it is released.
 struct KeyOutcome {
     int result = ZorSession::ZOR_TO_PROCESS;
-    std::string committed;   // chosen words: learned, counted
-    std::string rawLetters;  // Return or a lone Shift: the typed letters as they stand
+    bool endedComposition = false;  // the key ended a composition before it was handled
+    std::string committed;          // chosen words: learned, counted
+    std::string rawLetters;         // Return: the typed letters as they stand
 };
 
-KeyOutcome runSession(FcitxKeySym sym, unsigned state) {
+KeyOutcome runSession(FcitxKeySym sym) {
     NorvishCfg* cfg = NorvishCfg::instance();
     KeyOutcome out;
     mutex_guard<thread_mutex> guard(sess.SessionLock());
     out.result = sess.ProcessKey(&e, sym);
+    if (out.result == ZorSession::ZOR_END_AND_PROCESS) {
+        out.endedComposition = true;
+        sess.EndComposition(&e, out.committed);
+        out.result = sess.ProcessKey(&e, sym);  // meets no composition now
+        return out;
+    }
     if (out.result == ZorSession::ZOR_COMMIT_RESULT) {
         if (sess.GetCommit(&e, sym, out.committed) && !out.committed.empty()) return out;
         out.committed.clear();
         out.result = ZorSession::ZOR_DISPLAY_CANDWORDS;
     }
     if (out.result != ZorSession::ZOR_DISPLAY_CANDWORDS) return out;
-    if (key_rules::isShift(sym) && state == 0) {
-        if (cfg->exchange_handle()) {
-            out.rawLetters = sess.DisplayWords();
-            sess.Reset(&e, false);
-        }
-    } else if (sym == FcitxKey_Return) {
+    if (sym == FcitxKey_Return) {
         const bool enterClears = cfg->usesFiveStroke() && cfg->fiveStrokeEnter() == FiveStrokeEnter::ClearCode;
         if (!enterClears) out.rawLetters = sess.DisplayWords();
         sess.Reset(&e, false);
     }
     return out;
+}
+
+// A lone Shift tap during a composition, with the setting on: the letters go
+// as they stand and the composition ends.
+void commitLettersAsTyped(FcitxRime* record) {
+    if (!engineReady()) return;
+    std::string letters;
+    {
+        mutex_guard<thread_mutex> guard(sess.SessionLock());
+        letters = sess.DisplayWords();
+        if (letters.empty()) return;
+        sess.Reset(&e, false);
+    }
+    commitToFocused(record, letters.c_str());
+    companionLink().setGlobalIme(record, "FcitxRimeDoReleaseInput");
+    FcitxInstanceCleanInputWindow(record->owner);
+    FcitxUIUpdateInputWindow(record->owner);
 }
 
 }  // namespace
@@ -228,20 +247,25 @@ INPUT_RETURN_VALUE FcitxRimeDoInputReal(void* arg, FcitxKeySym sym, unsigned int
     reportedEngineUnusable = false;
     holdingExpired = false;
     if (!heldKeys.empty()) replayHeldKeys(record);
-    const KeyOutcome out = runSession(sym, state);
-    if (out.result == ZorSession::ZOR_TO_PROCESS) return FcitxRimeDoInputSymbol(record, sym);
+    const KeyOutcome out = runSession(sym);
     if (!out.committed.empty()) {
         commitToFocused(record, out.committed.c_str());
         VEXLELOG_DEBUG("FcitxRimeDoInputReal | committed %d characters", key_rules::countCharacters(out.committed));
         reportUsage(out.committed);
         companionLink().setGlobalIme(record, "FcitxRimeDoInputReal");
-        return IRV_DISPLAY_CANDWORDS;
-    }
-    if (!out.rawLetters.empty()) {
+    } else if (!out.rawLetters.empty()) {
         commitToFocused(record, out.rawLetters.c_str());
         companionLink().setGlobalIme(record, "FcitxRimeDoInputReal");
     }
-    return IRV_DISPLAY_CANDWORDS;
+    if (out.result != ZorSession::ZOR_TO_PROCESS) return IRV_DISPLAY_CANDWORDS;
+    if (out.endedComposition) {
+        // The key goes on as if nothing had been composed (fcitx's
+        // punctuation, the application): the window it ended goes now, so
+        // fcitx does not take the key for its candidates.
+        FcitxInstanceCleanInputWindow(record->owner);
+        FcitxUIUpdateInputWindow(record->owner);
+    }
+    return FcitxRimeDoInputSymbol(record, sym);
 }
 
 INPUT_RETURN_VALUE FcitxRimeDoInputSymbol(FcitxRime* record, FcitxKeySym sym) {
@@ -255,17 +279,19 @@ INPUT_RETURN_VALUE FcitxRimeDoInputSymbol(FcitxRime* record, FcitxKeySym sym) {
 
 INPUT_RETURN_VALUE FcitxRimeDoReleaseInput(void* arg, FcitxKeySym sym, unsigned int state) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
-    bool enabled = false;
+    bool switchesLanguage = false;  // the host leaves the lone Shift to us
     if (key_rules::isShift(sym)) {
         FcitxGlobalConfig* config = FcitxInstanceGetGlobalConfig(record->owner);
-        enabled = config && hostSwitchKey(*config) == kHostSwitchKeyDisabled;
+        switchesLanguage = config && hostSwitchKey(*config) == kHostSwitchKeyDisabled;
     }
     bool tap = false;
     {
         mutex_guard<thread_mutex> guard(keyStatusMutex);
-        tap = shiftTap.release(sym, state, enabled);
+        tap = shiftTap.release(sym, state);
     }
-    if (tap) {
+    // Only the release tells a lone Shift from Shift held for another key.
+    if (tap && NorvishCfg::instance()->exchange_handle()) commitLettersAsTyped(record);
+    if (tap && switchesLanguage) {
         FcitxRimeToggleEnzh(record);
         companionLink().wakeCommitQueue();
     }

@@ -50,8 +50,8 @@ void ShiftTapDetector::press(uint32_t sym) {
     }
 }
 
-bool ShiftTapDetector::release(uint32_t sym, unsigned state, bool enabled) {
-    if (!isShift(sym) || !enabled) return false;
+bool ShiftTapDetector::release(uint32_t sym, unsigned state) {
+    if (!isShift(sym)) return false;
     const bool tap = shiftKeyDown_ && state == FcitxKeyState_Shift && !shiftKeyDownPressOtherKey_;
     reset();
     return tap;

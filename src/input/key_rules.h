@@ -42,9 +42,8 @@ public:
     // True when this release ends a lone Shift tap: Shift went down, no other
     // key (Pause excepted, it is our own wake-up) came in between and only
     // Shift is held at the release (`state` exactly Shift). Only Shift
-    // releases are judged, and only while `enabled` (the host's own
-    // Shift trigger is switched off); any other Shift release just forgets.
-    bool release(uint32_t sym, unsigned state, bool enabled);
+    // releases are judged; any Shift release ends the watch.
+    bool release(uint32_t sym, unsigned state);
     void reset();
 
 private:

@@ -2,7 +2,10 @@
 // its commit queue, given the module's host calls and usage reporter.
 #include "companion_link.h"
 
+#include "ImeGrpcSvrRstMgr.h"
+#include "failure_notice.h"
 #include "grpcWapper.h"
+#include "imeconfmgr.h"
 #include "module_companion_host.h"
 #include "module_state.h"
 #include "nubiUsageReporter.h"
@@ -17,7 +20,12 @@ public:
         handler->setHost(&host_);
         handler->setUsageReporter(&reporter_);
     }
-    int start() override { return GrpcWapper::instance()->StartServer(); }
+    int start() override {
+        const int rc = GrpcWapper::instance()->StartServer();
+        if (rc == ImeGrpcSvrRstMgr::kPortFileNotWritten)
+            failure_notice::notSaved(failure_notice::kPortFile, ImeConfMgr::instance()->getImeCfgPath(), std::string());
+        return rc;
+    }
     void stop() override {
         GrpcWapper* handler = GrpcWapper::instance();
         handler->setHost(nullptr);

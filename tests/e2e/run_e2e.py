@@ -46,6 +46,8 @@ def parse_args(argv):
     p.add_argument("--fcitx-wrapper", default="", metavar="COMMAND",
                    help="run fcitx under this command, e.g. 'valgrind -q --error-exitcode=99'")
     p.add_argument("--fcitx-config", metavar="DIR", help="folder copied over the private ~/.config/fcitx")
+    p.add_argument("--notifications", action="store_true",
+                   help="run a desktop notification service that records what it shows (for the match 'notified')")
     p.add_argument("--frontend", choices=("gtk", "xim"), default="gtk",
                    help="how the text box reaches fcitx: its GTK IM module (default) or XIM")
     p.add_argument("--key-delay", type=int, default=40, metavar="MS", help="between two keys (default 40)")

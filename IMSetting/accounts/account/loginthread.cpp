@@ -97,10 +97,17 @@ void LoginThread::undoLogin(const QString& why) {
 }
 
 void LoginThread::logout() {
+    // The user's own files come back first: while they cannot, the account's
+    // copies are what is in place, so it stays signed in, and the next logout
+    // goes on from where this one stopped.
+    QString error;
+    if (!user_file_swap::restoreUserFiles(&error)) {
+        qWarning().noquote() << "user logout | files not restored, still signed in:" << error;
+        emit invoke_logout(kLocalFilesFailed, error);
+        return;
+    }
     std::string errmsg;
     const int rc = NubiApi::accountLogout(errmsg);
     qDebug().noquote() << line("user logout, rc=", rc, errmsg);
-    QString error;
-    if (!user_file_swap::restoreUserFiles(&error)) qWarning().noquote() << "user logout | files not restored:" << error;
-    emit invoke_logout(0);
+    emit invoke_logout(0, QString());
 }

@@ -29,8 +29,9 @@ public:
 signals:
     // Login result: 0 or the service's code, and the service's error text.
     void invoke_login(int val, QString err);
-    // Logout finished; always 0.
-    void invoke_logout(int val);
+    // Logout finished: 0, or kLocalFilesFailed with what could not be put
+    // back (the account then stays signed in).
+    void invoke_logout(int val, QString err);
 
 protected:
     void run() override;

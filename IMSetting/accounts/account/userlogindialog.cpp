@@ -48,7 +48,10 @@ UserLoginDialog::UserLoginDialog(QWidget* parent)
     loginThread.setParent(this);
     loginThread.setObjectName("loginThread");
     connect(&loginThread, &LoginThread::invoke_login, this, &UserLoginDialog::on_login);
-    connect(&loginThread, &LoginThread::invoke_logout, this, &UserLoginDialog::logoutNotify);
+    connect(&loginThread, &LoginThread::invoke_logout, this, [this](int code, QString error) {
+        if (code != 0) emit logoutFailed(error);
+        emit logoutNotify(code);
+    });
     connect(&loginThread, &QThread::finished, this, &UserLoginDialog::worker_finished);
 
     dialog_frame::showSpinner(movie, ui->label_7);

@@ -42,9 +42,9 @@ public:
 
     // Empty fields, no error texts, no busy overlay, timer stopped.
     void clear();
-    // Starts the logout (online logout, the account's files deleted, the
-    // user's ".bak" files restored) and returns at once; logoutNotify(0)
-    // follows on the GUI thread. Requested while a login still runs, it
+    // Starts the logout (the account's files deleted, the user's ".bak"
+    // files restored, then the online logout) and returns at once;
+    // logoutNotify follows on the GUI thread. Requested while a login still runs, it
     // starts right after that login has ended.
     void logout();
     // Deletes the signed-in account on the service, blocking the calling
@@ -53,7 +53,11 @@ public:
 
 signals:
     void loginSuccess(QString nickname);
+    // A logout ended: 0 signed out; LoginThread::kLocalFilesFailed when the
+    // user's files could not be put back (logoutFailed came first, saying
+    // which), and the account stays signed in.
     void logoutNotify(int code);
+    void logoutFailed(QString error);
 
 private slots:
     void on_pushButton_clicked();

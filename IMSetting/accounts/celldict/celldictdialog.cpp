@@ -12,6 +12,7 @@
 #include "support/worker_lifetime.h"
 #include "support/dialog_frame.h"
 #include "ui_celldictdialog.h"
+#include "write_failure_notice.h"
 
 const char* const CellDictDialog::kClientName = "wenloraSpecificThesaurus";
 
@@ -160,10 +161,19 @@ void CellDictDialog::download_finished(UserDict* dict, int rc, int index) {
     } else if (rc == CellDownload::Installed) {
         QMap<QString, QVariant> entry;
         entry.insert(dict->key, QVariant(dict->number + ',' + dict->value));
-        config.setCellDicts(entry, false);
-        notifyServer(dict->key, "addRes", false);
-        installed.append(*dict);
-        emit dictionaryInstalled(dict->key);
+        if (config.setCellDicts(entry, false) == 0) {
+            notifyServer(dict->key, "addRes", false);
+            installed.append(*dict);
+            emit dictionaryInstalled(dict->key);
+        } else {
+            // The list is the record of what is installed: a dictionary it
+            // cannot hold is not left in the folder, where nothing could
+            // remove it again.
+            QFile::remove(celldict::filePath(dict->key));
+            if (index == categoryIndex && rowShows(row, dict->key))
+                ui->tableWidget->updateRowContent(row, statusText(CellDownload::InstallFailed));
+            write_failure_notice::show(isVisible() ? this : parentWidget(), config.settings()->fileName());
+        }
     }
     ui->tableWidget->viewport()->update();
     if (isFinalStatus(rc)) {

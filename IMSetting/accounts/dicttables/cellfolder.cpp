@@ -72,18 +72,10 @@ void CellFolder::save() {
 }
 
 void CellFolder::deleteUserDict(QString serial) {
-    QString id;
     for (int i = 0; i < rows.size(); ++i) {
-        if (rows[i].serial == serial) {
-            id = rows[i].key;
-            rows.remove(i);
-            break;
-        }
+        if (rows[i].serial != serial) continue;
+        // The row stays when the file still lists it: the rows are the list.
+        if (config.removeCellDict(rows[i].key) == 0) rows.remove(i);
+        return;
     }
-    if (id.isEmpty()) return;
-    QSettings* settings = config.settings();
-    settings->sync();
-    settings->remove(QString(kGroup) + "/" + id);
-    settings->sync();
-    qDebug().noquote() << "celldict_set key=" + id + " removed";
 }

@@ -29,7 +29,8 @@ public:
     // read, and a rewrite from the rows would drop them.
     void save() override;
     // Forgets the row's dictionary: removes its key from the group as the
-    // file holds it now, and nothing else.
+    // file holds it now, and nothing else. When the file cannot be written
+    // the row stays, as the file still lists it.
     void deleteUserDict(QString serial) override;
 
     // ~/.config/wenlora/celldcits

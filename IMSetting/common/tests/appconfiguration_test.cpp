@@ -210,7 +210,7 @@ TEST(AppConfiguration, MissingDefaultsAreWrittenInOneSave) {
     ASSERT_TRUE(wenlora::testing::makeUnwritable(settingsPath(home)));
     QtMessageCapture log;
     AppConfiguration config;
-    EXPECT_EQ(log.startingWith("AppConfiguration::writeConfigurationByNodes | cannot write").size(), 1);
+    EXPECT_EQ(log.startingWith("AppConfiguration | cannot write").size(), 1);
     EXPECT_EQ(log.startingWith("not found key=").size(), 42);
     EXPECT_EQ(config.keyCache().size(), 42);
     EXPECT_EQ(config.keyCache()["shortcut/speech_shortcut_value"].toString(), "Ctrl+Shift+Z");

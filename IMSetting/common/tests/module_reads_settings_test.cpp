@@ -74,6 +74,38 @@ TEST(SharedSettingsFile, ModuleReadsWhatTheQtProgramsWrote) {
     EXPECT_EQ(after.keyCache()["celldict_set/12345"].toString(), QString::fromUtf8("6200,成语"));
 }
 
+// A hand-edited file with a group twice and a key twice in it: the module
+// reads what QSettings reads, and after a module toggle both read the new
+// value.
+TEST(SharedSettingsFile, RepeatedGroupsAndKeysReadTheSameOnBothSides) {
+    wenlora::testing::TempHome home;
+    const std::string path = NorvishCfg::settingsPath();
+    ASSERT_TRUE(wenlora::testing::writeFile(path,
+                                            "[common]\ninput_mode=2\nenzh=1\n"
+                                            "[phonetic]\nphonetic_habit=1\n"
+                                            "[common]\ninput_mode=1\npreliminary_word_num=7\n"
+                                            "[phonetic]\nphonetic_habit=2\nphonetic_habit=1\n"));
+    auto qtReads = [&](const char* key) {
+        QSettings qt(QString::fromStdString(path), QSettings::IniFormat);
+        return qt.value(key).toString().toStdString();
+    };
+    NorvishCfg module;
+    ASSERT_EQ(module.loadCfg(path), 0);
+    EXPECT_EQ(std::to_string(module.input_mode()), qtReads("common/input_mode"));
+    EXPECT_EQ(std::to_string(module.preliminary_word_num()), qtReads("common/preliminary_word_num"));
+    EXPECT_EQ(std::to_string(module.phonetic_habit()), qtReads("phonetic/phonetic_habit"));
+
+    ASSERT_EQ(module.input_mode(2), 0);
+    ASSERT_EQ(module.phonetic_habit(2), 0);
+    ASSERT_TRUE(wenlora::testing::touchLater(path));
+    EXPECT_EQ(qtReads("common/input_mode"), "2");
+    EXPECT_EQ(qtReads("phonetic/phonetic_habit"), "2");
+    EXPECT_EQ(qtReads("common/preliminary_word_num"), "7");
+    ASSERT_EQ(module.reloadCfg(), 0);
+    EXPECT_EQ(module.input_mode(), 2);
+    EXPECT_EQ(module.phonetic_habit(), 2);
+}
+
 // XDG_CONFIG_HOME away from HOME: what the settings program writes must
 // still be what the module loads, and the module's own rewrite must land in
 // the same file.

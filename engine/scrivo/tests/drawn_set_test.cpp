@@ -5,6 +5,7 @@
 
 #include "drawn_ink.h"
 #include "inkra_fixture.h"
+#include "raw_zinnia.h"
 
 namespace scrivo {
 namespace test {
@@ -18,13 +19,20 @@ struct Rates {
     double shown = 0;
 };
 
+const RawZinnia& rawZinnia() {
+    static const RawZinnia raw;
+    return raw;
+}
+
 // How often the character drawn comes first and among the nine, over one
-// list; misses are printed.
-Rates rateCharacters(const std::string& listName) {
+// list; misses are printed. zinnia by itself is read beside: a drawing it
+// puts first must be among the recogniser's ten.
+Rates rateCharacters(const std::string& listName, std::size_t atLeast = 120) {
     const std::vector<DrawnSample> samples = readDrawnList(listName);
-    EXPECT_GE(samples.size(), 120u) << listName;
+    EXPECT_GE(samples.size(), atLeast) << listName;
     if (samples.empty()) return {};
-    std::size_t first = 0, shown = 0;
+    EXPECT_TRUE(rawZinnia().isOpen());
+    std::size_t first = 0, shown = 0, rawFirst = 0;
     for (const DrawnSample& s : samples) {
         EXPECT_FALSE(s.strokes.empty()) << s.file;
         const std::vector<std::string> candidates = recognise(Inkra_MANNER_SINGLE_CHAR, s.strokes);
@@ -37,10 +45,17 @@ Rates rateCharacters(const std::string& listName) {
             std::printf("%s %s: %s\n", s.expected.c_str(), s.file.c_str(), list.c_str());
         }
         if (at != candidates.end() && std::size_t(at - candidates.begin()) < kShown) ++shown;
+        const std::vector<std::string> raw = rawZinnia().classify(s.strokes);
+        if (!raw.empty() && raw.front() == s.expected) {
+            ++rawFirst;
+            EXPECT_NE(at, candidates.end()) << s.file << ": zinnia by itself puts " << s.expected << " first";
+        }
     }
     const Rates rates{double(first) / samples.size(), double(shown) / samples.size()};
-    std::printf("%s: %zu drawings, first %zu (%.1f %%), among the nine %zu (%.1f %%)\n", listName.c_str(),
-                samples.size(), first, 100 * rates.first, shown, 100 * rates.shown);
+    std::printf("%s: %zu drawings, first %zu (%.1f %%), among the nine %zu (%.1f %%); zinnia by itself first %zu "
+                "(%.1f %%)\n",
+                listName.c_str(), samples.size(), first, 100 * rates.first, shown, 100 * rates.shown, rawFirst,
+                100.0 * rawFirst / samples.size());
     return rates;
 }
 
@@ -58,21 +73,47 @@ TEST_F(InkraTest, HeldOutDrawnCharactersComeFirst) {
     EXPECT_GE(rates.shown, 0.97);
 }
 
+// Characters with a component written first or last (辶 廴 匚 走 几, the
+// closing stroke of 口 frames) and 一/丿 first (右 有 布), each drawn in the
+// order taught and in the common alternative.
+TEST_F(InkraTest, CharactersInEitherStrokeOrderComeFirst) {
+    const Rates rates = rateCharacters("orders.list", 160);
+    EXPECT_GE(rates.first, 0.90);
+    EXPECT_GE(rates.shown, 0.97);
+}
+
+TEST_F(InkraTest, HeldOutCharactersInEitherStrokeOrderComeFirst) {
+    const Rates rates = rateCharacters("orders-held-out.list", 160);
+    EXPECT_GE(rates.first, 0.90);
+    EXPECT_GE(rates.shown, 0.97);
+}
+
+// Every drawing in the list of each of the characters comes first; there are
+// `drawings` of each.
+void expectEveryDrawingFirst(const std::string& listName, const std::vector<std::string>& characters,
+                             std::size_t drawings) {
+    std::size_t checked = 0;
+    for (const DrawnSample& s : readDrawnList(listName)) {
+        if (std::find(characters.begin(), characters.end(), s.expected) == characters.end()) continue;
+        const std::vector<std::string> candidates = recognise(Inkra_MANNER_SINGLE_CHAR, s.strokes);
+        ASSERT_FALSE(candidates.empty()) << s.file;
+        EXPECT_EQ(candidates.front(), s.expected) << s.file;
+        ++checked;
+    }
+    EXPECT_EQ(checked, drawings * characters.size());
+}
+
 TEST_F(InkraTest, PlainlyDrawnCharactersOnceMissedComeFirst) {
     // 八 is told from 入 only by its strokes not meeting, which the model
     // hardly sees; the printed glyphs show it.
-    const char* const cases[] = {"女", "好", "田", "山", "人", "大", "八"};
-    std::size_t checked = 0;
-    for (const DrawnSample& s : readDrawnList("characters.list")) {
-        for (const char* c : cases) {
-            if (s.expected != c) continue;
-            const std::vector<std::string> candidates = recognise(Inkra_MANNER_SINGLE_CHAR, s.strokes);
-            ASSERT_FALSE(candidates.empty()) << s.file;
-            EXPECT_EQ(candidates.front(), s.expected) << s.file;
-            ++checked;
-        }
-    }
-    EXPECT_EQ(checked, 2 * std::size(cases));
+    expectEveryDrawingFirst("characters.list", {"女", "好", "田", "山", "人", "大", "八"}, 2);
+}
+
+// The characters once lost whatever the order (这 offered as 吝 应 疖, 右 with
+// 丿 first as 占): in the order taught and in the alternative, small and
+// large, each comes first.
+TEST_F(InkraTest, ComponentsWrittenFirstOrLastLeaveTheCharacterFirst) {
+    expectEveryDrawingFirst("orders.list", {"这", "还", "过", "进", "边", "近", "建", "区", "起", "风", "国", "右"}, 4);
 }
 
 // The line page's requests while a line is written, one after each stroke:

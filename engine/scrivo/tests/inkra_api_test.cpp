@@ -64,6 +64,27 @@ TEST_F(InkraTest, LineMannerChoosesTheCharactersByRecognition) {
     EXPECT_EQ(candidates.front(), "川一口");
 }
 
+TEST_F(InkraTest, ALineAskedForAfterEveryStrokeReadsAsIfAskedOnce) {
+    // The pad asks for a short line anew after every stroke, and the runs
+    // read for one request serve the next; a stroke written again elsewhere
+    // is other ink. Each answer must be what a freshly loaded recogniser gives.
+    const auto line = concat(concat(strokesOf(kYi, {0, 0, 2}), strokesOf(kShi, {230, 10, 2})),
+                             strokesOf(kWang, {470, 0, 2}));
+    std::vector<std::vector<Stroke>> requests;
+    for (std::size_t k = 1; k <= line.size(); ++k) requests.emplace_back(line.begin(), line.begin() + k);
+    std::vector<Stroke> moved = line;
+    for (Point& p : moved[1]) p.x += 40;  // 十's 一 written further right
+    requests.push_back(moved);
+    std::vector<std::vector<std::string>> answers;
+    for (const auto& ink : requests) answers.push_back(recognise(Inkra_MANNER_LINE, ink));
+    for (std::size_t r = 0; r < requests.size(); ++r) {
+        ASSERT_EQ(Inkra_Init(model().data(), model().size()), Inkra_OK);
+        ASSERT_EQ(Inkra_SetParam(Inkra_PARAM_MAXCANDNUM, 10), Inkra_OK);
+        EXPECT_EQ(recognise(Inkra_MANNER_LINE, requests[r]), answers[r]) << "request " << r;
+    }
+    EXPECT_EQ(answers[line.size() - 1].front(), "一十王");
+}
+
 TEST_F(InkraTest, IncrementalRecognitionKeepsTheStrokesOfTheOpenRecognition) {
     ASSERT_EQ(Inkra_SetParam(Inkra_PARAM_RECOGMANNER, Inkra_MANNER_LINE), Inkra_OK);
     ASSERT_EQ(Inkra_InitRealTimeRecog(), Inkra_OK);

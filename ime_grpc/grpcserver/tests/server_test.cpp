@@ -112,6 +112,19 @@ TEST_F(Server, AnswersHeartbeatsAndKeepsLoginsFromTheObserver) {
     EXPECT_FALSE(bodies[0].flag);
 }
 
+// Every open stream holds a gRPC thread; a pad opening its stream while the
+// other companions (and a few reconnecting ones) hold theirs is served.
+TEST_F(Server, ManyOpenStreamsAreAllServed) {
+    std::vector<std::unique_ptr<RawStream>> streams;
+    for (int i = 0; i < 40; ++i) streams.push_back(loggedIn("client" + std::to_string(i)));
+    for (size_t i = 0; i < streams.size(); ++i) {
+        ASSERT_TRUE(streams[i]->send("client" + std::to_string(i), "heartbeat"));
+        Wenlora::WenloraParam answer;
+        ASSERT_TRUE(streams[i]->next(&answer)) << "stream " << i << ": " << streams[i]->waitEnd(std::chrono::milliseconds(0)).error_message();
+        EXPECT_EQ(answer.command(), "heartbeat");
+    }
+}
+
 TEST_F(Server, HeartbeatWithoutLoginIsNotAnswered) {
     auto s = stream();
     ASSERT_TRUE(s->send("nobody", "heartbeat"));

@@ -14,6 +14,7 @@
 
 #include "Eventually.h"
 #include "ImeGrpcSvrRstMgr.h"
+#include "imeconfmgr.h"
 #include "RecordingNotify.h"
 #include "temp_home.h"
 
@@ -134,6 +135,42 @@ TEST_F(Tools, LinkReportsAMissingModule) {
     EXPECT_EQ(ping.wait(), 2);
     Child usage({WENLORA_LINK_TOOL, "send", "--client"});
     EXPECT_EQ(usage.wait(), 1);
+}
+
+// "queue" succeeds only when the module got the message and did not answer
+// it with an error.
+TEST_F(Tools, LinkQueueSaysWhetherTheMessageWasDelivered) {
+    const std::vector<std::string> commit = {WENLORA_LINK_TOOL, "queue", "--client", "wenloraSpecificSymbol",
+                                             "--command", "commit", "--param", "str=好", "--seconds", "3"};
+    {
+        Child queue(commit);
+        EXPECT_EQ(queue.wait(), 0);
+        ASSERT_TRUE(handler.waitFor(1));
+        EXPECT_EQ(*handler.bodies()[0].param("str"), "好");
+    }
+    handler.setOnEach([this](ImeParamsBody& request) {
+        ImeParamsBody answer(request.clientname, request.command, request.params, "", true, -2,
+                             "Not typed: the focus moved", false);
+        server.AsyncSendData(answer);
+    });
+    {
+        Child queue(commit);
+        EXPECT_EQ(queue.wait(), 5) << "the module refused to type it";
+        EXPECT_NE(queue.rest().find("errcode=-2"), std::string::npos);
+    }
+    handler.setOnEach(nullptr);
+
+    // A port where nothing listens any more, then no port at all.
+    const ImeServerInfo published = ImeConfMgr::instance()->loadServerInfo();
+    server.destroy();
+    ASSERT_EQ(ImeConfMgr::instance()->saveServerInfo(published.port, published.token), 0);
+    const std::vector<std::string> notice = {WENLORA_LINK_TOOL, "queue", "--client", "wenloraSpecificThesaurus",
+                                             "--command", "delRes", "--seconds", "1"};
+    Child dead(notice);
+    EXPECT_EQ(dead.wait(), 3);
+    ImeConfMgr::instance()->removeServerInfo(published.port);
+    Child none(notice);
+    EXPECT_EQ(none.wait(), 2);
 }
 
 TEST_F(Tools, PanelLogsInShowsNoticesAndTogglesPunctuation) {

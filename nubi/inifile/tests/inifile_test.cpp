@@ -56,6 +56,8 @@ TEST(IniFile, LineTable) {
         {"k=\"a\\\"#b\" # c", "\"a\\\"#b\"", "c", "k=\"a\\\"#b\" #c"},
         {"k = \"x\" #\"y#z\"", "\"x\"", "\"y#z\"", "k=\"x\" #\"y#z\""},
         {"k=\"open#", "\"open", "", "k=\"open"},
+        // Any blank the reader trims may stand before a quoted value.
+        {"k=\v\"a#b\"", "\"a#b\"", "", "k=\"a#b\""},
         {"=v", "v", "", "=v"},
     };
     for (const auto& c : cases) {
@@ -90,6 +92,19 @@ TEST(IniFile, EditorQuirksAreReadAndNotWrittenBack) {
         ini.GetStringValue("s", "k", &v);
         EXPECT_EQ(v, "v") << c.text;
         EXPECT_EQ(saved(ini), c.saved);
+    }
+}
+
+// The file's own mark goes; a key's mark behind it is the key's.
+TEST(IniFile, AKeyStartingWithAByteOrderMarkOnTheFirstLineKeepsIt) {
+    const std::string mark = "\xEF\xBB\xBF";
+    for (const std::string& text : {mark + mark + "k=v #c\n", mark + mark + "k=v\n[s]\nk=w\n"}) {
+        IniFile ini;
+        ASSERT_EQ(parse(ini, text), 0);
+        std::string v;
+        EXPECT_EQ(ini.GetStringValue("", mark + "k", &v), 0);
+        EXPECT_EQ(v, "v");
+        EXPECT_EQ(saved(ini), text);
     }
 }
 
@@ -225,6 +240,7 @@ TEST(IniFile, AwkwardNamesAndValuesLoadBackTheSame) {
         {"x\\", "k", "v", ""},
         {"[", "k", "v", ""},
         {"", "\xEF\xBB\xBFk", "v", ""},
+        {"", "\xEF\xBB\xBF[k", "v", "c"},
         {"节#", "键=", "值#", "注"},
     };
     for (const auto& c : cases) {
@@ -266,6 +282,54 @@ TEST(IniFile, TextThatCannotBeSavedIsRefused) {
     IniFile ini;
     ini.SetStringValue("s", "k", "v");
     EXPECT_EQ(ini.SetRightComment("s", "k", "one\ntwo"), inifile::ERR_UNSAVABLE_TEXT);
+    EXPECT_EQ(ini.SetRightComment("s", "k", " note"), inifile::ERR_UNSAVABLE_TEXT);
+}
+
+// A value opening a double quote reads up to the quote that closes it: a
+// right comment holding one would be read into the value. Whichever of the
+// two comes second is refused, and what is kept still reads back.
+TEST(IniFile, AValueAndARightCommentThatWouldMergeAreRefused) {
+    const struct {
+        const char* value;
+        const char* rightComment;
+        bool accepted;
+    } cases[] = {
+        {"\"open", "x\"y", false},
+        {"\"", "\"", false},
+        {"\"open", "x\\\"y", true},   // an escaped quote closes nothing
+        {"\"closed\"", "x\"y", true},
+        {"plain\"", "x\"y", true},
+    };
+    for (const auto& c : cases) {
+        for (bool commentFirst : {false, true}) {
+            IniFile ini;
+            const char* first = commentFirst ? "v" : c.value;
+            ASSERT_EQ(ini.SetStringValue("s", "k", first), 0);
+            int rc;
+            if (commentFirst) {
+                ASSERT_EQ(ini.SetRightComment("s", "k", c.rightComment), 0);
+                rc = ini.SetStringValue("s", "k", c.value);
+            } else {
+                rc = ini.SetRightComment("s", "k", c.rightComment);
+            }
+            const std::string what = std::string(c.value) + " / " + c.rightComment;
+            EXPECT_EQ(rc, c.accepted ? 0 : inifile::ERR_UNSAVABLE_TEXT) << what;
+            if (!c.accepted) {
+                EXPECT_NE(ini.GetErrMsg().find("cannot save"), std::string::npos) << what;
+            }
+
+            std::string value, rightComment;
+            ini.GetStringValue("s", "k", &value);
+            ini.GetRightComment("s", "k", &rightComment);
+            IniFile back;
+            ASSERT_EQ(parse(back, saved(ini)), 0) << what;
+            std::string v, r;
+            back.GetStringValue("s", "k", &v);
+            back.GetRightComment("s", "k", &r);
+            EXPECT_EQ(v, value) << what;
+            EXPECT_EQ(r, rightComment) << what;
+        }
+    }
 }
 
 // Comment text set through the API never turns into keys or headers.
@@ -278,6 +342,19 @@ TEST(IniFile, CommentLinesStayComments) {
     IniFile back;
     EXPECT_EQ(parse(back, text), 0);
     EXPECT_EQ(back.GetSectionNum(), 2);
+
+    // A comment set without its last line break still leaves the header
+    // and the first key on lines of their own.
+    IniFile unbroken;
+    unbroken.SetStringValue("", "top", "1");
+    unbroken.SetStringValue("t", "k", "v");
+    ASSERT_EQ(unbroken.SetComment("", "", "# above all"), 0);
+    ASSERT_EQ(unbroken.SetComment("t", "", "# above t"), 0);
+    EXPECT_EQ(saved(unbroken), "# above all\ntop=1\n# above t\n[t]\nk=v\n");
+    IniFile again;
+    ASSERT_EQ(parse(again, saved(unbroken)), 0);
+    EXPECT_TRUE(again.HasKey("", "top"));
+    EXPECT_TRUE(again.HasKey("t", "k"));
 }
 
 TEST(IniFile, CommentsAfterTheLastKeyAreNotKept) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "failure_notice.h"
 #include "fake_zorath.h"
 #include "startup_resources.h"
 #include "temp_home.h"
@@ -184,6 +185,38 @@ TEST_F(ResourcesTest, FailedReloadDoesNotEndSaving) {
     EXPECT_STREQ("", FakeZor_Journal());
     for (auto w : {u"b1", u"b2", u"b3", u"b4", u"b5"}) commit(w);
     EXPECT_EQ("b1\nb2\nb3\nb4\nb5\n", readFile(userdict()));
+}
+
+// The user hears once per session that learned words are not kept, and of a
+// damaged dictionary that was set aside; learning goes on either way.
+TEST_F(ResourcesTest, LearnedWordsNotKeptOrSetAsideAreToldOncePerSession) {
+    std::vector<failure_notice::Notice> told;
+    failure_notice::newSession();
+    failure_notice::setTeller([&](const failure_notice::Notice& n) { told.push_back(n); });
+
+    writeFile(userdict(), "CORRUPT bytes");
+    ASSERT_EQ(0, e.LoadResource({userdictEntry()}));
+    ASSERT_EQ(1u, told.size());
+    EXPECT_EQ(failure_notice::Notice::SetAside, told[0].kind);
+    EXPECT_EQ(userdict(), told[0].path);
+    EXPECT_EQ("CORRUPT bytes", readFile(told[0].detail));
+    EXPECT_NE(std::string::npos, told[0].body().find(told[0].detail));
+
+    // A folder in the file's place: no writer can replace it, root included.
+    ASSERT_TRUE(makeDirs(userdict()));
+    for (int round = 0; round < 2; ++round)
+        for (auto w : {u"c1", u"c2", u"c3", u"c4", u"c5"}) commit(w);
+    ASSERT_EQ(2u, told.size()) << "one notice for ten failed saves";
+    EXPECT_EQ(failure_notice::Notice::NotSaved, told[1].kind);
+    EXPECT_EQ(failure_notice::kLearnedWords, told[1].what);
+    EXPECT_EQ(userdict(), told[1].path);
+    EXPECT_NE(std::string::npos, told[1].body().find(userdict()));
+    EXPECT_EQ(0, e.findIndex(RESID_USER_DICT)) << "learning goes on";
+
+    failure_notice::newSession();
+    for (auto w : {u"d1", u"d2", u"d3", u"d4", u"d5"}) commit(w);
+    EXPECT_EQ(3u, told.size()) << "a new session tells again";
+    failure_notice::setTeller(nullptr);
 }
 
 TEST_F(ResourcesTest, RewriteWithinTheSameSecondIsReloaded) {

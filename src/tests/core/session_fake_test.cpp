@@ -130,6 +130,28 @@ TEST_F(SessionFakeTest, PartialChoiceThenCommitLearnsOneWordWithTheLastContext) 
     EXPECT_EQ(std::vector<std::string>{"Control 7 pos=0 len=2 text=w0"}, FakeZorJournalLines("Control 7"));
 }
 
+TEST_F(SessionFakeTest, PunctuationConvertsEveryKeyBeforeItGoesOn) {
+    typeKeys(sess, e, "nihao");
+    windowOf(sess);
+    sess.ProcessKey(&e, ZorKey::Down);  // "w1", which covers "ni" only
+    windowOf(sess);
+    FakeZor_ClearJournal();
+    bool wentOn = false;
+    EXPECT_EQ("w1w0", pressKey(sess, e, ';', &wentOn));
+    EXPECT_TRUE(wentOn);
+    EXPECT_EQ("", sess.Keys());
+    EXPECT_EQ(std::vector<std::string>{"ResModify user nihao wordtype=1 ctx=100 op=0"},
+              FakeZorJournalLines("ResModify"));
+
+    // An engine with nothing to offer: the letters go as typed.
+    typeKeys(sess, e, "nihao");
+    windowOf(sess);
+    FakeZor_Fail("Zor_GetResult", 3);
+    EXPECT_EQ("nihao", pressKey(sess, e, ';', &wentOn));
+    EXPECT_TRUE(wentOn);
+    EXPECT_EQ("", sess.Keys());
+}
+
 TEST_F(SessionFakeTest, AssociationForACompanionKeepsTheComposition) {
     typeKeys(sess, e, "ni");
     std::vector<std::string> words;

@@ -43,9 +43,21 @@ inline int typeKeys(ZorSession& sess, Engine& e, const std::string& keys) {
     return rc;
 }
 
-// What the module does with a key: process it, and commit on a selection.
-inline std::string pressKey(ZorSession& sess, Engine& e, ZorKeySym key) {
+// What the module does with a key: process it, commit on a selection, and
+// when the key ends the composition, commit that and process the key again.
+// `wentOn` (when given) tells whether the key then went on to the application.
+inline std::string pressKey(ZorSession& sess, Engine& e, ZorKeySym key, bool* wentOn = nullptr) {
     std::string text;
-    if (sess.ProcessKey(&e, key) == ZorSession::ZOR_COMMIT_RESULT) sess.GetCommit(&e, key, text);
+    int rc = sess.ProcessKey(&e, key);
+    if (rc == ZorSession::ZOR_END_AND_PROCESS) {
+        sess.EndComposition(&e, text);
+        rc = sess.ProcessKey(&e, key);
+    }
+    if (rc == ZorSession::ZOR_COMMIT_RESULT) {
+        std::string chosen;
+        sess.GetCommit(&e, key, chosen);
+        text += chosen;
+    }
+    if (wentOn) *wentOn = rc == ZorSession::ZOR_TO_PROCESS;
     return text;
 }

@@ -235,6 +235,46 @@ TEST(NorvishCfgTest, EditorAndReaderAgreeOnEveryLine) {
     EXPECT_EQ("Ctrl+Shift+#", cfg.input_engine_value());
 }
 
+// A group that stands twice is one group, and of a key that stands twice the
+// last line counts, as the settings program reads the file: the module reads
+// those values, a toggle sets the line both then read, and every other line
+// stays as it was.
+TEST(NorvishCfgTest, RepeatedGroupsAndKeysReadAndWriteAsTheSettingsProgramsDo) {
+    TempHome home;
+    const std::string path = NorvishCfg::settingsPath();
+    const std::string file =
+        "[common]\nenzh=1\ninput_mode=2\n"
+        "[shortcut]\nspeech_shortcut_value=Ctrl+Shift+Q\n"
+        "[common]\ninput_mode=1\nstatus_bar_display=0\n"
+        "[shortcut]\n# mine\nfull_half_angle_enable=false\n";
+    ASSERT_TRUE(writeFile(path, file));
+    NorvishCfg cfg;
+    ASSERT_EQ(0, cfg.loadCfg(path));
+    EXPECT_EQ(1, cfg.input_mode());
+    EXPECT_EQ(0, cfg.status_bar_display());
+    EXPECT_EQ("Ctrl+Shift+Q", cfg.speech_shortcut_value());
+    EXPECT_FALSE(cfg.full_half_angle_enable());
+
+    EXPECT_EQ(0, cfg.input_mode(2));          // the last of two lines
+    EXPECT_EQ(0, cfg.status_bar_display(1));  // a key of the group's second part
+    EXPECT_EQ(0, cfg.enzh(2));                // a key of its first part only
+    EXPECT_EQ(0, cfg.input_engine_value("Ctrl+Shift+K"));  // new: after the group's last key
+    EXPECT_EQ(
+        "[common]\nenzh=2\ninput_mode=2\n"
+        "[shortcut]\nspeech_shortcut_value=Ctrl+Shift+Q\n"
+        "[common]\ninput_mode=2\nstatus_bar_display=1\n"
+        "[shortcut]\n# mine\nfull_half_angle_enable=false\ninput_engine_value=Ctrl+Shift+K\n",
+        readFile(path));
+    EXPECT_EQ(0, cfg.input_mode(1));
+    ASSERT_EQ(0, cfg.reloadCfg());
+    EXPECT_EQ(1, cfg.input_mode());
+    EXPECT_EQ(2, cfg.enzh());
+    EXPECT_EQ(1, cfg.status_bar_display());
+    EXPECT_EQ("Ctrl+Shift+K", cfg.input_engine_value());
+    EXPECT_NE(std::string::npos, readFile(path).find("[common]\nenzh=2\ninput_mode=2\n"))
+        << "the first line of the key is not the one read, and stays";
+}
+
 TEST(NorvishCfgTest, RewriteOfTheSameSizeWithinTheSameSecondIsNoticed) {
     TempHome home;
     const std::string path = NorvishCfg::settingsPath();

@@ -2,6 +2,7 @@
 // shows and what is committed, per input mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ std::vector<ZorKeySym> keysOf(const std::string& script) {
         {"L", ZorKey::Left},        {"R", ZorKey::Right},     {"UP", ZorKey::Up},   {"DN", ZorKey::Down},
         {"PU", ZorKey::Page_Up},    {"PD", ZorKey::Page_Down}, {"BS", ZorKey::BackSpace},
         {"DEL", ZorKey::Delete},    {"ESC", ZorKey::Escape},  {"KP0", ZorKey::KP_0}, {"KP2", ZorKey::KP_2},
-        {"RET", ZorKey::Return},
+        {"RET", ZorKey::Return},    {"KPADD", 0xffab},
     };
     std::vector<ZorKeySym> keys;
     for (size_t i = 0; i < script.size(); ++i) {
@@ -71,6 +72,19 @@ protected:
             windowOf(sess);  // the module redraws after every key
         }
         return committed;
+    }
+
+    // Types the script as the module would; returns what the application
+    // gets: the text committed and, in order, the printable keys that went on.
+    std::string typeForApplication(const std::string& script) {
+        std::string received;
+        for (ZorKeySym key : keysOf(script)) {
+            bool wentOn = false;
+            received += pressKey(sess, e(), key, &wentOn);
+            if (wentOn && key > ' ' && key < 0x7f) received += static_cast<char>(key);
+            windowOf(sess);
+        }
+        return received;
     }
 
     // Presses the digit of `word` on the page on show.
@@ -138,7 +152,7 @@ TEST_F(TypingTest, WhatIsTypedShowsAndCommits) {
         {kDouble, "nihk", "", "nihk", "ni'hk", -1},
         {kDouble, "nihk ", "你好", "", "", -1},
         {kDouble, "nihk;o", "", "nihk'o", "ni'hk;o", -1},
-        {kDouble, "ni'", "", "ni", "ni", -1},
+        {kDouble, "ni'", "*", "", "", -1},  // not its separator: a mark that ends the word
         {kDouble, "'", "", "", "", -1},
         // five-stroke
         {kFive, "wqvb ", "你好", "", "", -1},
@@ -262,16 +276,104 @@ TEST_F(TypingTest, PartialChoiceShowsTheWordThenTheRestAndCommitsBothTogether) {
     EXPECT_EQ("", sess.Keys());
 }
 
-TEST_F(TypingTest, SixtyFirstKeyIsRefused) {
-    std::string sixty;
-    for (int i = 0; i < 12; ++i) sixty += "nihao";
-    type(sixty);
+TEST_F(TypingTest, ALetterPastAFullBufferCommitsItAndBeginsTheNextComposition) {
+    std::string sixty, twelve;
+    for (int i = 0; i < 12; ++i) {
+        sixty += "nihao";
+        twelve += "你好";
+    }
+    EXPECT_EQ("", type(sixty));
     ASSERT_EQ(sixty, sess.Keys());
-    type("{PD}");
-    EXPECT_EQ(1, windowOf(sess).pageNo);
-    type("n");
+    EXPECT_EQ(twelve, type("n"));
+    EXPECT_EQ("n", sess.Keys());
+    EXPECT_EQ("你好你好", type("ihaonihao "));
+
+    // With the cursor inside the keys the letter comes after them all the same.
+    type(sixty + "{L}{L}");
+    EXPECT_EQ(twelve, type("w"));
+    EXPECT_EQ("w", sess.Keys());
+    sess.Reset(&e(), true);
+
+    // A separator adds no letter: a full buffer just refuses it.
+    type(sixty);
+    EXPECT_EQ("", type("'"));
     EXPECT_EQ(sixty, sess.Keys());
-    EXPECT_EQ(0, windowOf(sess).pageNo);  // the page resets all the same
+}
+
+// A punctuation key during a composition: a page key with a page to turn to
+// in its direction turns it; every other one (and a page key with none)
+// commits what space would, then goes on to the application.
+TEST_F(TypingTest, PunctuationEndsTheCompositionUnlessItTurnsAPage) {
+    const char* kOff = "[shortcut]\npage_turning_shortcut=000\n";
+    const char* kMinusEqualsOnly = "[shortcut]\npage_turning_shortcut=010\n";
+    const char* kDouble = "[phonetic]\nphonetic_habit=2\ndouble_phonetic_plan=2\n";
+    const char* kFiveOneByOne = "[common]\ninput_mode=2\n[five_stroke]\nfive_stroke_habit_decklink=0\n";
+    const struct {
+        const char* ini;
+        const char* script;
+        const char* received;  // by the application
+        const char* keys;      // left composing
+        int page;
+    } cases[] = {
+        {"", "nihao;", "你好;", "", 0},
+        {"", "nihao/", "你好/", "", 0},
+        {"", "nihao\\", "你好\\", "", 0},
+        {"", "nihao`", "你好`", "", 0},
+        {"", "nihao?", "你好?", "", 0},
+        {"", "nihao:", "你好:", "", 0},
+        {"", "nihao\"", "你好\"", "", 0},
+        {"", "nihao{KPADD}", "你好", "", 0},
+        // page keys with a page to turn to
+        {"", "nihao.", "", "nihao", 1},
+        {"", "nihao=", "", "nihao", 1},
+        {"", "nihao]", "", "nihao", 1},
+        {"", "nihao.,", "", "nihao", 0},
+        {"", "nihao.-", "", "nihao", 0},
+        {"", "nihao.[", "", "nihao", 0},
+        // ... and with none
+        {"", "nihao,", "你好,", "", 0},
+        {"", "nihao-", "你好-", "", 0},
+        {"", "nihao[", "你好[", "", 0},
+        {"", "u.", "u.", "", 0},  // one page only
+        // switched off
+        {kOff, "nihao.", "你好.", "", 0},
+        {kOff, "nihao=", "你好=", "", 0},
+        {kOff, "nihao]", "你好]", "", 0},
+        {kMinusEqualsOnly, "nihao.", "你好.", "", 0},
+        {kMinusEqualsOnly, "nihao]", "你好]", "", 0},
+        {kMinusEqualsOnly, "nihao=", "", "nihao", 1},
+        // the page keys that are no marks never end it
+        {"", "nihao{PU}", "", "nihao", 0},
+        {kOff, "nihao{PD}", "", "nihao", 1},
+        // separators stay separators
+        {"", "xian'", "", "xian'", 0},
+        {kDouble, "nihk;", "", "nihk'", 0},
+        {kDouble, "nihk'", "你好'", "", 0},
+        // an empty stroke mode is left and the mark typed
+        {"", "u3,", ",", "", 0},
+        {kFiveOneByOne, "wqvb;", "你好;", "", 0},
+    };
+    for (const auto& c : cases) {
+        settings(c.ini);
+        const std::string label = std::string(c.ini) + "typing \"" + c.script + "\"";
+        EXPECT_EQ(c.received, typeForApplication(c.script)) << label;
+        EXPECT_EQ(c.keys, sess.Keys()) << label;
+        EXPECT_FALSE(sess.IsStroke()) << label;
+        if (*c.keys) {
+            EXPECT_EQ(c.page, windowOf(sess).pageNo) << label;
+        }
+        sess.Reset(&e(), true);
+    }
+}
+
+TEST_F(TypingTest, PunctuationAfterAShortHighlightedWordConvertsTheRestToo) {
+    type("nihao");
+    const Window w = windowOf(sess);
+    const auto ni = std::find(w.candidates.begin(), w.candidates.end(), "你");
+    ASSERT_NE(ni, w.candidates.end());
+    for (auto i = w.candidates.begin(); i != ni; ++i) type("{DN}");
+    EXPECT_EQ("你好;", typeForApplication(";"));
+    EXPECT_EQ("", sess.Keys());
 }
 
 TEST_F(TypingTest, PagingKeysAndArrows) {
@@ -289,9 +391,7 @@ TEST_F(TypingTest, PagingKeysAndArrows) {
         {"", "ni..,", 1, 0, false},
         {"", "ni=", 1, 0, false},
         {"", "ni]", 1, 0, false},
-        {"[shortcut]\npage_turning_shortcut=011\n", "ni.", 0, 0, false},
         {"[shortcut]\npage_turning_shortcut=011\n", "ni=", 1, 0, false},
-        {"[shortcut]\npage_turning_shortcut=1\n", "ni]", 0, 0, false},
         {"", "ni{DN}{DN}", 0, 2, false},
         {"", "ni{DN}{DN}{DN}{DN}{DN}", 1, 0, false},
         {"", "ni{DN}{DN}{DN}{DN}{DN}{UP}", 0, 4, false},

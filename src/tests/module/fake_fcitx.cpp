@@ -7,6 +7,7 @@
 
 #include <fcitx/addon.h>
 #include <fcitx/frontend.h>
+#include <fcitx/module.h>
 
 // The host's opaque records; only their addresses matter.
 struct _FcitxInstance {
@@ -341,6 +342,24 @@ void FcitxUIUpdateStatus(FcitxInstance*, const char* name) {
     s->on = !s->on;
     s->shortText = s->on ? s->onText : s->offText;
     fake_fcitx::refresh(*s);
+}
+
+
+// fcitx's add-on registry, holding only the notification add-on, whose
+// function 0 (Show) records the notification.
+UT_array* FcitxInstanceGetAddons(FcitxInstance*) { return nullptr; }
+FcitxAddon* FcitxAddonsGetAddonByName(UT_array*, const char* name) {
+    static FcitxAddon notify{};
+    return host().notificationAddon && std::strcmp(name, "fcitx-freedesktop-notify") == 0 ? &notify : nullptr;
+}
+static void* fakeNotifyShow(void*, FcitxModuleFunctionArg args) {
+    auto text = [&](int i) { return std::string(args.args[i] ? static_cast<const char*>(args.args[i]) : ""); };
+    host().notifications.push_back({text(0), text(2), text(3), text(4)});
+    return nullptr;
+}
+FcitxModuleFunction FcitxModuleFindFunction(FcitxAddon*, int id) { return id == 0 ? fakeNotifyShow : nullptr; }
+void* FcitxModuleInvokeOnAddon(FcitxAddon* addon, FcitxModuleFunction func, FcitxModuleFunctionArg* args) {
+    return func(addon, *args);
 }
 
 }  // extern "C"

@@ -84,6 +84,14 @@ struct Host {
 
     std::vector<std::string> contexts;  // names set through FcitxInstanceSetContext
     std::string currentUI;               // the user interface's add-on name, "" for none
+
+    // fcitx's notification add-on: loaded or not, and what it was asked to
+    // show (summary and body of each desktop notification).
+    bool notificationAddon = true;
+    struct Notification {
+        std::string appName, icon, summary, body;
+    };
+    std::vector<Notification> notifications;
 };
 
 Host& host();

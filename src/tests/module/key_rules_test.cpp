@@ -59,34 +59,33 @@ TEST(KeyRules, UsageCountsCharactersNotBytes) {
 TEST(ShiftTap, LoneShiftToggles) {
     ShiftTapDetector d;
     d.press(FcitxKey_Shift_L);
-    EXPECT_TRUE(d.release(FcitxKey_Shift_L, FcitxKeyState_Shift, true));
+    EXPECT_TRUE(d.release(FcitxKey_Shift_L, FcitxKeyState_Shift));
     // The tap is used up: a second release is not another tap.
-    EXPECT_FALSE(d.release(FcitxKey_Shift_L, FcitxKeyState_Shift, true));
+    EXPECT_FALSE(d.release(FcitxKey_Shift_L, FcitxKeyState_Shift));
 }
 
 TEST(ShiftTap, ShiftWithAnotherKeyDoesNotToggle) {
     ShiftTapDetector d;
     d.press(FcitxKey_Shift_R);
     d.press(FcitxKey_A);
-    EXPECT_FALSE(d.release(FcitxKey_Shift_R, FcitxKeyState_Shift, true));
+    EXPECT_FALSE(d.release(FcitxKey_Shift_R, FcitxKeyState_Shift));
     // The next lone tap works again.
     d.press(FcitxKey_Shift_R);
-    EXPECT_TRUE(d.release(FcitxKey_Shift_R, FcitxKeyState_Shift, true));
+    EXPECT_TRUE(d.release(FcitxKey_Shift_R, FcitxKeyState_Shift));
 }
 
 TEST(ShiftTap, PauseBetweenDoesNotSpoilTheTap) {
     ShiftTapDetector d;
     d.press(FcitxKey_Shift_L);
     d.press(FcitxKey_Pause);  // our own wake-up key
-    EXPECT_TRUE(d.release(FcitxKey_Shift_L, FcitxKeyState_Shift, true));
+    EXPECT_TRUE(d.release(FcitxKey_Shift_L, FcitxKeyState_Shift));
 }
 
-TEST(ShiftTap, OtherModifierHeldOrSwitchedOff) {
+TEST(ShiftTap, OtherModifierHeldOrForgotten) {
     ShiftTapDetector d;
     d.press(FcitxKey_Shift_L);
-    EXPECT_FALSE(d.release(FcitxKey_Shift_L, FcitxKeyState_Shift | FcitxKeyState_Ctrl, true));
+    EXPECT_FALSE(d.release(FcitxKey_Shift_L, FcitxKeyState_Shift | FcitxKeyState_Ctrl));
     d.press(FcitxKey_Shift_L);
-    EXPECT_FALSE(d.release(FcitxKey_Shift_L, FcitxKeyState_Shift, false));
     d.reset();
-    EXPECT_FALSE(d.release(FcitxKey_Shift_L, FcitxKeyState_Shift, true));
+    EXPECT_FALSE(d.release(FcitxKey_Shift_L, FcitxKeyState_Shift));
 }

@@ -128,10 +128,88 @@ TEST_F(KeysTest, LoneShiftIsTheHostsByDefault) {
     EXPECT_EQ(cfg().enzh(), 1);
 }
 
-TEST_F(KeysTest, ShiftDuringCompositionCommitsTheLetters) {
+// Only the release tells a lone Shift from Shift held for another key: the
+// letters go (with the setting on) when Shift comes up with nothing typed
+// in between, whoever switches the language.
+TEST_F(KeysTest, ALoneShiftCommitsTheLettersAtItsRelease) {
+    const struct {
+        int exchangeHandle;
+        int switchKey;
+        const char* committed;
+        int enzh;
+    } cases[] = {
+        {1, 2, "nihao", 1},
+        {1, 18, "nihao", 2},
+        {0, 2, "", 1},
+        {0, 18, "", 2},
+    };
+    for (const auto& c : cases) {
+        cfg().exchange_handle(c.exchangeHandle);
+        host().switchKey = c.switchKey;
+        type("nihao");
+        press(FcitxKey_Shift_L);
+        EXPECT_EQ(takeCommits(), "") << c.exchangeHandle << "/" << c.switchKey;
+        EXPECT_FALSE(host().candidates.empty());
+        release(FcitxKey_Shift_L, FcitxKeyState_Shift);
+        EXPECT_EQ(takeCommits(), c.committed) << c.exchangeHandle << "/" << c.switchKey;
+        EXPECT_EQ(cfg().enzh(), c.enzh) << c.exchangeHandle << "/" << c.switchKey;
+        if (*c.committed) {
+            EXPECT_TRUE(host().candidates.empty());
+            EXPECT_EQ(host().clientPreedit, "");
+        }
+        press(FcitxKey_Escape);
+        cfg().enzh(1);
+    }
+}
+
+TEST_F(KeysTest, ShiftHeldForALetterOrAMarkCommitsNoLetters) {
+    host().switchKey = 18;
     type("nihao");
     press(FcitxKey_Shift_L);
-    EXPECT_EQ(takeCommits(), "nihao");
+    press(FcitxKey_A, FcitxKeyState_Shift);  // joins the composition
+    release(FcitxKey_A, FcitxKeyState_Shift);
+    release(FcitxKey_Shift_L, FcitxKeyState_Shift);
+    EXPECT_EQ(takeCommits(), "");
+    EXPECT_EQ(cfg().enzh(), 1);
+    EXPECT_FALSE(host().candidates.empty());
+
+    press(FcitxKey_Shift_L);
+    // The mark ends the composition and goes on to fcitx's punctuation.
+    EXPECT_EQ(press(FcitxKey_question, FcitxKeyState_Shift), IRV_TO_PROCESS);
+    EXPECT_EQ(takeCommits(), "w0");
+    EXPECT_TRUE(host().candidates.empty());
+    release(FcitxKey_Shift_L, FcitxKeyState_Shift);
+    EXPECT_EQ(takeCommits(), "");
+    EXPECT_EQ(cfg().enzh(), 1);
+}
+
+TEST_F(KeysTest, PunctuationEndsTheCompositionThenTypesItsMark) {
+    fake_fcitx::addHostStatus("punc", true, "全角标点", "英文标点", true);
+    type("nihao");
+    // The module's own full-width mark follows the words.
+    EXPECT_EQ(press(FcitxKey_slash), IRV_DISPLAY_CANDWORDS);
+    ASSERT_EQ(host().commits.size(), 2u);
+    EXPECT_EQ(host().commits[0], "w0");
+    EXPECT_EQ(host().commits[1], "、");
+    host().commits.clear();
+    EXPECT_TRUE(host().candidates.empty());
+
+    // fcitx's own marks: the key goes on with the window already gone, so
+    // fcitx takes it for a mark, not for its candidates.
+    type("nihao");
+    EXPECT_EQ(press(FcitxKey_semicolon), IRV_TO_PROCESS);
+    EXPECT_EQ(takeCommits(), "w0");
+    EXPECT_TRUE(host().candidates.empty());
+    EXPECT_EQ(host().clientPreedit, "");
+
+    // A page key turns a page while it can.
+    type("nihao");
+    EXPECT_EQ(press(FcitxKey_period), IRV_DISPLAY_CANDWORDS);
+    EXPECT_EQ(host().candidates.at(0).text, "w5");
+    EXPECT_EQ(press(FcitxKey_comma), IRV_DISPLAY_CANDWORDS);
+    EXPECT_EQ(host().candidates.at(0).text, "w0");
+    EXPECT_EQ(press(FcitxKey_comma), IRV_TO_PROCESS);
+    EXPECT_EQ(takeCommits(), "w0");
 }
 
 TEST_F(KeysTest, NothingFocusedCommitsNothing) {

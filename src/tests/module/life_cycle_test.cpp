@@ -87,6 +87,41 @@ TEST_F(LifeCycleTest, ResetReadsTheSettingsOnlyWhenTheFileChanged) {
     EXPECT_EQ(cfg().preliminary_word_num(), 8);
 }
 
+// A settings file that cannot be written (a folder in its place: not even
+// root can replace it) is told once, through fcitx's notification add-on,
+// from fcitx's thread; the toggles that fail after it only log, and typing
+// goes on.
+TEST_F(LifeCycleTest, ASaveThatFailsIsToldOnceAndTypingGoesOn) {
+    destroy();
+    ASSERT_TRUE(wenlora::testing::makeUnwritable(settingsFile()));
+    create();
+    fake_fcitx::runTimers();
+    ASSERT_EQ(host().notifications.size(), 1u);
+    const fake_fcitx::Host::Notification told = host().notifications[0];
+    EXPECT_EQ(told.appName, "fcitx");
+    EXPECT_EQ(told.summary, "设置未能保存");
+    EXPECT_NE(told.body.find(settingsFile()), std::string::npos) << told.body;
+
+    fake_fcitx::Status* enzh = fake_fcitx::findStatus("wenlora-enzh");
+    enzh->toggle(enzh->arg);
+    enzh->toggle(enzh->arg);
+    fake_fcitx::runTimers();
+    EXPECT_EQ(host().notifications.size(), 1u);
+    type("nihao ");
+    EXPECT_EQ(takeCommits(), "w0");
+
+    // The next start (in a host without the notification add-on) is a new
+    // session: the notice goes to the log only.
+    destroy();
+    fake_fcitx::reset();
+    host().notificationAddon = false;
+    create();
+    fake_fcitx::runTimers();
+    EXPECT_TRUE(host().notifications.empty());
+    type("nihao ");
+    EXPECT_EQ(takeCommits(), "w0");
+}
+
 namespace {
 
 class EngineMissingTest : public ModuleTest {

@@ -11,14 +11,16 @@ expected  the text the box must hold; wrap it in double quotes to keep
           spaces at its ends; "\\|" is a literal bar.
 match     exact (the default), contains, preedit (the preedit at the end
           equals expected), empty (nothing was committed), any (something
-          was committed; the default when expected is empty).
+          was committed; the default when expected is empty), notified (a
+          desktop notification shown so far in the run holds expected in its
+          title or text; needs the run's --notifications).
 """
 import re
 import time
 
 from .errors import UsageError
 
-MATCHES = ("exact", "contains", "preedit", "empty", "any")
+MATCHES = ("exact", "contains", "preedit", "empty", "any", "notified")
 CONTROL_STEPS = ("@reload", "@restart")
 
 QUIET_AFTER_MATCH = 0.25   # s without a change once the expectation is met
@@ -60,17 +62,18 @@ class Case:
         if group:
             yield group
 
-    def satisfied_by(self, text, preedit):
+    def satisfied_by(self, text, preedit, notifications=()):
         return {"exact": text == self.expected,
                 "contains": self.expected in text,
                 "preedit": preedit == self.expected,
                 "empty": text == "",
-                "any": text != ""}[self.match]
+                "any": text != "",
+                "notified": any(self.expected in n for n in notifications)}[self.match]
 
     def quiet_needed(self, satisfied, mismatch_wait):
         if not satisfied:
             return mismatch_wait
-        return QUIET_AFTER_MATCH if self.match in ("exact", "contains", "any") else QUIET_FOR_NEGATIVE
+        return QUIET_AFTER_MATCH if self.match in ("exact", "contains", "any", "notified") else QUIET_FOR_NEGATIVE
 
 
 _FIELD_SEPARATOR = re.compile(r"(?<!\\)\|")
@@ -138,7 +141,7 @@ def run_case(session, case, mismatch_wait):
     while True:
         box.events.poll()
         session.check_alive("during the case")
-        satisfied = case.satisfied_by(box.events.text, box.events.preedit)
+        satisfied = case.satisfied_by(box.events.text, box.events.preedit, session.notifications())
         quiet = time.monotonic() - max(typed, box.events.last_change)
         if quiet >= case.quiet_needed(satisfied, mismatch_wait) or time.monotonic() - typed > CASE_TIMEOUT:
             break

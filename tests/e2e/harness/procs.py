@@ -25,11 +25,12 @@ def _die_with_harness():
 class Child:
     """One started program: its Popen, its log file and how to stop it."""
 
-    def __init__(self, name, argv, env, log_path, pass_fds=(), stdin=subprocess.DEVNULL):
+    def __init__(self, name, argv, env, log_path, pass_fds=(), stdin=subprocess.DEVNULL, stdout_fd=None):
         self.name = name
         self.log_path = log_path
         self._log = open(log_path, "ab")
-        self.popen = subprocess.Popen(argv, env=env, stdin=stdin, stdout=self._log, stderr=self._log,
+        stdout = self._log if stdout_fd is None else stdout_fd
+        self.popen = subprocess.Popen(argv, env=env, stdin=stdin, stdout=stdout, stderr=self._log,
                                       pass_fds=pass_fds, start_new_session=True,
                                       preexec_fn=_die_with_harness)
 

@@ -4,6 +4,7 @@ The X server and the bus live for the whole run; fcitx can be reloaded or
 restarted between steps while the private HOME (and so everything fcitx and
 the add-on saved there) stays.
 """
+import json
 import os
 import shutil
 import time
@@ -16,6 +17,7 @@ from .textbox_client import SYSTEM_PYTHON, TextBoxClient
 
 REQUIRED_PROGRAMS = {"Xvfb": "xvfb", "dbus-daemon": "dbus-daemon", "dbus-send": "dbus-bin",
                      "fcitx": "fcitx-bin", "fcitx-remote": "fcitx-bin", "xdotool": "xdotool"}
+HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))  # tests/e2e
 STARTUP_TIMEOUT = 20.0  # each start-up wait; generous for a loaded 2-core machine or valgrind
 
 
@@ -34,7 +36,8 @@ class Session:
         self.home = PrivateHome(os.path.join(workdir, "home"))
         self.runtime = os.path.join(workdir, "run")
         os.makedirs(self.runtime, mode=0o700, exist_ok=True)
-        self.xvfb = self.bus = self.fcitx = self.textbox = None
+        self.xvfb = self.bus = self.fcitx = self.textbox = self.notifier = None
+        self.notification_log = os.path.join(workdir, "notifications.log")
         self.env = self._base_env()
         self.timings = {}
 
@@ -70,6 +73,8 @@ class Session:
         addons = self.prepare_home()
         self._timed("xvfb", self._start_xvfb)
         self._timed("bus", self._start_bus)
+        if getattr(self.options, "notifications", False):
+            self._timed("notifications", self._start_notifier)
         self.fcitx = Fcitx(self.env, self.display_no, addons, os.path.join(self.workdir, "fcitx.log"),
                            self.home.crash_log, self.options.fcitx_wrapper, self.options.fcitx_env)
         self._timed("fcitx", self._start_fcitx)
@@ -107,6 +112,27 @@ class Session:
                                                             "the session bus address", [self.bus])
         finally:
             os.close(read_fd)
+
+    def _start_notifier(self):
+        """A notification service on the private bus that records what it is asked to show."""
+        read_fd, write_fd = os.pipe()
+        self.notifier = Child("notification recorder",
+                              [SYSTEM_PYTHON, os.path.join(HERE, "notification_recorder.py"), self.notification_log],
+                              self.env, os.path.join(self.workdir, "notifier.log"), pass_fds=(write_fd,),
+                              stdout_fd=write_fd)
+        os.close(write_fd)
+        try:
+            wait_for(first_line_reader(read_fd), STARTUP_TIMEOUT, "the notification service", [self.notifier])
+        finally:
+            os.close(read_fd)
+
+    def notifications(self):
+        """Title and text of every desktop notification shown so far (with --notifications)."""
+        try:
+            with open(self.notification_log, encoding="utf-8") as f:
+                return ["%s\n%s" % (n["summary"], n["body"]) for n in map(json.loads, f.read().splitlines())]
+        except (OSError, ValueError):
+            return []
 
     def _start_fcitx(self):
         self.fcitx.start(STARTUP_TIMEOUT)
@@ -169,7 +195,7 @@ class Session:
             self.textbox.stop()
         if self.fcitx is not None:
             self.fcitx.stop()
-        for child in (self.bus, self.xvfb):
+        for child in (self.notifier, self.bus, self.xvfb):
             if child is not None:
                 child.stop(grace=2.0)
         self.timings["stop"] = time.monotonic() - started

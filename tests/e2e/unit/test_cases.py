@@ -50,6 +50,12 @@ class MatchTest(unittest.TestCase):
             with self.subTest(row=row, text=text, preedit=preedit):
                 self.assertEqual(parse_row(row).satisfied_by(text, preedit), passes)
 
+    def test_notified_looks_at_the_notifications_not_the_box(self):
+        case = parse_row("a | k | 未能保存 | notified")
+        self.assertTrue(case.satisfied_by("", "", ["设置未能保存\n无法写入 x"]))
+        self.assertFalse(case.satisfied_by("未能保存", "", ["another notice"]))
+        self.assertFalse(case.satisfied_by("", "", []))
+
 
 class ReadTableTest(unittest.TestCase):
     def test_comments_blank_lines_and_duplicate_names(self):
