@@ -107,6 +107,23 @@ bool readUntilClosed(int fd, std::chrono::steady_clock::time_point deadline, std
     }
 }
 
+std::string converterBesideThisLibrary() {
+    Dl_info info;
+    if (::dladdr(reinterpret_cast<void*>(&converterBesideThisLibrary), &info) == 0 || !info.dli_fname) {
+        return std::string();
+    }
+    char* real = ::realpath(info.dli_fname, nullptr);
+    const std::string self = real ? real : info.dli_fname;
+    std::free(real);
+    const size_t slash = self.rfind('/');
+    return (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/zorath-convert-user-words";
+}
+
+// Taken as the library is loaded, while the name it was loaded by surely
+// leads to it: a loader that keeps the library after that folder went away
+// goes on reporting the old name.
+const std::string kConverter = converterBesideThisLibrary();
+
 }  // namespace
 
 std::string saveUserWords(libime::PinyinDictionary& dict) {
@@ -138,13 +155,7 @@ bool loadUserWords(std::string_view text, libime::PinyinDictionary& dict, std::s
     return true;
 }
 
-std::string userWordsConverter() {
-    Dl_info info;
-    if (::dladdr(reinterpret_cast<void*>(&userWordsConverter), &info) == 0 || !info.dli_fname) return {};
-    std::string self = info.dli_fname;
-    const size_t slash = self.rfind('/');
-    return (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/zorath-convert-user-words";
-}
+std::string userWordsConverter() { return kConverter; }
 
 bool binaryUserWordsToText(const std::string& binary, std::string& text, const std::string& converter) {
     if (converter.empty()) return false;
