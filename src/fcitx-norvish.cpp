@@ -56,6 +56,14 @@ bool g_tickArmed = false;
 
 constexpr std::chrono::minutes kOnlineServicePeriod(60);
 
+// Learned words go to disk shortly after their commit: a stop by SIGTERM
+// never reaches FcitxRimeDestroy, which saves the rest.
+void saveLearnedWords() {
+    if (!engineReady()) return;  // the loading engine thread holds the engine
+    const int rc = e.SaveUserWordsWhenDue(Engine::Clock::now());
+    if (rc != 0) VEXLELOG_ERROR("saveLearnedWords | learned words not saved, ret:%d; tried again later", rc);
+}
+
 void onHostTick(void*) {
     g_tickArmed = false;
     FcitxRime* record = module_binding::current();
@@ -63,6 +71,7 @@ void onHostTick(void*) {
     companionLink().hostTick(record);
     hostCalls().drain(record);
     serviceHeldKeys(record);
+    saveLearnedWords();
     g_tickId = FcitxInstanceAddTimeout(record->owner, kHostTickMs, onHostTick, module_binding::arg());
     g_tickArmed = true;
 }

@@ -241,6 +241,10 @@ private:
     // The answer of one "addRes" or "delRes" request, and sending it.
     celldict::Outcome addCellDict(const ImeParamsBody& body);
     celldict::Outcome removeCellDict(const ImeParamsBody& body);
+    // One category dictionary into or out of the engine, under
+    // gnorvishMutex_; the engine's result, -1 without an engine.
+    int loadCellDict(const std::string& path);
+    int unloadCellDict(const std::string& path);
     void answerThesaurus(const ImeParamsBody& request, const celldict::Outcome& outcome);
 
     GrpcServer::ImeGrpcServerMgrI* const server_;

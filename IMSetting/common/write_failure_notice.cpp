@@ -10,7 +10,7 @@ namespace write_failure_notice {
 
 const char kMessage[] = "设置未能保存，无法写入：";
 
-void show(QWidget* parent, const QString& fileName) {
+void show(QWidget* parent, const QString& fileName, const char* message) {
     SureDialog notice(parent);
     // Over a window that bypasses the window manager (the handwriting pad's
     // pen settings) a managed notice would open behind it.
@@ -22,7 +22,7 @@ void show(QWidget* parent, const QString& fileName) {
     auto* content = notice.findChild<QLabel*>("label_3");
     const QString shown =
         content ? QFontMetrics(content->font()).elidedText(fileName, Qt::ElideMiddle, content->width()) : fileName;
-    notice.setContentString(QCoreApplication::translate("write_failure_notice", kMessage) + "<br>" +
+    notice.setContentString(QCoreApplication::translate("write_failure_notice", message) + "<br>" +
                             shown.toHtmlEscaped());
     notice.setToolTip(fileName);
     notice.setLeftButtonString(QCoreApplication::translate("write_failure_notice", "确定"));

@@ -1,6 +1,7 @@
 // The notice every Qt program shows when a change could not be saved to the
-// settings file: the user learns that the change is gone and which file
-// refused it, and the program then shows what is really stored.
+// settings file (or another file of the user's, with a message of its own):
+// the user learns that the change is gone and which file refused it, and the
+// program then shows what is really stored.
 #pragma once
 
 #include <QString>
@@ -12,7 +13,8 @@ namespace write_failure_notice {
 // The first line of the notice's message.
 extern const char kMessage[];
 
-// Runs the notice modally over `parent`, naming `fileName`.
-void show(QWidget* parent, const QString& fileName);
+// Runs the notice modally over `parent`, naming `fileName` after `message`
+// (translated in this notice's context).
+void show(QWidget* parent, const QString& fileName, const char* message = kMessage);
 
 }  // namespace write_failure_notice

@@ -148,8 +148,7 @@ int Engine::loadUserDictionary(std::string_view bytes) {
                    bytes.size());
         return kBadData;
     }
-    if (blobs.words.empty() && !blobs.dictionary.empty() &&
-        !binaryUserWordsToText(blobs.dictionary, blobs.words)) {
+    if (!blobs.hasWords && !blobs.dictionary.empty() && !binaryUserWordsToText(blobs.dictionary, blobs.words)) {
         logWarning("user dictionary: its word trie is damaged; starting an empty one");
         return kBadData;
     }

@@ -103,6 +103,7 @@ void CustomTable::insertRowContent(QVector<QString> cells) {
     }
     const int serial = store->addUserDict(cells[0], cells[1], cells[2]);
     setItem(r, kSerialColumn, new QTableWidgetItem(QString::number(serial)));
+    checkSaved();
 }
 
 void CustomTable::updateRowContent(int row, QVector<QString> cells) {
@@ -112,6 +113,7 @@ void CustomTable::updateRowContent(int row, QVector<QString> cells) {
     }
     const QTableWidgetItem* serial = item(row, kSerialColumn);
     if (store && serial) store->updateUserDict(cells[0], cells[1], cells[2], serial->text());
+    checkSaved();
 }
 
 void CustomTable::removeRowContent(int row) {
@@ -120,6 +122,14 @@ void CustomTable::removeRowContent(int row) {
     if (store && serial) store->deleteUserDict(serial->text());
     removeRow(row);
     paintRowBackgrounds();
+    checkSaved();
+}
+
+void CustomTable::checkSaved() {
+    if (!phraseStore || phraseStore->lastSave() == DictFile::SaveResult::Saved) return;
+    while (rowCount() > 1) removeRow(1);
+    showStoredRows();
+    emit phrasesNotSaved(phraseStore->filePath(), phraseStore->lastSave() == DictFile::SaveResult::Unreadable);
 }
 
 void CustomTable::paintRowBackgrounds() {

@@ -78,6 +78,11 @@ TEST(UserDataContainer, RoundTripsAndRejectsDamage) {
     EXPECT_EQ(back.dictionary, blobs.dictionary);
     EXPECT_EQ(back.history, blobs.history);
     EXPECT_EQ(back.words, blobs.words);
+    // An empty word list is still a word list: such a block needs no
+    // conversion of its trie.
+    ASSERT_TRUE(unpackUserData(packUserData({"dict", "history", ""}), back));
+    EXPECT_TRUE(back.hasWords);
+    EXPECT_TRUE(back.words.empty());
 
     for (size_t i = 0; i < packed.size(); ++i) {
         std::string damaged = packed;
@@ -118,9 +123,10 @@ TEST(UserWords, ABinaryTrieBecomesText) {
     std::ostringstream binary;
     dict.save(libime::PinyinDictionary::UserDict, binary, libime::PinyinDictFormat::Binary);
     std::string text;
-    ASSERT_TRUE(binaryUserWordsToText(binary.str(), text));
+    ASSERT_TRUE(binaryUserWordsToText(binary.str(), text, ZORATH_CONVERTER));
     EXPECT_EQ(text, saveUserWords(dict));
-    EXPECT_FALSE(binaryUserWordsToText("not a trie", text));
+    EXPECT_FALSE(binaryUserWordsToText("not a trie", text, ZORATH_CONVERTER));
+    EXPECT_FALSE(binaryUserWordsToText(binary.str(), text, "/nonexistent/converter"));
 }
 
 TEST(Intercode, ConcatenatedCodesDecodeToTextAndReading) {

@@ -54,6 +54,12 @@ class Fcitx:
         self.child = None
         return status
 
+    def terminate(self):
+        """Ends fcitx with SIGTERM (SIGKILL after a grace); its status is not kept among the exit statuses."""
+        if self.child is not None:
+            self.child.stop(grace=30.0 if self.wrapper else 5.0)
+            self.child = None
+
     def check_alive(self, doing):
         if self.child is not None and self.child.exited():
             raise FcitxDied("fcitx died (exit status %s) %s%s"

@@ -176,6 +176,31 @@ class Session:
         self.wait_focused()
         self.activate()
 
+    def terminate_fcitx(self):
+        """Ends fcitx with SIGTERM, as a session or service manager may, and starts it again on the same HOME.
+
+        Its exit status is not judged: fcitx takes SIGTERM for a crash.
+        """
+        self.fcitx.terminate()
+        self.fcitx.start(STARTUP_TIMEOUT)
+        self.wait_focused()
+        self.activate()
+
+    def home_file_stamp(self, path):
+        """What tells a rewrite of the file at `path` (relative to the private HOME): None when it is missing."""
+        try:
+            st = os.stat(os.path.join(self.home.home, path))
+        except OSError:
+            return None
+        return (st.st_ino, st.st_size, st.st_mtime_ns)
+
+    def wait_home_file_change(self, path, before, limit):
+        """Waits until the file differs from `before`, at most `limit` seconds; never fails on its own."""
+        deadline = time.monotonic() + limit
+        while self.home_file_stamp(path) == before and time.monotonic() < deadline:
+            self.check_alive("waiting for %s to change" % path)
+            time.sleep(0.05)
+
     def check_alive(self, doing):
         for child in (self.xvfb, self.bus):
             if child is not None and child.exited():
