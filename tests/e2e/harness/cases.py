@@ -5,8 +5,10 @@ A table has one case a line; `#` starts a comment line:
     name | keys | expected | match
 
 keys      xdotool key names separated by spaces ("n i h a o space", "shift",
-          "ctrl+period"); "@reload" (fcitx-remote -r) and "@restart" (fcitx
-          exits and starts again on the same HOME) may stand between keys.
+          "ctrl+period"); "@reload" (fcitx-remote -r), "@restart" (fcitx
+          exits and starts again on the same HOME) and "@second-fcitx" (a
+          second fcitx on the same display and HOME gives up and must exit
+          without a crash) may stand between keys.
 expected  the text the box must hold; wrap it in double quotes to keep
           spaces at its ends; "\\|" is a literal bar.
 match     exact (the default), contains, preedit (the preedit at the end
@@ -19,7 +21,7 @@ import time
 from .errors import UsageError
 
 MATCHES = ("exact", "contains", "preedit", "empty", "any")
-CONTROL_STEPS = ("@reload", "@restart")
+CONTROL_STEPS = ("@reload", "@restart", "@second-fcitx")
 
 QUIET_AFTER_MATCH = 0.25   # s without a change once the expectation is met
 QUIET_FOR_NEGATIVE = 0.6   # s without a change when the expectation is an absence or a preedit
@@ -132,6 +134,8 @@ def run_case(session, case, mismatch_wait):
             session.reload_fcitx()
         elif step == "@restart":
             session.restart_fcitx()
+        elif step == "@second-fcitx":
+            session.start_second_fcitx()
         else:
             session.type_keys(step)
     typed = time.monotonic()

@@ -28,8 +28,9 @@ class ParseRowTest(unittest.TestCase):
                 parse_row(row)
 
     def test_control_steps_split_the_keys(self):
-        case = parse_row("r | n i @reload h a o space @restart x | x")
-        self.assertEqual(list(case.steps()), [["n", "i"], "@reload", ["h", "a", "o", "space"], "@restart", ["x"]])
+        case = parse_row("r | n i @reload h a o space @restart x @second-fcitx y | x")
+        self.assertEqual(list(case.steps()), [["n", "i"], "@reload", ["h", "a", "o", "space"], "@restart", ["x"],
+                                              "@second-fcitx", ["y"]])
 
 
 class MatchTest(unittest.TestCase):
