@@ -11,6 +11,7 @@
 #include "file_util.h"
 #include "intercode.h"
 #include "log.h"
+#include "set_phrases.h"
 #include "stroke_table.h"
 #include "user_dict_container.h"
 #include "user_words.h"
@@ -45,6 +46,10 @@ Engine::Engine(std::string resourceDir)
     const FiveStrokeStyle style = backgroundStyle_;
     fiveStroke_[style] = mapInstalledFiveStrokeTable(style);
     if (!fiveStroke_[style]) backgroundTable_.start([style] { return readFiveStrokeTable(style); });
+    std::string phrases;
+    const std::string phrasesPath = engineDataDir() + "/" + kSetPhrasesFile;
+    if (readWholeFile(phrasesPath, phrases)) pinyin_->decoder().setSetPhrases(parseSetPhrases(phrases));
+    else logError("set phrases %s cannot be read: initials give them no help", phrasesPath.c_str());
     std::string why;
     mappedReadings_ = WordToPinyin::map(pinyin_->dict(), engineDataDir() + "/" + kWordReadingsFile, why);
     if (!mappedReadings_) {
