@@ -176,10 +176,10 @@ void startThreads() {
 // Every thread Create started, stopped and joined, the companion start
 // first (it starts the server and the panel); the engine thread last, after
 // its load has ended.
-void stopThreads() {
+void stopThreads(const char* caller) {
     g_companionStart.stop();
     // No companion thread may reach the record, engine or session from here on.
-    companionLink().setGlobalIme(nullptr, "FcitxRimeDestroy");
+    companionLink().setGlobalIme(nullptr, caller);
     companionLink().setZorEngineInst(nullptr);
     companionLink().setZorSession(nullptr);
     companionLink().stop();
@@ -203,7 +203,7 @@ void releaseEngine() {
 // fcitx is touched: its instance may be half made or half gone.
 void stopAtExit() {
     VEXLELOG_INFO("fcitx exits without unloading the module: stopping its threads");
-    stopThreads();
+    stopThreads("exit");
     releaseEngine();
 }
 
@@ -247,7 +247,7 @@ void FcitxRimeDestroy(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
     VEXLELOG_INFO("FcitxRimeDestroy | stopping");
     exit_teardown::disarm();
-    stopThreads();
+    stopThreads("FcitxRimeDestroy");
 
     if (g_tickArmed) FcitxInstanceRemoveTimeoutById(record->owner, g_tickId);
     g_tickArmed = false;

@@ -8,10 +8,6 @@ namespace zorath {
 CodeIndex CodeIndex::view(std::shared_ptr<const void> storage, const Entry* entries, size_t count,
                           const char* pool, size_t poolBytes) {
     CodeIndex index;
-    for (size_t i = 0; i < count; ++i) {
-        const Entry& e = entries[i];
-        if (static_cast<size_t>(e.codeOffset) + e.codeLength + e.textLength > poolBytes) return index;
-    }
     index.view_ = std::move(storage);
     index.viewEntries_ = entries;
     index.viewCount_ = count;
@@ -76,19 +72,27 @@ void CodeIndex::finish() {
     revision_ = nextRevision();
 }
 
-std::string_view CodeIndex::code(uint32_t i) const {
-    const Entry& e = entryData()[i];
+bool CodeIndex::inPool(const Entry& e) const {
+    // Entries built here always are; an entry read from a file is checked
+    // when it is used, so a damaged file reads as empty codes and texts
+    // instead of past its end, and mapping it touches none of its pages.
+    return !view_ || static_cast<size_t>(e.codeOffset) + e.codeLength + e.textLength <= viewPoolBytes_;
+}
+
+std::string_view CodeIndex::codeOf(const Entry& e) const {
+    if (!inPool(e)) return {};
     return {poolData() + e.codeOffset, e.codeLength};
 }
 
+std::string_view CodeIndex::code(uint32_t i) const { return codeOf(entryData()[i]); }
+
 std::string_view CodeIndex::text(uint32_t i) const {
     const Entry& e = entryData()[i];
+    if (!inPool(e)) return {};
     return {poolData() + e.codeOffset + e.codeLength, e.textLength};
 }
 
 std::pair<size_t, size_t> CodeIndex::prefixRange(std::string_view prefix) const {
-    const char* pool = poolData();
-    auto codeOf = [pool](const Entry& e) { return std::string_view(pool + e.codeOffset, e.codeLength); };
     const Entry* begin = entryData();
     const Entry* end = begin + size();
     const Entry* lo = std::lower_bound(begin, end, prefix,

@@ -26,7 +26,7 @@ public:
     CodeIndex() = default;
     // A finished index over entries and a pool that live elsewhere (a
     // mapped file, kept by `storage`), as entries() and pool() gave them.
-    // Empty when an entry reaches past the pool.
+    // An entry that reaches past the pool reads as an empty code and text.
     static CodeIndex view(std::shared_ptr<const void> storage, const Entry* entries, size_t count,
                           const char* pool, size_t poolBytes);
 
@@ -67,6 +67,8 @@ public:
 
 private:
     const Entry* entryData() const { return view_ ? viewEntries_ : entries_.data(); }
+    bool inPool(const Entry& e) const;
+    std::string_view codeOf(const Entry& e) const;
     const char* poolData() const { return view_ ? viewPool_ : pool_.data(); }
     // [first, last) of entries whose code starts with `prefix`.
     std::pair<size_t, size_t> prefixRange(std::string_view prefix) const;

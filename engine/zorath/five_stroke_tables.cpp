@@ -56,7 +56,7 @@ bool viewIndex(const MappedSections& file, size_t at, CodeIndex& index) {
     if (entries.size() % sizeof(CodeIndex::Entry) != 0) return false;
     index = CodeIndex::view(file.storage, reinterpret_cast<const CodeIndex::Entry*>(entries.data()), count,
                             pool.data(), pool.size());
-    return index.size() == count;
+    return true;
 }
 }  // namespace
 
@@ -70,7 +70,7 @@ std::unique_ptr<FiveStrokeTable> mapFiveStrokeTable(const std::string& path, std
     if (!mapSectionFile(path, kTableKind, 4, file, why)) return nullptr;
     auto table = std::make_unique<FiveStrokeTable>();
     if (!viewIndex(file, 0, table->codes) || !viewIndex(file, 2, table->pinyin) || table->codes.empty()) {
-        why = path + ": an entry reaches past the texts";
+        why = path + ": not a five-stroke table";
         return nullptr;
     }
     return table;

@@ -262,7 +262,6 @@ TEST(MappedTables, ShortOrDamagedFilesAreRefusedWhole) {
         {"a later format", patched(8, 2, 4)},
         {"a section past the end", patched(16, good.size() + 8, 8)},
         {"a section size past the end", patched(24, uint64_t(1) << 62, 8)},
-        {"an entry past its texts", patched(entries + 6, 0xFFFF, 2)},
         {"an entry cut in half", patched(24, 18, 8)},
     };
     wenlora::testing::TempDir dir;
@@ -276,6 +275,13 @@ TEST(MappedTables, ShortOrDamagedFilesAreRefusedWhole) {
     std::string why;
     EXPECT_FALSE(mapFiveStrokeTable(dir.file("missing.index"), why));
     EXPECT_NE(why.find("missing.index"), std::string::npos);
+    // An entry whose text reaches past the texts reads as empty, not beyond.
+    ASSERT_TRUE(wenlora::testing::writeFile(dir.file("t.index"), patched(entries + 6, 0xFFFF, 2)));
+    std::unique_ptr<FiveStrokeTable> damaged = mapFiveStrokeTable(dir.file("t.index"), why);
+    ASSERT_TRUE(damaged) << why;
+    EXPECT_EQ(damaged->codes.code(0), "");
+    EXPECT_EQ(damaged->codes.text(0), "");
+    EXPECT_EQ(damaged->codes.text(1), "七");
 }
 
 TEST(MappedTables, WordReadingsReadBackAsCounted) {
