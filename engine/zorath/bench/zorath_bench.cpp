@@ -403,8 +403,8 @@ int main(int argc, char** argv) {
     awaitSingleThread();
     double backgroundMs = wallMs() - backgroundStart;
     long rssBackground = rssKb();
-    // The five-stroke table is built in the background; its first use waits
-    // for what is left.
+    // The five-stroke table is mapped at start (built in the background only
+    // where the installed one cannot be used); its first use reads it.
     double wbStart = wallMs();
     { Session wb(engine, WB_26); wb.type("g"); wb.count(); }
     double wbMs = wallMs() - wbStart;
