@@ -8,10 +8,12 @@ keys      xdotool key names separated by spaces ("n i h a o space", "shift",
           "ctrl+period"); control steps may stand between keys: "@reload"
           (fcitx-remote -r), "@restart" (fcitx exits and starts again on the
           same HOME), "@terminate" (fcitx is ended with SIGTERM, as a session
-          or service manager ends it, and started again on the same HOME) and
-          "@changed:<path under HOME>" (waits until that file differs from
-          what it was when the case began, at most FILE_CHANGE_LIMIT seconds,
-          then goes on either way: the expectation tells what came of it).
+          or service manager ends it, and started again on the same HOME),
+          "@second-fcitx" (a second fcitx on the same display and HOME gives
+          up and must exit without a crash) and "@changed:<path under HOME>"
+          (waits until that file differs from what it was when the case
+          began, at most FILE_CHANGE_LIMIT seconds, then goes on either way:
+          the expectation tells what came of it).
 expected  the text the box must hold; wrap it in double quotes to keep
           spaces at its ends; "\\|" is a literal bar.
 match     exact (the default), contains, preedit (the preedit at the end
@@ -26,7 +28,7 @@ import time
 from .errors import UsageError
 
 MATCHES = ("exact", "contains", "preedit", "empty", "any", "notified")
-CONTROL_STEPS = ("@reload", "@restart", "@terminate")
+CONTROL_STEPS = ("@reload", "@restart", "@terminate", "@second-fcitx")
 FILE_STEP = "@changed:"
 
 QUIET_AFTER_MATCH = 0.25   # s without a change once the expectation is met
@@ -156,6 +158,8 @@ def run_case(session, case, mismatch_wait):
         elif isinstance(step, str) and step.startswith(FILE_STEP):
             path = step[len(FILE_STEP):]
             session.wait_home_file_change(path, before[path], FILE_CHANGE_LIMIT)
+        elif step == "@second-fcitx":
+            session.start_second_fcitx()
         else:
             session.type_keys(step)
     typed = time.monotonic()

@@ -33,6 +33,9 @@ class ParseRowTest(unittest.TestCase):
         self.assertEqual(list(case.steps()), [["n", "i"], "@reload", ["h", "a", "o", "space"], "@restart", ["x"],
                                               "@changed:.config/a.bin", "@terminate", ["y"]])
         self.assertEqual(case.watched_files(), [".config/a.bin"])
+        case = parse_row("r | n i @reload h a o space @restart x @second-fcitx y | x")
+        self.assertEqual(list(case.steps()), [["n", "i"], "@reload", ["h", "a", "o", "space"], "@restart", ["x"],
+                                              "@second-fcitx", ["y"]])
 
 
 class MatchTest(unittest.TestCase):
