@@ -102,11 +102,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         setMenuStyle(label->tabIndex, false);
         currentTab = label->tabIndex;
         pageStack->setCurrentIndex(currentTab);
+        // Only the line tab is resized; it gets back the size it was left at.
         if (currentTab == 0) {
             singlePage->clean();
+            lineSize = size();
             resize(restoreSize);
         } else {
             multiPage->clean();
+            if (lineSize.isValid()) resize(lineSize);
         }
     }
     return wtk::MainWindow::eventFilter(watched, event);
