@@ -41,6 +41,8 @@ ImeHWRegionLabel::ImeHWRegionLabel(QWidget* parent) : wtk::ThemedLabel(parent) {
     // the page shows the fresh candidates before a waiting commit takes one.
     connect(this, &ImeHWRegionLabel::recognitionAnswered, this, &ImeHWRegionLabel::onRecognitionAnswered,
             Qt::QueuedConnection);
+    connect(this, &ImeHWRegionLabel::commitAnswered, this, &ImeHWRegionLabel::onCommitAnswered,
+            Qt::QueuedConnection);
 
     startLink();
     setMouseTracking(true);
@@ -159,7 +161,11 @@ void ImeHWRegionLabel::mouseReleaseEvent(QMouseEvent* event) {
             commitFirstCandidate();
         }
     }
-    if (!doubleClick && penLiftEnabled) penLiftTimer.start();
+    // A click within the click window takes a stroke back (or, doubled,
+    // commits): what is left waits for the next stroke. A press held longer
+    // took nothing back, so the wait goes on.
+    const bool takesBack = !moved && clickCount == 1;
+    if (!doubleClick && !takesBack && penLiftEnabled) penLiftTimer.start();
     penDown = false;
     moved = false;
     update();
@@ -167,6 +173,7 @@ void ImeHWRegionLabel::mouseReleaseEvent(QMouseEvent* event) {
 
 void ImeHWRegionLabel::onClickTimeout() {
     clickCount = 0;
+    if (!penDown) cancelCommitFirst();  // a click took the stroke back
     trimLastStroke();
     update();
     fullRecognition = true;
@@ -204,13 +211,24 @@ void ImeHWRegionLabel::giveUpWaitingForAnswer() {
     qWarning() << "ImeHWRegionLabel | no recognition answer: double click not committed";
 }
 
+void ImeHWRegionLabel::cancelCommitFirst() {
+    penLiftTimer.stop();
+    commitWhenAnswered = false;
+    answerWaitTimer.stop();
+}
+
+void ImeHWRegionLabel::onCommitAnswered(const QString& text, bool typed) {
+    if (text != followUpsOf) return;
+    followUpsOf.clear();
+    if (typed) association(text);
+}
+
 void ImeHWRegionLabel::cancelPendingRecognition() {
     strokeEndTimer.stop();
     clickTimer.stop();
     clickCount = 0;
     strokesPending = false;
-    commitWhenAnswered = false;
-    answerWaitTimer.stop();
+    cancelCommitFirst();
 }
 
 void ImeHWRegionLabel::onPenLiftTimeout() {
@@ -220,22 +238,28 @@ void ImeHWRegionLabel::onPenLiftTimeout() {
 
 void ImeHWRegionLabel::HWOperator(QString key, QString text) {
     if (key == QLatin1String("drawback")) {
+        cancelCommitFirst();
         trimLastStroke();
         fullRecognition = true;
         invokeEngine();
     } else if (key == QLatin1String("overwrite")) {
         cancelPendingRecognition();  // nothing is left to recognise
+        followUpsOf.clear();
         points.clear();
         fullRecognition = true;
         setHighLight(false);
     } else if (key == QLatin1String("fristscreen")) {
-        if (penLiftEnabled && penLiftTimer.isActive()) penLiftTimer.stop();
         cancelPendingRecognition();  // the strokes go with the commit
         notifyOnScreen(text);
         points.clear();
         setHighLight(false);
         fullRecognition = true;
-        association(text);
+        // What follows the word is asked for once it is typed; until then no
+        // other word's follow-ups.
+        if (!text.isEmpty()) {
+            followUpsOf = text;
+            associationRound = true;
+        }
     } else if (key == QLatin1String("symbolscreen")) {
         notifyOnScreen(text);
     } else if (key == QLatin1String("association")) {

@@ -180,10 +180,11 @@ void MainWindow::sendCommit(const QString& buttonText) {
     GrpcClient::GetImeGrpcClientMgrI()->AsyncSendData(body);
 }
 
-void MainWindow::on_symbolsPress(QString symbols) {
-    recentlySymbolUse(symbols);
+void MainWindow::on_symbolsPress(QString symbols) { sendCommit(symbols); }
+
+void MainWindow::symbolTyped(const QString& symbol) {
+    recentlySymbolUse(recent_symbols::buttonText(symbol));
     recentRowChanged();
-    sendCommit(symbols);
 }
 
 void MainWindow::recentRowChanged() {
@@ -211,10 +212,13 @@ void MainWindow::showNotTyped(const QString& text) {
 }
 
 void MainWindow::onResponse(ImeParamsBody& body) {
-    if (body.command != "commit" || body.errcode != typing::kErrNotTyped) return;
+    if (!typing::isCommitAnswer(body)) return;
     const std::string* text = body.param("str");
     const QString symbol = QString::fromStdString(text ? *text : std::string());
-    QMetaObject::invokeMethod(this, [this, symbol] { showNotTyped(symbol); }, Qt::QueuedConnection);
+    if (body.errcode == 0)
+        QMetaObject::invokeMethod(this, [this, symbol] { symbolTyped(symbol); }, Qt::QueuedConnection);
+    else if (body.errcode == typing::kErrNotTyped)
+        QMetaObject::invokeMethod(this, [this, symbol] { showNotTyped(symbol); }, Qt::QueuedConnection);
 }
 
 void MainWindow::onNotify(ImeParamsBody&) {}
@@ -226,10 +230,7 @@ void MainWindow::onDisConnect(std::string) {}
 void MainWindow::on_RectSymbolUsed_clicked() {
     auto* button = qobject_cast<QPushButton*>(sender());
     if (!button || button->text().isEmpty()) return;
-    const QString text = button->text();
-    recentlySymbolUse(text);
-    recentRowChanged();
-    sendCommit(text);
+    sendCommit(button->text());
 }
 
 void MainWindow::on_SymbolClear_clicked() {
