@@ -293,6 +293,14 @@ void ImeHWRegionLabel::setHighLight(bool on) {
     lowerShade->setGeometry(QRect(QPoint(0, bandBottom), QPoint(w - 1, bandBottom + h - 1)));
 }
 
+bool ImeHWRegionLabel::darkCanvas() { return wtk::ThemeManager::instance()->themeType() == wtk::DarkType; }
+
+QColor ImeHWRegionLabel::inkColour() const { return penStyle->getPenRealColor(darkCanvas()); }
+
+// The light canvas's hint was a grey of 2:1 on white; it stays lighter than
+// the writing but reads at 3:1.
+QColor ImeHWRegionLabel::hintColour() { return darkCanvas() ? QColor(180, 180, 180) : QColor(0x85, 0x85, 0x85); }
+
 void ImeHWRegionLabel::paintGrid(QPainter& painter) {
     const bool light = wtk::ThemeManager::instance()->themeType() == wtk::LightType;
     painter.setPen(QPen(light ? QColor(214, 214, 214, 255) : QColor(50, 50, 50, 153)));
@@ -306,7 +314,7 @@ void ImeHWRegionLabel::paintGrid(QPainter& painter) {
         painter.drawLine(w / 2, 0, w / 2, h);
         painter.drawLine(0, h / 2, w, h / 2);
     }
-    painter.setPen(QColor(180, 180, 180, 255));
+    painter.setPen(hintColour());
     QFont font = painter.font();
     font.setPointSize(10);
     painter.setFont(font);
@@ -315,7 +323,7 @@ void ImeHWRegionLabel::paintGrid(QPainter& painter) {
 
 void ImeHWRegionLabel::paintStrokes(QPainter& painter) {
     QPen pen;
-    pen.setColor(penStyle->getPenRealColor());
+    pen.setColor(inkColour());
     pen.setWidth(penStyle->getPenRealWidth());
     painter.setPen(pen);
     // A stroke's release point and the jump to the next stroke are not drawn.

@@ -96,6 +96,9 @@ public:
 
     // The recognition manner of this canvas.
     QString recognitionManner() const;
+    // What the pen draws in, and the hint, on the canvas of the theme.
+    QColor inkColour() const;
+    static QColor hintColour();
 
     // State for tests and the pages.
     const QVector<ImeMousePointPtr>& writtenPoints() const { return points; }
@@ -159,6 +162,7 @@ private:
     void cancelPendingRecognition();
     void startLink();
     void send(const char* command, ImeGrpcParam params, const QString& payload);
+    static bool darkCanvas();
     void paintGrid(QPainter& painter);
     void paintStrokes(QPainter& painter);
 
