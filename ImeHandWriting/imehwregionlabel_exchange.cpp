@@ -46,6 +46,7 @@ void ImeHWRegionLabel::send(const char* command, ImeGrpcParam params, const QStr
 void ImeHWRegionLabel::invokeEngine() {
     strokeEndTimer.stop();  // every stroke goes in this request
     strokesPending = false;
+    followUpsOf.clear();  // the user writes on: no follow-ups of the last word now
     associationRound = false;
     emit triggerAssociation(false);
     if (backgroundStyle != 0 && points.size() > kOnlineThreshold) {
