@@ -6,12 +6,18 @@
 
 #include <QString>
 
+class QFontMetrics;
 class QWidget;
 
 namespace write_failure_notice {
 
 // The first line of the notice's message.
 extern const char kMessage[];
+
+// `path` to fit `width` in `metrics`: the middle of its folder shortened,
+// its file name whole (the end of the file name kept when even that is too
+// wide).
+QString shortenedPath(const QString& path, const QFontMetrics& metrics, int width);
 
 // Runs the notice modally over `parent`, naming `fileName` after `message`
 // (translated in this notice's context).
