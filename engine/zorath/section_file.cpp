@@ -14,7 +14,7 @@ namespace zorath {
 namespace {
 
 constexpr size_t kKindBytes = 8;
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kSectionFileVersion = 1;
 constexpr size_t kHeaderBytes = 16;
 constexpr size_t kSectionRecordBytes = 16;
 
@@ -82,7 +82,7 @@ std::string sectionFileImage(const char* kind, const std::vector<std::string_vie
     }
     std::string out(at, '\0');
     std::memcpy(&out[0], kind, kKindBytes);
-    put<uint32_t>(out, 8, kVersion);
+    put<uint32_t>(out, 8, kSectionFileVersion);
     put<uint32_t>(out, 12, static_cast<uint32_t>(sections.size()));
     for (size_t i = 0; i < sections.size(); ++i) {
         put<uint64_t>(out, kHeaderBytes + i * kSectionRecordBytes, offsets[i]);
@@ -98,7 +98,7 @@ bool mapSectionFile(const std::string& path, const char* kind, size_t count, Map
     if (!file) return false;
     const char* base = file->data();
     const size_t size = file->size();
-    if (std::memcmp(base, kind, kKindBytes) != 0 || get<uint32_t>(base, 8) != kVersion ||
+    if (std::memcmp(base, kind, kKindBytes) != 0 || get<uint32_t>(base, 8) != kSectionFileVersion ||
         get<uint32_t>(base, 12) != count) {
         why = path + ": not a " + std::string(kind, kKindBytes) + " file of this version";
         return false;
