@@ -19,7 +19,8 @@ add_library(wenlora_grpc_wapper STATIC
     companion/grpcWapperHwr.cpp
     companion/grpcWapperThesaurus.cpp
     companion/grpcWapperRoutes.cpp
-    companion/pause_key_pacer.cpp)
+    companion/pause_key_pacer.cpp
+    companion/recogniser_keeper.cpp)
 target_include_directories(wenlora_grpc_wapper PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/companion)
 target_link_libraries(wenlora_grpc_wapper
     PUBLIC wenlora_link_server wenlora_x11_fakeinput wenlora_foundation)

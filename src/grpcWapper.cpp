@@ -1,5 +1,7 @@
 #include "grpcWapper.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -57,7 +59,18 @@ GrpcWapper* GrpcWapper::instance() {
 }
 
 GrpcWapper::GrpcWapper(GrpcServer::ImeGrpcServerMgrI* server, KeyInjector* keys, Timings timings)
-    : server_(server), keys_(keys), timings_(timings), pausePacer_(timings.servicePeriod) {
+    : server_(server),
+      keys_(keys),
+      timings_(timings),
+      pausePacer_(timings.servicePeriod),
+      recogniserKeeper_([this] { InitHwrEngine(); },
+                        [this] {
+                            releaseHwrEngine();
+                            // The recogniser's tables were freed in the pools of the
+                            // threads that built them; glibc would keep that memory.
+                            ::malloc_trim(0);
+                        },
+                        timings.recogniserLinger) {
     startServiceThread();
 }
 
@@ -79,9 +92,6 @@ int GrpcWapper::StartServer() {
         return rc;
     }
     serverStarted_ = true;
-    // Off fcitx's thread: the model takes a noticeable part of a second to
-    // load, which the pad's first stroke would otherwise wait for.
-    if (!hwrPreload_.joinable()) hwrPreload_ = std::thread([this] { InitHwrEngine(); });
     return 0;
 }
 
@@ -95,7 +105,7 @@ void GrpcWapper::Shutdown() {
         }
     }
     stopServiceThread();
-    if (hwrPreload_.joinable()) hwrPreload_.join();
+    recogniserKeeper_.stop();
     // Here, not only at exit: by then the recogniser library may already have
     // destroyed its own state.
     releaseHwrEngine();
