@@ -64,6 +64,13 @@ def timed_start(session, keys):
         time.sleep(0.005)
 
 
+def stock_setup(args):
+    """The same desktop, keys and add-ons as `args`, with fcitx's stock pinyin engine and no add-on under test."""
+    stock = copy.copy(args)
+    stock.im, stock.addon_dirs, stock.fcitx_env, stock.fcitx_wrapper = "pinyin", [], {}, []
+    return stock
+
+
 def median_ms(seconds):
     return statistics.median(seconds) * 1000
 
@@ -78,10 +85,7 @@ def main(argv):
     check_prerequisites()
     setups = [(args.im, args)]
     if mine.stock:
-        # The same desktop, keys and add-ons, without the add-on under test.
-        stock = copy.copy(args)
-        stock.im, stock.addon_dirs, stock.fcitx_env, stock.fcitx_wrapper = "pinyin", [], {}, []
-        setups.append(("pinyin", stock))
+        setups.append(("pinyin", stock_setup(args)))
     runs = []  # (label, session, work folder, first-character times, answer times)
     try:
         for label, setup in setups:
