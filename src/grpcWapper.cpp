@@ -9,6 +9,7 @@
 #include "LinkLog.h"
 #include "X11Fakeinput.h"
 #include "link_protocol.h"
+#include "link_server_loader.h"
 #include "crash_support.h"
 #include "text_toolkit.h"
 
@@ -54,7 +55,8 @@ std::string paramOrEmpty(const ImeParamsBody& body, const char* key) {
 GrpcWapper* GrpcWapper::instance() {
     // The server and the injector are created first, so they outlive the
     // handler when static objects are destroyed at exit.
-    static GrpcWapper wapper(GrpcServer::GetImeGrpcServerMgrI(), X11Fakeinput::shared());
+    static LinkServerLoader server;
+    static GrpcWapper wapper(&server, X11Fakeinput::shared());
     return &wapper;
 }
 

@@ -17,13 +17,15 @@ std::string mappedFiles() {
     return text.str();
 }
 
-TEST(ModuleLoadPath, LibrariesOfDictationAreNotLoadedWithTheModule) {
+TEST(ModuleLoadPath, LibrariesOfTheCompanionServerAndDictationAreNotLoadedWithTheModule) {
     void* module = ::dlopen(FCITX_NORVISH_PATH, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << ::dlerror();
     ASSERT_NE(::dlsym(module, "ime"), nullptr);
     const std::string maps = mappedFiles();
-    // Microphone capture (PortAudio and the sound systems it loads).
-    for (const char* library : {"libportaudio", "libjack", "libasound"}) {
+    // The companion server (gRPC, protobuf, abseil), opened when it starts;
+    // microphone capture (PortAudio and the sound systems it loads), opened
+    // with the first recording.
+    for (const char* library : {"libgrpc", "libprotobuf", "libabsl", "libportaudio", "libjack", "libasound"}) {
         EXPECT_EQ(maps.find(library), std::string::npos) << library << " is mapped:\n" << maps;
     }
 }
