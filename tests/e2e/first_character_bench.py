@@ -28,6 +28,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from harness.answer_probe import AnswerProbe  # noqa: E402
 from harness.errors import HarnessError, InfraError  # noqa: E402
 from harness.session import STARTUP_TIMEOUT, Session, check_prerequisites  # noqa: E402
 from run_e2e import make_workdir, parse_args  # noqa: E402
@@ -44,9 +45,12 @@ def timed_start(session, keys):
     active, the keys typed and the first Chinese character in the box."""
     session.fcitx.stop()
     session.textbox.clear(STARTUP_TIMEOUT, session.daemons())
+    probe = AnswerProbe(session.env["DBUS_SESSION_BUS_ADDRESS"], session.display_no)
+    probe.start()
     started = time.monotonic()
     session.fcitx.start(STARTUP_TIMEOUT)
-    answered = time.monotonic() - started
+    answered_at = probe.answered_at(STARTUP_TIMEOUT)
+    answered = (answered_at if answered_at is not None else time.monotonic()) - started
     session.wait_focused()
     session.activate()
     active = time.monotonic() - started
