@@ -21,11 +21,12 @@ One round of one input method:
              the backlog, from xdotool's last key to the box's last change
   typing     more of the same text, one key every 10 ms, until --keys keys
              were typed since the start; fcitx's resident memory then
-  pad        (the module only, with --pad) the handwriting pad is started;
-             once its window shows, a character is recognised twice through
-             wenlora-link as the pad sends it (the first answer waits for
-             whatever is still loading); fcitx's resident memory with the pad
-             open, and after it closed (and the module's linger of 10 s)
+  pad        (the module only) the handwriting pad is started; once its
+             window shows, a character is recognised twice through
+             wenlora-link as the pad sends it, each timed from the request to
+             its answer (the first waits for whatever is still loading);
+             fcitx's resident memory with the pad open, and after it closed
+             (and the module's linger of 10 s)
 
 Every run_e2e.py option (--im, --addon-dir, --fcitx-env, ...) applies; these
 are its own:
@@ -37,6 +38,9 @@ are its own:
   --burst N         of them sent at once (default 200)
   --settle S        seconds after the first character before the memory
                     after start is read (default 2)
+  --before STAGE    also an earlier build of the add-on, staged in STAGE the
+                    way the --addon-dir stage is (its --fcitx-env values with
+                    that stage's path changed to STAGE), in turn with the others
   --pad PROGRAM     the handwriting pad to start (default: from WENLORA_PREFIX
                     in --fcitx-env, when it is there)
   --link PROGRAM    wenlora-link (default: beside the pad)
@@ -45,8 +49,10 @@ Prints every round and then, per measure, the median and range of each input
 method and their ratio.
 """
 import argparse
+import copy
 import json
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -57,7 +63,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from first_character_bench import stock_setup, timed_start  # noqa: E402
-from harness.errors import HarnessError, InfraError  # noqa: E402
+from harness.errors import HarnessError, InfraError, UsageError  # noqa: E402
 from harness.procs import Child, run_tool, wait_for  # noqa: E402
 from harness.session import STARTUP_TIMEOUT, Session, check_prerequisites  # noqa: E402
 from harness.xtest import KeySender  # noqa: E402
@@ -198,16 +204,16 @@ class PadRun:
             f.write(points_document(HANDWRITTEN))
 
     def recognise(self, env):
-        started = time.monotonic()
+        """Seconds from sending the request to its answer."""
         done = subprocess.run([self.link, "send", "--client", "wenloraSpecificHwr", "--command", "process",
-                               "--param", "recogManner=4096", "--data-file", self.data, "--wait-answer",
+                               "--param", "recogManner=4096", "--data-file", self.data, "--wait-answer", "--time",
                                "--timeout", "20"], env=env, capture_output=True, timeout=30)
-        seconds = time.monotonic() - started
         answer = done.stdout.decode("utf-8", "replace")
-        if done.returncode != 0 or "errcode=0" not in answer or "好" not in answer:
+        took = re.search(r"answered in ([0-9.]+) ms", done.stderr.decode("utf-8", "replace"))
+        if done.returncode != 0 or "errcode=0" not in answer or "好" not in answer or not took:
             raise InfraError("the pad's request was not answered with 好 (exit %d): %s %s"
                              % (done.returncode, answer.strip()[:300], done.stderr.decode("utf-8", "replace")))
-        return seconds
+        return float(took.group(1)) / 1000
 
     def run(self, session, workdir):
         """Returns (window shown, first answer, later answer, memory with the pad open, memory after it closed)."""
@@ -286,30 +292,34 @@ MEASURES = [
 ]
 
 
-def summary(label, values):
+def summary(values):
     if not values:
         return "-"
     return "%.1f (%.1f-%.1f)" % (statistics.median(values), min(values), max(values))
 
 
 def print_summary(runs, rounds):
+    """The table: a column per input method, and the first one's ratio to the last (stock, with --stock)."""
     labels = [r["label"] for r in runs]
+    ratio = len(runs) >= 2
     print("\nmedian (range) over %d rounds" % rounds)
-    print("| measure | %s |%s" % (" | ".join(labels), " ratio |" if len(runs) == 2 else ""))
-    print("|---|%s|%s" % ("---|" * len(runs), "---|" if len(runs) == 2 else ""))
+    print("| measure | %s |%s" % (" | ".join(labels), " %s / %s |" % (labels[0], labels[-1]) if ratio else ""))
+    print("|---|%s%s" % ("---|" * len(runs), "---|" if ratio else ""))
     for key, name in MEASURES:
         columns = [[f[key] for f in r["figures"] if key in f and f[key] == f[key]] for r in runs]
         if not any(columns):
             continue
-        row = "| %s | %s |" % (name, " | ".join(summary(key, c) for c in columns))
-        if len(runs) == 2:
-            ratio = ("%.2f" % (statistics.median(columns[0]) / statistics.median(columns[1]))
-                     if columns[0] and columns[1] and statistics.median(columns[1]) else "")
-            row += " %s |" % ratio
+        row = "| %s | %s |" % (name, " | ".join(summary(c) for c in columns))
+        if ratio:
+            first, last = columns[0], columns[-1]
+            row += " %s |" % ("%.2f" % (statistics.median(first) / statistics.median(last))
+                             if first and last and statistics.median(last) else "")
         print(row)
-    if len(runs) == 2:
-        added = [a["rss_typed"] - b["rss_typed"] for a, b in zip(runs[0]["figures"], runs[1]["figures"])]
-        print("| RSS %s adds beside %s after the keys (MiB) | %s | | |" % (labels[0], labels[1], summary("", added)))
+    if ratio:
+        for run in runs[:-1]:
+            added = [a["rss_typed"] - b["rss_typed"] for a, b in zip(run["figures"], runs[-1]["figures"])]
+            print("| fcitx RSS %s adds beside %s after the keys (MiB) | %s |" % (run["label"], labels[-1],
+                                                                              summary(added)))
 
 
 def default_programs(args, mine):
@@ -319,6 +329,17 @@ def default_programs(args, mine):
     if pad and link and os.access(pad, os.X_OK) and os.access(link, os.X_OK):
         return pad, link
     return None, None
+
+
+def before_setup(args, stage):
+    """`args` with the add-on under test taken from another stage of the same layout."""
+    if len(args.addon_dirs) != 1:
+        raise UsageError("--before needs exactly one --addon-dir to stand in for")
+    current = os.path.abspath(args.addon_dirs[0])
+    before = copy.copy(args)
+    before.addon_dirs = [stage]
+    before.fcitx_env = {k: v.replace(current, os.path.abspath(stage)) for k, v in args.fcitx_env.items()}
+    return before
 
 
 def main(argv):
@@ -331,11 +352,14 @@ def main(argv):
     own.add_argument("--settle", type=float, default=2.0)
     own.add_argument("--pad")
     own.add_argument("--link")
+    own.add_argument("--before")
     mine, rest = own.parse_known_args(argv)
     args = parse_args(rest)
     check_prerequisites()
-    pad_program, link_program = default_programs(args, mine)
+    link_program = default_programs(args, mine)[1]
     setups = [(args.im, args)]
+    if mine.before:
+        setups.append(("before", before_setup(args, mine.before)))
     if mine.stock:
         setups.append(("pinyin", stock_setup(args)))
     runs = []
@@ -346,8 +370,9 @@ def main(argv):
             runs.append({"label": label, "session": session, "workdir": workdir, "figures": []})
             session.start()
             runs[-1]["sender"] = KeySender(session.env["DISPLAY"])
-            with_pad = pad_program and label == args.im and setup is args
-            runs[-1]["pad"] = PadRun(pad_program, link_program, workdir) if with_pad else None
+            # Each build's own pad, one wenlora-link (the one under test) for all.
+            pad_program = default_programs(setup, mine)[0] if label != "pinyin" else None
+            runs[-1]["pad"] = PadRun(pad_program, link_program, workdir) if pad_program and link_program else None
         for number in range(1, mine.rounds + 1):
             for run in runs:
                 figures = one_round(run["session"], run["sender"], mine, run["pad"], run["workdir"])
