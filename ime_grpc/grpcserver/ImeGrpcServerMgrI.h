@@ -21,6 +21,13 @@ class GrpcServerNotify {
 public:
     virtual void onNotify(ImeParamsBody& body) = 0;    // a request (response false)
     virtual bool onResponse(ImeParamsBody& body) = 0;  // an answer of a client (response true)
+    // A client name got its first logged-in stream (true) or lost its last
+    // one (false); calls come in the order of the changes, on the threads of
+    // the streams. It must return soon and may not call into the server.
+    virtual void onClientPresence(const std::string& client, bool present) {
+        (void)client;
+        (void)present;
+    }
 
 protected:
     ~GrpcServerNotify() = default;
