@@ -58,7 +58,7 @@ void FcitxRimeResetImpl(void* arg) {
     if (cfg->usesFiveStroke()) {
         const std::string configDir = wenlora::paths::configDir();
         if (!configDir.empty()) {
-            const int rc = engine_folder::changeWubiStyle(configDir + "/res/build/default.yaml", cfg->input_style());
+            const int rc = engine_folder::changeWubiStyle(configDir + "/res/build/default.yaml", cfg->fiveStrokeStyle());
             if (rc != 0) VEXLELOG_ERROR("FcitxRimeResetImpl | changeWubiStyle ret:%d", rc);
         }
     }
