@@ -180,11 +180,7 @@ void startCompanions() {
         // The start's threads (the engine's load and background builds, the
         // server's start) freed what they built with, but glibc keeps the
         // freed memory of each thread's pool: it goes back to the system.
-        const auto settled = std::chrono::steady_clock::now() + kStartSettled;
-        while (!g_companionStartCancelled && std::chrono::steady_clock::now() < settled) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (!g_companionStartCancelled) ::malloc_trim(0);
+        if (!g_companionStart.pauseFor(kStartSettled)) ::malloc_trim(0);
     });
 }
 

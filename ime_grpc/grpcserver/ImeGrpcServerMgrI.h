@@ -35,9 +35,13 @@ protected:
 
 class ImeGrpcServerMgrI {
 public:
+    // initalize()'s result when the server ran but its port could not be
+    // published (it is stopped again: no companion could find it).
+    static constexpr int kPortFileNotWritten = -4;
+
     // Picks a free loopback port, starts serving, then publishes port and
-    // token in the port file. 0 on success, negative on failure (logged);
-    // nothing is published then.
+    // token in the port file. 0 on success, kPortFileNotWritten or another
+    // negative value on failure (logged); nothing is published then.
     virtual int initalize() = 0;
     // Stops serving and joins every thread of the server; removes the port
     // file's entries. Idempotent. 0.

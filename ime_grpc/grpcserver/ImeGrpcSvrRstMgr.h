@@ -48,10 +48,6 @@ public:
     ImeGrpcSvrRstMgr(const ImeGrpcSvrRstMgr&) = delete;
     ImeGrpcSvrRstMgr& operator=(const ImeGrpcSvrRstMgr&) = delete;
 
-    // 0 serving; kPortFileNotWritten when the server ran but its port could
-    // not be published (it is stopped again: no companion could find it);
-    // other negative values when it could not start at all.
-    static constexpr int kPortFileNotWritten = -4;
     int initalize() override;
     int destroy() override;
     void setServerFlag(const std::string& flag) override;
