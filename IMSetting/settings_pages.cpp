@@ -22,6 +22,8 @@ namespace {
 
 const char kFuzzyKey[] = "phonetic/fuzzy_syllables";
 const char kPageKeysKey[] = "shortcut/page_turning_shortcut";
+const char kPhoneticHabitKey[] = "phonetic/phonetic_habit";
+const char kSpeechStyleKey[] = "speech/speech_operate_style";
 
 // Checks `on` and leaves `off` unchecked. In an exclusive group the button
 // that loses the check reports first.
@@ -60,6 +62,42 @@ const char* const kSyncChoiceKeys[] = {
     "user_info/upload_data_userdict",   "user_info/upload_data_defined",   "user_info/upload_data_config",
 };
 constexpr int kFirstSyncChoiceId = 35;
+
+// The radio buttons that each store one value of a setting, by group id.
+struct Choice {
+    int id;
+    const char* key;
+    int value;
+};
+const Choice kChoices[] = {
+    {1, "common/input_mode", storedValue(InputMode::Pinyin)},
+    {2, "common/input_mode", storedValue(InputMode::FiveStroke)},
+    {3, "shortcut/chinese_english_exchange", storedValue(ExchangeKey::None)},
+    {4, "shortcut/chinese_english_exchange", storedValue(ExchangeKey::Shift)},
+    {5, "shortcut/chinese_english_exchange", storedValue(ExchangeKey::Ctrl)},
+    {9, kSpeechStyleKey, storedValue(SpeechOperation::Continuous)},
+    {10, kSpeechStyleKey, storedValue(SpeechOperation::PushToTalk)},
+    {11, kPhoneticHabitKey, storedValue(PhoneticHabit::FullPinyin)},
+    {12, kPhoneticHabitKey, storedValue(PhoneticHabit::DoublePinyin)},
+    {24, "five_stroke/input_style", storedValue(FiveStrokeStyle::MixedWithPinyin)},
+    {25, "five_stroke/input_style", storedValue(FiveStrokeStyle::PureFiveStroke)},
+    {28, "five_stroke/five_stroke_enter_function", storedValue(FiveStrokeEnter::CommitCode)},
+    {29, "five_stroke/five_stroke_enter_function", storedValue(FiveStrokeEnter::ClearCode)},
+    {41, "common/candidate_column_style", storedValue(CandidateLayout::Horizontal)},
+    {42, "common/candidate_column_style", storedValue(CandidateLayout::Vertical)},
+};
+
+const Choice* choiceOf(int id) {
+    for (const Choice& c : kChoices)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+// Whether the stored text is the number of `value`.
+template <class Value>
+bool storedAs(const QString& text, Value value) {
+    return text == QString::number(storedValue(value));
+}
 
 QString onOff(bool on) { return on ? "1" : "0"; }
 
@@ -118,7 +156,9 @@ void MainWindow::loadSettings() {
 
     const QString exchange = text("shortcut/chinese_english_exchange");
     QRadioButton* exchangeKeys[] = {ui.radioButton, ui.radioButton_2, ui.radioButton_3};
-    QRadioButton* chosen = exchange == "1" ? ui.radioButton : exchange == "2" ? ui.radioButton_2 : ui.radioButton_3;
+    QRadioButton* chosen = storedAs(exchange, ExchangeKey::Shift)  ? ui.radioButton
+                           : storedAs(exchange, ExchangeKey::Ctrl) ? ui.radioButton_2
+                                                                   : ui.radioButton_3;
     chosen->setChecked(true);
     for (QRadioButton* other : exchangeKeys)
         if (other != chosen) other->setChecked(false);
@@ -130,7 +170,7 @@ void MainWindow::loadSettings() {
 
     loadHotkeys();
 
-    const bool continuous = text("speech/speech_operate_style") == "1";
+    const bool continuous = storedAs(text(kSpeechStyleKey), SpeechOperation::Continuous);
     if (continuous)
         checkOneOf(ui.radioButton_4, ui.radioButton_5);
     else
@@ -154,7 +194,7 @@ void MainWindow::loadSettings() {
                                ui.checkBox_12, ui.checkBox_13, ui.checkBox_14, ui.checkBox_17};
     for (int i = 0; i < 9; ++i) fuzzyBoxes[i]->setChecked(digit_flags::isOn(fuzzy, i));
 
-    if (text("five_stroke/input_style") == "1")
+    if (storedAs(text("five_stroke/input_style"), FiveStrokeStyle::MixedWithPinyin))
         checkOneOf(ui.radioButton_8, ui.radioButton_9);
     else
         checkOneOf(ui.radioButton_9, ui.radioButton_8);
@@ -227,51 +267,30 @@ void MainWindow::writeFlag(const char* key, int position, bool on) {
 }
 
 void MainWindow::inputStyleChanged(int id, bool checked) {
+    if (const Choice* choice = choiceOf(id)) {
+        if (choice->key == kPhoneticHabitKey) {
+            // Set on every toggle: the newly checked button reports last.
+            const bool doublePinyin = choice->value == storedValue(PhoneticHabit::DoublePinyin);
+            ui_->pushButton_3->setEnabled(doublePinyin);
+            ui_->checkBox_6->setEnabled(!doublePinyin);
+        }
+        if (!checked) return;
+        write(choice->key, QString::number(choice->value));
+        if (choice->key == kSpeechStyleKey)
+            setSpeechHint(choice->value == storedValue(SpeechOperation::Continuous));
+        return;
+    }
     switch (id) {
-    case 1:
-    case 2:
-        if (checked) write("common/input_mode", QString::number(id));
-        break;
-    case 3:
-    case 4:
-    case 5:
-        if (checked) write("shortcut/chinese_english_exchange", QString::number(id - 3));
-        break;
     case 6:
     case 7:
     case 8:
         writeFlag(kPageKeysKey, id - 6, checked);
-        break;
-    case 9:
-    case 10:
-        if (checked) {
-            write("speech/speech_operate_style", QString::number(id - 8));
-            setSpeechHint(id == 9);
-        }
-        break;
-    case 11:
-    case 12:
-        ui_->pushButton_3->setEnabled(id == 12);
-        ui_->checkBox_6->setEnabled(id == 11);
-        if (checked) write("phonetic/phonetic_habit", QString::number(id - 10));
-        break;
-    case 24:
-    case 25:
-        if (checked) write("five_stroke/input_style", QString::number(id - 23));
         break;
     case 26:
         write("five_stroke/five_stroke_habit_decklink", onOff(checked));
         break;
     case 27:
         write("five_stroke/five_stroke_habit_remind", onOff(checked));
-        break;
-    case 28:
-    case 29:
-        if (checked) write("five_stroke/five_stroke_enter_function", QString::number(id - 27));
-        break;
-    case 41:
-    case 42:
-        if (checked) write("common/candidate_column_style", id == 41 ? "0" : "1");
         break;
     default:
         if (id >= 13 && id <= 21) {
@@ -288,7 +307,8 @@ void MainWindow::inputStyleChanged(int id, bool checked) {
 }
 
 void MainWindow::on_checkBox_stateChanged(int state) {
-    write("common/status_bar_display", state != Qt::Unchecked ? "0" : "1");
+    const StatusBarDisplay display = state != Qt::Unchecked ? StatusBarDisplay::Hidden : StatusBarDisplay::Shown;
+    write("common/status_bar_display", QString::number(storedValue(display)));
 }
 
 void MainWindow::on_comboBox_2_currentTextChanged(const QString& text) {

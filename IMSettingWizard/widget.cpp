@@ -10,6 +10,7 @@
 #include "button_styles.h"
 #include "check_flags.h"
 #include "dialog.h"
+#include "norvishCfgValues.h"
 #include "suredialog.h"
 #include "ui_widget.h"
 #include "wizard_resources.h"
@@ -22,6 +23,19 @@ const char kRadioStyle[] = "QRadioButton{font: 10pt;  border:none;}";
 const char kPageLabelStyle[] = "QLabel{font: 10pt;}";
 
 bool isDark() { return wtk::ThemeManager::instance()->themeType() == wtk::DarkType; }
+
+// Whether `key` holds the number of `value` (a text that is no number reads
+// as 0).
+template <class Value>
+bool storedAs(const QMap<QString, QVariant>& cache, const char* key, Value value) {
+    return cache.value(key).toInt() == storedValue(value);
+}
+
+// The text the file stores for `value`.
+template <class Value>
+QString number(Value value) {
+    return QString::number(storedValue(value));
+}
 
 }  // namespace
 
@@ -119,29 +133,32 @@ void Widget::init() {
     applyStyles();
     const QMap<QString, QVariant>& c = *config_;
 
-    (c.value("common/input_mode").toInt() == 1 ? ui->radioButton : ui->radioButton_2)->setChecked(true);
+    (storedAs(c, "common/input_mode", InputMode::Pinyin) ? ui->radioButton : ui->radioButton_2)->setChecked(true);
     const int count = ui->comboBox_2->findText(c.value("common/preliminary_word_num").toString());
     if (count >= 0) ui->comboBox_2->setCurrentIndex(count);
-    (c.value("common/status_bar_display").toInt() == 0 ? ui->radioButton_3 : ui->radioButton_4)
+    (storedAs(c, "common/status_bar_display", StatusBarDisplay::Hidden) ? ui->radioButton_3 : ui->radioButton_4)
         ->setChecked(true);
     ui->checkBox->setChecked(c.value("common/oneself_mode").toInt() != 0);
 
-    (c.value("phonetic/phonetic_habit").toInt() == 1 ? ui->radioButton_6 : ui->radioButton_7)
+    (storedAs(c, "phonetic/phonetic_habit", PhoneticHabit::FullPinyin) ? ui->radioButton_6 : ui->radioButton_7)
         ->setChecked(true);
     ui->checkBox_6->setChecked(c.value("phonetic/full_phonetic_initials").toInt() == 1);
     check_flags::load(c.value("phonetic/fuzzy_syllables").toString(),
                       {ui->checkBox_7, ui->checkBox_8, ui->checkBox_9, ui->checkBox_10, ui->checkBox_11,
                        ui->checkBox_12, ui->checkBox_13, ui->checkBox_14, ui->checkBox_15});
 
-    (c.value("five_stroke/input_style").toInt() == 1 ? ui->radioButton_8 : ui->radioButton_9)
+    (storedAs(c, "five_stroke/input_style", FiveStrokeStyle::MixedWithPinyin) ? ui->radioButton_8 : ui->radioButton_9)
         ->setChecked(true);
     if (c.value("five_stroke/five_stroke_habit_decklink").toInt() == 0) ui->checkBox_19->setChecked(false);
     if (c.value("five_stroke/five_stroke_habit_remind").toInt() == 0) ui->checkBox_20->setChecked(false);
-    (c.value("five_stroke/five_stroke_enter_function").toInt() == 1 ? ui->radioButton_13 : ui->radioButton_10)
+    (storedAs(c, "five_stroke/five_stroke_enter_function", FiveStrokeEnter::CommitCode) ? ui->radioButton_13
+                                                                                        : ui->radioButton_10)
         ->setChecked(true);
 
-    const QString exchange = c.value("shortcut/chinese_english_exchange").toString();
-    (exchange == "1" ? ui->radioButton_5 : exchange == "2" ? ui->radioButton_11 : ui->radioButton_12)
+    const char exchange[] = "shortcut/chinese_english_exchange";
+    (storedAs(c, exchange, ExchangeKey::Shift)  ? ui->radioButton_5
+     : storedAs(c, exchange, ExchangeKey::Ctrl) ? ui->radioButton_11
+                                                : ui->radioButton_12)
         ->setChecked(true);
     ui->checkBox_2->setChecked(c.value("shortcut/exchange_handle").toString() == "1");
     check_flags::load(c.value("shortcut/page_turning_shortcut").toString(),
@@ -152,14 +169,15 @@ int Widget::save() {
     // One save for all choices: either every one is stored or none is.
     SettingValues values;
     auto add = [&values](const char* key, const QString& value) { values.append({key, value}); };
-    add("common/input_mode", QString::number(inputModeGroup_.checkedId()));
+    add("common/input_mode", number(ui->radioButton->isChecked() ? InputMode::Pinyin : InputMode::FiveStroke));
     add("common/preliminary_word_num", ui->comboBox_2->currentText());
-    add("common/status_bar_display", statusBarGroup_.checkedId() == 3 ? "0" : "1");
+    add("common/status_bar_display",
+        number(ui->radioButton_3->isChecked() ? StatusBarDisplay::Hidden : StatusBarDisplay::Shown));
     add("common/oneself_mode", ui->checkBox->isChecked() ? "1" : "0");
 
     if (ui->radioButton->isChecked()) {
-        const bool fullPinyin = pinyinStyleGroup_.checkedId() == 5;
-        add("phonetic/phonetic_habit", fullPinyin ? "1" : "2");
+        const bool fullPinyin = ui->radioButton_6->isChecked();
+        add("phonetic/phonetic_habit", number(fullPinyin ? PhoneticHabit::FullPinyin : PhoneticHabit::DoublePinyin));
         if (fullPinyin)
             add("phonetic/full_phonetic_initials", ui->checkBox_6->isChecked() ? "1" : "0");
         else
@@ -168,14 +186,17 @@ int Widget::save() {
             check_flags::save({ui->checkBox_7, ui->checkBox_8, ui->checkBox_9, ui->checkBox_10, ui->checkBox_11,
                                ui->checkBox_12, ui->checkBox_13, ui->checkBox_14, ui->checkBox_15}));
     } else {
-        add("five_stroke/input_style", fiveStrokeStyleGroup_.checkedId() == 7 ? "1" : "2");
+        add("five_stroke/input_style", number(ui->radioButton_8->isChecked() ? FiveStrokeStyle::MixedWithPinyin
+                                                                             : FiveStrokeStyle::PureFiveStroke));
         add("five_stroke/five_stroke_habit_decklink", ui->checkBox_19->isChecked() ? "1" : "0");
         add("five_stroke/five_stroke_habit_remind", ui->checkBox_20->isChecked() ? "1" : "0");
-        add("five_stroke/five_stroke_enter_function", ui->radioButton_13->isChecked() ? "1" : "2");
+        add("five_stroke/five_stroke_enter_function",
+            number(ui->radioButton_13->isChecked() ? FiveStrokeEnter::CommitCode : FiveStrokeEnter::ClearCode));
     }
 
-    add("shortcut/chinese_english_exchange",
-        ui->radioButton_5->isChecked() ? "1" : ui->radioButton_11->isChecked() ? "2" : "0");
+    add("shortcut/chinese_english_exchange", number(ui->radioButton_5->isChecked()    ? ExchangeKey::Shift
+                                                    : ui->radioButton_11->isChecked() ? ExchangeKey::Ctrl
+                                                                                      : ExchangeKey::None));
     add("shortcut/exchange_handle", ui->checkBox_2->isChecked() ? "1" : "0");
     add("shortcut/page_turning_shortcut", check_flags::save({ui->checkBox_3, ui->checkBox_4, ui->checkBox_5}));
     return store_.writeConfigurationByNodes(values);
@@ -314,24 +335,14 @@ void Widget::on_pushButton_5_released() {
     planChooser_->exec();
 }
 
+// The title bar is hidden: the window is dragged by any free spot with the
+// left button.
 void Widget::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        setCursor(Qt::ClosedHandCursor);
-        dragging_ = true;
-    }
-    const QPoint pointer = event->screenPos().toPoint();
-    dragX_ = pointer.x() - pos().x();
-    dragY_ = pointer.y() - pos().y();
+    if (drag_.press(this, event)) setCursor(Qt::ClosedHandCursor);
 }
 
-void Widget::mouseMoveEvent(QMouseEvent* event) {
-    if (!dragging_) return;
-    const QPoint pointer = event->screenPos().toPoint();
-    move(pointer.x() - dragX_, pointer.y() - dragY_);
-}
+void Widget::mouseMoveEvent(QMouseEvent* event) { drag_.move(this, event); }
 
 void Widget::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    setCursor(Qt::ArrowCursor);
-    dragging_ = false;
+    if (drag_.release(event)) setCursor(Qt::ArrowCursor);
 }

@@ -13,6 +13,7 @@
 #include "appconfiguration.h"
 #include "config_tool.h"
 #include "wtk/main_window.h"
+#include "wtk/window_drag.h"
 
 class Dialog;
 class QLabel;
@@ -86,7 +87,5 @@ private:
     QString planText_;
     AppConfiguration store_;
     QMap<QString, QVariant>* config_;
-    bool dragging_ = false;
-    int dragX_ = 0;
-    int dragY_ = 0;
+    wtk::WindowDrag drag_;
 };

@@ -38,6 +38,11 @@ public:
                     void* module, VexleLog_IO* io, void* reserved);
     // Opens the logger with a finished configuration; same results.
     static int open(const VexleLog_Cfg_T<>& cfg, VexleLog_IO* io, void* reserved);
+    // For a library the program opens at run time, which carries its own
+    // copy of this code: its lines go to `logger`, the program's instance(),
+    // which stays the program's. Nothing changes when this copy has a logger
+    // already or `logger` is null.
+    static void adopt(VexleLog_Impl* logger);
 };
 
 // Call-site macros: nothing is formatted unless the logger exists and the

@@ -19,10 +19,15 @@ add_library(wenlora_grpc_wapper STATIC
     companion/grpcWapperHwr.cpp
     companion/grpcWapperThesaurus.cpp
     companion/grpcWapperRoutes.cpp
-    companion/pause_key_pacer.cpp)
+    companion/pause_key_pacer.cpp
+    companion/recogniser_keeper.cpp
+    companion/link_server_loader.cpp)
 target_include_directories(wenlora_grpc_wapper PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/companion)
+# The server itself is opened at run time (link_server_loader.h): only its
+# interface is linked, and the library must be there when it starts.
 target_link_libraries(wenlora_grpc_wapper
-    PUBLIC wenlora_link_server wenlora_x11_fakeinput wenlora_foundation)
+    PUBLIC wenlora_link_server_api wenlora_x11_fakeinput wenlora_foundation wenlora_paths ${CMAKE_DL_LIBS})
+add_dependencies(wenlora_grpc_wapper wenlora_link_server_plugin)
 
 # Usage reports of the companion programs to the online-service library; the
 # module links it and hands a NubiUsageReporter to GrpcWapper.

@@ -25,10 +25,13 @@ add_library(wenlora_dictation STATIC
 set_target_properties(wenlora_dictation PROPERTIES
     POSITION_INDEPENDENT_CODE ON CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 target_include_directories(wenlora_dictation PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/dictation)
+# PortAudio is opened at run time, when the first recording starts (record.cpp):
+# only its header is needed here.
+target_include_directories(wenlora_dictation PRIVATE ${PORTAUDIO_INCLUDE_DIRS})
 target_link_libraries(wenlora_dictation
     PUBLIC wenlora_foundation wenlora_inifile wenlora_paths Boost::system Boost::thread
            OpenSSL::SSL OpenSSL::Crypto PkgConfig::JSONCPP
-    PRIVATE PkgConfig::PORTAUDIO nubi)
+    PRIVATE nubi ${CMAKE_DL_LIBS})
 
 add_library(wenlora_addon STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/addon/addon_cfg.cpp

@@ -4,6 +4,7 @@
 #include <fcitx/context.h>
 #include <fcitx/hook.h>
 #include <libintl.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -46,6 +47,9 @@ PanelKeeper g_panelKeeper;
 StoppableThread g_companionStart;
 // How long the companions wait for the engine's load at most.
 constexpr std::chrono::seconds kCompanionsAfterEngineLimit(5);
+// By then the engine's background builds are done too (about half a second
+// after it loaded).
+constexpr std::chrono::seconds kStartSettled(3);
 
 // The host timer that carries out calls posted by other threads.
 constexpr long kHostTickMs = 100;
@@ -173,6 +177,10 @@ void startCompanions() {
         if (g_companionStart.pauseFor(std::chrono::milliseconds(0))) return;
         if (companionLink().start() != 0) VEXLELOG_ERROR("FcitxRimeCreate | the companion server did not start");
         g_panelKeeper.start(std::move(panel));
+        // The start's threads (the engine's load and background builds, the
+        // server's start) freed what they built with, but glibc keeps the
+        // freed memory of each thread's pool: it goes back to the system.
+        if (!g_companionStart.pauseFor(kStartSettled)) ::malloc_trim(0);
     });
 }
 

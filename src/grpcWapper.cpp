@@ -1,5 +1,7 @@
 #include "grpcWapper.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "LinkLog.h"
 #include "X11Fakeinput.h"
 #include "link_protocol.h"
+#include "link_server_loader.h"
 #include "crash_support.h"
 #include "text_toolkit.h"
 
@@ -52,12 +55,24 @@ std::string paramOrEmpty(const ImeParamsBody& body, const char* key) {
 GrpcWapper* GrpcWapper::instance() {
     // The server and the injector are created first, so they outlive the
     // handler when static objects are destroyed at exit.
-    static GrpcWapper wapper(GrpcServer::GetImeGrpcServerMgrI(), X11Fakeinput::shared());
+    static LinkServerLoader server;
+    static GrpcWapper wapper(&server, X11Fakeinput::shared());
     return &wapper;
 }
 
 GrpcWapper::GrpcWapper(GrpcServer::ImeGrpcServerMgrI* server, KeyInjector* keys, Timings timings)
-    : server_(server), keys_(keys), timings_(timings), pausePacer_(timings.servicePeriod) {
+    : server_(server),
+      keys_(keys),
+      timings_(timings),
+      pausePacer_(timings.servicePeriod),
+      recogniserKeeper_([this] { InitHwrEngine(); },
+                        [this] {
+                            releaseHwrEngine();
+                            // The recogniser's tables were freed in the pools of the
+                            // threads that built them; glibc would keep that memory.
+                            ::malloc_trim(0);
+                        },
+                        timings.recogniserLinger) {
     startServiceThread();
 }
 
@@ -79,9 +94,6 @@ int GrpcWapper::StartServer() {
         return rc;
     }
     serverStarted_ = true;
-    // Off fcitx's thread: the model takes a noticeable part of a second to
-    // load, which the pad's first stroke would otherwise wait for.
-    if (!hwrPreload_.joinable()) hwrPreload_ = std::thread([this] { InitHwrEngine(); });
     return 0;
 }
 
@@ -95,7 +107,7 @@ void GrpcWapper::Shutdown() {
         }
     }
     stopServiceThread();
-    if (hwrPreload_.joinable()) hwrPreload_.join();
+    recogniserKeeper_.stop();
     // Here, not only at exit: by then the recogniser library may already have
     // destroyed its own state.
     releaseHwrEngine();

@@ -16,11 +16,13 @@
 //
 // Threads: the fcitx thread (setters, getCommit, wakeCommitQueue, StartServer,
 // Shutdown); the server's process threads (onNotify, onResponse; one request
-// of a client at a time, in order); the service thread (svcImpl: lost Pause
-// keys, the panel's "imeSelect" notice, status visibility); the recogniser's
-// loading thread, started by StartServer; the dictation worker (setCommit).
+// of a client at a time, in order); the server's stream threads
+// (onClientPresence); the service thread (svcImpl: lost Pause keys, the
+// panel's "imeSelect" notice, status visibility); the recogniser keeper's
+// thread, which loads the recogniser while a handwriting pad is logged in
+// (recogniser_keeper.h); the dictation worker (setCommit).
 // Shutdown() (also run by the destructor) stops the server and joins the
-// service and loading threads.
+// service and keeper threads.
 //
 // Locks, outermost first: thesaurusMutex_, hwrAssociationMutex_,
 // hwrProcessMutex_, then gnorvishMutex_ (record, host, engine, session), then
@@ -46,6 +48,7 @@
 #include "keyInjector.h"
 #include "mutex.h"
 #include "pause_key_pacer.h"
+#include "recogniser_keeper.h"
 #include "typing_stamp.h"
 #include "usageReporter.h"
 
@@ -63,6 +66,7 @@ struct GrpcWapperTimings {
     std::chrono::milliseconds servicePeriod{100};     // service loop; a Pause not taken by then is sent again
     std::chrono::milliseconds noticeRetryWait{1000};  // panel not logged in: next "imeSelect" try
     std::chrono::milliseconds typingLifetime = typing::kLifetime;  // a companion's text not typed by then: dropped
+    std::chrono::milliseconds recogniserLinger{10000};  // no pad logged in for so long: the recogniser goes
 };
 
 class GrpcWapper : public GrpcServer::GrpcServerNotify {
@@ -99,9 +103,10 @@ public:
     // "wenlora" (and the service thread again after a Shutdown). 0 on
     // success; the server's negative result otherwise (already logged).
     int StartServer();
-    // Stops the server (its port file entries go) and the service thread, and
-    // releases the handwriting recogniser (the next request loads it again).
-    // Idempotent. The module calls it at unload, after clearing its pointers.
+    // Stops the server (its port file entries go), the service and keeper
+    // threads, and releases the handwriting recogniser (the next pad or
+    // request loads it again). Idempotent. The module calls it at unload,
+    // after clearing its pointers.
     void Shutdown();
 
     // The module's host calls; null while there is no module (at stop).
@@ -137,6 +142,9 @@ public:
     // GrpcServer::GrpcServerNotify
     void onNotify(ImeParamsBody& body) override;
     bool onResponse(ImeParamsBody& body) override;
+    // A handwriting pad logging in loads the recogniser; the last one gone
+    // releases it after the linger.
+    void onClientPresence(const std::string& client, bool present) override;
 
     // One "imeSelect" notice with "select" = "true" to the panel; the
     // server's result (1: the panel is not logged in).
@@ -209,7 +217,8 @@ private:
     void sendPause();
 
     // --- Handwriting pad (grpcWapperHwr.cpp) ---
-    // Loads the recogniser when it is not ready, then onNotifyHwr.
+    // Loads the recogniser when it is not ready (a request without a pad
+    // logged in, or a failed load), then onNotifyHwr.
     bool admitHwr(ImeParamsBody& body);
     // Logs the request; false while the recogniser is not loaded.
     bool onNotifyHwr(ImeParamsBody& body);
@@ -283,10 +292,9 @@ private:
     std::mutex stopMutex_;
     std::condition_variable stopCv_;
     bool stopService_ = false;  // guarded by stopMutex_
-    // Loads the recogniser once the server runs, so that the pad's first
-    // stroke is answered without the load. Joined by Shutdown before the
-    // recogniser is released.
-    std::thread hwrPreload_;
+    // Loads the recogniser while a pad is logged in. Stopped by Shutdown
+    // before the recogniser is released.
+    RecogniserKeeper recogniserKeeper_;
     // Declared last: started by the constructor, joined before the members
     // it uses go away.
     std::thread pThread_;

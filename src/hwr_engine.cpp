@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <fstream>
+#include <utility>
 
 #include "hwr_points.h"
 #include "hwr_results.h"
@@ -105,15 +106,15 @@ int HwrEngine::ReadFile(const std::string& path, std::string& bytes) {
 int HwrEngine::Init(const std::string& modelPath) {
     const int opened = openLibrary();
     if (opened != 0) return opened;
-    std::string model;
-    if (ReadFile(modelPath, model) != 0) {
+    MappedFile model;
+    if (model.open(modelPath) != 0) {
         VEXLELOG_ERROR("HwrEngine::Init | cannot read the model %s", modelPath.c_str());
         return -1;
     }
     // The library drops the model it holds when given a new one, so the old
     // bytes are freed only after the call.
     const int rc = lib_->Init(model.data(), model.size());
-    hwrData_.swap(model);
+    hwrData_ = std::move(model);
     modelGiven_ = true;  // after a failure the library holds nothing, and Exit is harmless
     return rc;
 }
@@ -224,6 +225,7 @@ int HwrEngine::Release() {
     // Exit drops the blocks too.
     modelGiven_ = false;
     blocksGiven_ = false;
-    std::string().swap(hwrData_);
+    hwrData_.close();
+    lib_.reset();
     return 0;
 }

@@ -6,6 +6,8 @@
 // it, so HwrEngine owns them from loading until unloading and never frees or
 // replaces a block the library still points at: a block is swapped only
 // after the library was given the new one or told to forget the old one.
+// The model, tens of megabytes, is mapped from its file rather than copied;
+// the library, and what it loaded with it, leaves the process at Release.
 //
 // A missing library, model or block makes loading fail with a code and a log
 // line; the module keeps running without handwriting.
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "hwr/inkra.h"
+#include "mapped_file.h"
 
 class HwrEngine {
 public:
@@ -55,7 +58,7 @@ public:
     static std::string DefaultModelPath();
     static ResourcePathSet DefaultResources();
 
-    // Opens the library when it is not open yet, reads the model and hands
+    // Opens the library when it is not open yet, maps the model and hands
     // it to the library (Inkra_Init).
     int Init(const std::string& modelPath);
     // Reads the five blocks (syllable table, symbol map, main dictionary,
@@ -77,8 +80,8 @@ public:
                   std::vector<std::string>& candidates);
     // Inkra_UnLoadFSTMem; the blocks are freed once the library let go.
     int UnloadResource();
-    // Inkra_Exit; the model is freed once the library let go. 0 when the
-    // library was never opened.
+    // Inkra_Exit; the model is unmapped and the library closed once it let
+    // go. 0 when the library is not open.
     int Release();
 
     // Whole file into `bytes`: 0, -2 cannot be opened, -1 read error.
@@ -90,7 +93,7 @@ private:
 
     std::unique_ptr<Library> lib_;
     // The six files' contents, alive while the library may point into them.
-    std::string hwrData_;
+    MappedFile hwrData_;
     std::string syllableTableData_;
     std::string symbolMapData_;
     std::string mainDictData_;

@@ -32,6 +32,8 @@
 #include "mutex.h"
 #include "sdk/zorath_api.h"
 
+class MappedFile;
+
 // One resource to load: the engine's name for it, its file, its ResType.
 struct ZorResource {
     std::string name;
@@ -177,7 +179,8 @@ private:
     // All with the lock held.
     void forgetFunctions();
     int loadOne(const ZorResource& res);
-    int loadBlock(const ZorResource& res, std::string block);
+    // Hands the engine `file`'s bytes, or `block`'s when no file is mapped.
+    int loadBlock(const ZorResource& res, std::string block, MappedFile file);
     int removeEntry(size_t index);
     // Unloads what is loaded of the entry's type, then loads it from its file.
     int reloadFromFile(const ZorResource& entry, const char* caller);

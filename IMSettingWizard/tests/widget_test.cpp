@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -305,6 +306,28 @@ TEST_F(Wizard, ClosingAtTheLastStepSavesWithoutAsking) {
     goToStep(3);
     EXPECT_TRUE(quitsDuring([this] { click("pushButton_close"); }));
     EXPECT_EQ(stored("common/preliminary_word_num"), "3");
+}
+
+TEST_F(Wizard, TheLeftButtonDragsTheWindowUntilReleased) {
+    start();
+    wizard_->move(100, 100);
+    const QPoint start = wizard_->pos();
+    auto send = [this, start](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), QPointF(start + at), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(wizard_.get(), &event);
+    };
+    send(QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton);
+    send(QEvent::MouseMove, {25, 25}, Qt::NoButton, Qt::RightButton);
+    EXPECT_EQ(wizard_->pos(), start) << "only the left button drags";
+
+    send(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(wizard_->cursor().shape(), Qt::ClosedHandCursor);
+    send(QEvent::MouseMove, {25, 25}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(wizard_->pos(), start + QPoint(20, 20));
+    send(QEvent::MouseButtonRelease, {25, 25}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(wizard_->cursor().shape(), Qt::ArrowCursor);
+    send(QEvent::MouseMove, {60, 60}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(wizard_->pos(), start + QPoint(20, 20));
 }
 
 TEST_F(Wizard, ThemeChangeRepaintsHeaderBarAndStepPictures) {

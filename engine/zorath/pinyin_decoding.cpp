@@ -314,7 +314,7 @@ void PinyinDecoding::decode() {
         auto add = [&](Found& f, const libime::LatticeNode& node) {
             DecodedWord w;
             w.text = node.word();
-            w.encodedPinyin = static_cast<const libime::PinyinLatticeNode&>(node).encodedPinyin();
+            w.encodedPinyin = encodedPinyinOf(node);
             w.path = &node.path();
             w.keyCount = s.keyCount;
             if (w.bound(0) >= s.keyCount) return false;

@@ -9,12 +9,6 @@
 namespace zorath {
 namespace {
 
-// The decoder reads a node's cost after creating it, and the node offers no
-// setter; a member pointer formed in a derived class reaches the field.
-struct CostField : libime::LatticeNode {
-    static float libime::LatticeNode::*field() { return &CostField::cost_; }
-};
-
 // Everyday words that start, end or join the sentences people type.
 const char* const kEverydayWords[] = {"的", "了", "是", "我", "你", "吗", "啊", "，", "。", "在", "和"};
 constexpr size_t kMaxEverydayCache = 1 << 16;
@@ -39,6 +33,15 @@ bool beginsSyllable(std::string_view typed, char initial, char final) {
 }
 
 }  // namespace
+
+RankedLatticeNode::RankedLatticeNode(libime::PinyinLatticeNode& made, float extraCost)
+    : libime::LatticeNode(made.word(), made.idx(), made.path(), made.state(), made.cost() + extraCost),
+      encodedPinyin_(made.encodedPinyin()) {}
+
+const std::string& encodedPinyinOf(const libime::LatticeNode& node) {
+    if (const auto* ranked = dynamic_cast<const RankedLatticeNode*>(&node)) return ranked->encodedPinyin();
+    return static_cast<const libime::PinyinLatticeNode&>(node).encodedPinyin();
+}
 
 float fuzzyCost(const std::vector<std::string_view>& typed, const std::string& encodedPinyin) {
     if (encodedPinyin.size() != typed.size() * 2) return 0;
@@ -122,23 +125,20 @@ libime::LatticeNode* RankingDecoder::createLatticeNodeImpl(
     }
     libime::LatticeNode* node = PinyinDecoder::createLatticeNodeImpl(graph, model, word, idx, std::move(path),
                                                                      state, cost, std::move(data), onlyPath);
-    if (node && !typed.empty()) {
-        const auto* pinyinNode = dynamic_cast<const libime::PinyinLatticeNode*>(node);
-        float extra = 0;
-        if (pinyinNode) {
-            const std::string& encoded = pinyinNode->encodedPinyin();
-            extra = fuzzyCost(typed, encoded);
-            if (typedAsInitials(typed, encoded)) {
-                extra += everydayCost(*model, node->word(), node->idx());
-                if (atStart && hasTextBefore_) {
-                    libime::State out;
-                    extra += model->score(withoutText_, *node, out) - model->score(withText_, *node, out);
-                }
-            }
+    auto* pinyinNode = typed.empty() ? nullptr : dynamic_cast<libime::PinyinLatticeNode*>(node);
+    if (!pinyinNode) return node;
+    const std::string& encoded = pinyinNode->encodedPinyin();
+    float extra = fuzzyCost(typed, encoded);
+    if (typedAsInitials(typed, encoded)) {
+        extra += everydayCost(*model, node->word(), node->idx());
+        if (atStart && hasTextBefore_) {
+            libime::State out;
+            extra += model->score(withoutText_, *node, out) - model->score(withText_, *node, out);
         }
-        if (extra != 0) node->*CostField::field() += extra;
     }
-    return node;
+    if (extra == 0) return node;
+    std::unique_ptr<libime::LatticeNode> made(node);
+    return new RankedLatticeNode(*pinyinNode, extra);
 }
 
 }  // namespace zorath

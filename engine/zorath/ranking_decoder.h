@@ -57,6 +57,23 @@ private:
     mutable std::vector<libime::State> afterEveryday_;
 };
 
+// A pinyin word whose cost the decoder changed. libime's pinyin node takes
+// its cost only when it is made, and the data it is made from only libime
+// can read; so a node that needs another cost is made again as this one,
+// with the same word, path, state and syllables.
+class RankedLatticeNode : public libime::LatticeNode {
+public:
+    RankedLatticeNode(libime::PinyinLatticeNode& made, float extraCost);
+    const std::string& encodedPinyin() const { return encodedPinyin_; }
+
+private:
+    std::string encodedPinyin_;
+};
+
+// The syllables (two bytes each) the decoder read a node's word as; empty
+// for the sentence's begin and end.
+const std::string& encodedPinyinOf(const libime::LatticeNode& node);
+
 // Log10 cost of reading `typed` as the syllables of `encodedPinyin` (two
 // bytes each): nothing for syllables spelled as typed or begun by what was
 // typed, kFuzzySyllableCost for each other one.

@@ -21,6 +21,13 @@ class GrpcServerNotify {
 public:
     virtual void onNotify(ImeParamsBody& body) = 0;    // a request (response false)
     virtual bool onResponse(ImeParamsBody& body) = 0;  // an answer of a client (response true)
+    // A client name got its first logged-in stream (true) or lost its last
+    // one (false); calls come in the order of the changes, on the threads of
+    // the streams. It must return soon and may not call into the server.
+    virtual void onClientPresence(const std::string& client, bool present) {
+        (void)client;
+        (void)present;
+    }
 
 protected:
     ~GrpcServerNotify() = default;
@@ -28,9 +35,13 @@ protected:
 
 class ImeGrpcServerMgrI {
 public:
+    // initalize()'s result when the server ran but its port could not be
+    // published (it is stopped again: no companion could find it).
+    static constexpr int kPortFileNotWritten = -4;
+
     // Picks a free loopback port, starts serving, then publishes port and
-    // token in the port file. 0 on success, negative on failure (logged);
-    // nothing is published then.
+    // token in the port file. 0 on success, kPortFileNotWritten or another
+    // negative value on failure (logged); nothing is published then.
     virtual int initalize() = 0;
     // Stops serving and joins every thread of the server; removes the port
     // file's entries. Idempotent. 0.

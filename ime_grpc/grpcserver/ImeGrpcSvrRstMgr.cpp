@@ -156,9 +156,12 @@ bool ImeGrpcSvrRstMgr::onStreamConnected(const std::string& clientname, const st
                       stream->loginName().c_str(), clientname.c_str());
         return false;
     }
+    std::lock_guard<std::mutex> presence(presenceMutex_);
+    bool first = false;
     {
         std::lock_guard<std::mutex> lock(clientMgrMutex);
         auto& streams = clientMgr[clientname];
+        first = streams.empty();
         streams.erase(std::remove(streams.begin(), streams.end(), stream), streams.end());
         streams.push_back(stream);  // the last login wins
         clientMgrRevert[stream->id()] = clientname;
@@ -166,22 +169,42 @@ bool ImeGrpcSvrRstMgr::onStreamConnected(const std::string& clientname, const st
     stream->setLoginName(clientname);
     LINK_LOG_INFO("ImeGrpcSvrRstMgr::onStreamConnected | clientname:%s, stream:%llu, peer:%s", clientname.c_str(),
                   static_cast<unsigned long long>(stream->id()), stream->peer().c_str());
+    if (first) notifyPresence(clientname, true);
     return true;
 }
 
 void ImeGrpcSvrRstMgr::onStreamClosed(const std::shared_ptr<StreamSession>& stream) {
-    std::lock_guard<std::mutex> lock(clientMgrMutex);
-    auto rev = clientMgrRevert.find(stream->id());
-    if (rev == clientMgrRevert.end()) return;
-    auto it = clientMgr.find(rev->second);
-    if (it != clientMgr.end()) {
-        auto& streams = it->second;
-        streams.erase(std::remove(streams.begin(), streams.end(), stream), streams.end());
-        if (streams.empty()) clientMgr.erase(it);
+    std::lock_guard<std::mutex> presence(presenceMutex_);
+    std::string name;
+    bool last = false;
+    {
+        std::lock_guard<std::mutex> lock(clientMgrMutex);
+        auto rev = clientMgrRevert.find(stream->id());
+        if (rev == clientMgrRevert.end()) return;
+        name = rev->second;
+        clientMgrRevert.erase(rev);
+        auto it = clientMgr.find(name);
+        if (it != clientMgr.end()) {
+            auto& streams = it->second;
+            streams.erase(std::remove(streams.begin(), streams.end(), stream), streams.end());
+            last = streams.empty();
+            if (last) clientMgr.erase(it);
+        }
     }
-    LINK_LOG_INFO("ImeGrpcSvrRstMgr::onStreamClosed | clientname:%s, stream:%llu", rev->second.c_str(),
+    LINK_LOG_INFO("ImeGrpcSvrRstMgr::onStreamClosed | clientname:%s, stream:%llu", name.c_str(),
                   static_cast<unsigned long long>(stream->id()));
-    clientMgrRevert.erase(rev);
+    if (last) notifyPresence(name, false);
+}
+
+void ImeGrpcSvrRstMgr::notifyPresence(const std::string& clientname, bool present) {
+    if (GrpcServer::GrpcServerNotify* handler = grpcResultHandler_.load()) {
+        try {
+            handler->onClientPresence(clientname, present);
+        } catch (const std::exception& e) {
+            LINK_LOG_ERROR("ImeGrpcSvrRstMgr::notifyPresence | clientname:%s, exception:%s", clientname.c_str(),
+                           e.what());
+        }
+    }
 }
 
 void ImeGrpcSvrRstMgr::onHeartbeat(const std::string& clientname, const std::shared_ptr<StreamSession>& stream) {

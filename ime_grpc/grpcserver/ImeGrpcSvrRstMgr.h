@@ -7,7 +7,10 @@
 // writer per stream (StreamSession) writes. destroy() ends all of them.
 // Locks: clientMgrMutex guards the registry only and is never held while a
 // stream is written or an observer runs; it is taken after any lock of the
-// observer, never before one.
+// observer, never before one. presenceMutex_ keeps a name's logins and
+// logouts in order on their way to the observer: it is held around the
+// registry change and the observer's onClientPresence, and taken before
+// clientMgrMutex.
 #pragma once
 
 #include <atomic>
@@ -45,10 +48,6 @@ public:
     ImeGrpcSvrRstMgr(const ImeGrpcSvrRstMgr&) = delete;
     ImeGrpcSvrRstMgr& operator=(const ImeGrpcSvrRstMgr&) = delete;
 
-    // 0 serving; kPortFileNotWritten when the server ran but its port could
-    // not be published (it is stopped again: no companion could find it);
-    // other negative values when it could not start at all.
-    static constexpr int kPortFileNotWritten = -4;
     int initalize() override;
     int destroy() override;
     void setServerFlag(const std::string& flag) override;
@@ -75,6 +74,10 @@ private:
 
     const ServerOptions options_;
 
+    // The observer hears of a name's first login and last logout.
+    void notifyPresence(const std::string& clientname, bool present);
+
+    std::mutex presenceMutex_;
     std::mutex clientMgrMutex;
     // Streams logged in under each name, oldest first; the last one gets what
     // is sent to the name. When it closes, the newest remaining one does.

@@ -1,11 +1,14 @@
 // wenlora-link: talk to the running input-method module from a shell.
 //
 //   wenlora-link send --client NAME --command CMD [--param KEY=VALUE]...
-//                     [--data TEXT | --data-file PATH] [--wait-answer] [--timeout SECONDS]
+//                     [--data TEXT | --data-file PATH] [--wait-answer [--time]] [--timeout SECONDS]
 //   wenlora-link ping [--timeout SECONDS]
 //   wenlora-link listen --client NAME [--seconds N]
 //   wenlora-link queue --client NAME --command CMD [--param KEY=VALUE]... [--data TEXT] [--seconds N]
 //   wenlora-link port
+//
+// "send --time" also prints, to standard error, the milliseconds from
+// sending the request to its answer.
 //
 // "queue" sends the way the pads do: through the link's queue, which waits
 // for the module (typing only within its lifetime), and prints whatever
@@ -38,7 +41,7 @@ namespace {
 const char kUsage[] =
     "usage:\n"
     "  wenlora-link send --client NAME --command CMD [--param KEY=VALUE]...\n"
-    "                    [--data TEXT | --data-file PATH] [--wait-answer] [--timeout SECONDS]\n"
+    "                    [--data TEXT | --data-file PATH] [--wait-answer [--time]] [--timeout SECONDS]\n"
     "  wenlora-link ping [--timeout SECONDS]\n"
     "  wenlora-link listen --client NAME [--seconds N]\n"
     "  wenlora-link queue --client NAME --command CMD [--param KEY=VALUE]... [--data TEXT] [--seconds N]\n"
@@ -51,6 +54,7 @@ struct Options {
     ImeGrpcParam params;
     std::string data;
     bool waitAnswer = false;
+    bool time = false;
     int timeoutSeconds = 5;
     int seconds = 0;  // listen: 0 = until interrupted
 };
@@ -97,6 +101,8 @@ int parse(int argc, char** argv, Options* o) {
             o->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         } else if (arg == "--wait-answer") {
             o->waitAnswer = true;
+        } else if (arg == "--time") {
+            o->time = true;
         } else if (arg == "--timeout") {
             if (!value(&v) || !parseSeconds(v, &o->timeoutSeconds)) return usageError("--timeout needs seconds");
         } else if (arg == "--seconds") {
@@ -121,6 +127,7 @@ int runSend(const Options& o) {
         std::cerr << "wenlora-link: " << error << "\n";
         return rc;
     }
+    const auto sent = std::chrono::steady_clock::now();
     rc = link.send(ImeParamsBody(o.client, o.command, o.params, o.data, false, 0, std::string(), false));
     if (rc != LinkOneShot::kOk) {
         std::cerr << "wenlora-link: sending failed\n";
@@ -131,6 +138,10 @@ int runSend(const Options& o) {
         if (!answer) {
             std::cerr << "wenlora-link: no answer to " << o.command << " within " << o.timeoutSeconds << " s\n";
             return LinkOneShot::kNoAnswer;
+        }
+        if (o.time) {
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - sent;
+            std::fprintf(stderr, "answered in %.1f ms\n", took.count());
         }
         std::cout << describeMessage(*answer) << std::flush;
     }

@@ -4,43 +4,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text_toolkit.h"
+
 namespace sp {
 
 namespace {
 
-constexpr unsigned char kIdeographicSpaceByte = 0xA1;  // GBK A1 A1
-
-bool is_control(unsigned char c) { return c < 0x20; }
-
-// [begin, end) of the content of text[0, len): the part left after trimming.
-void find_content(const char* text, size_t len, char trim_char, bool double_byte,
-                  size_t* begin, size_t* end) {
-    size_t first = len;
-    size_t last_end = 0;
-    size_t i = 0;
-    while (i < len) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t width = 1;
-        bool content;
-        if (double_byte && i + 1 < len && (c & 0x80)) {
-            width = 2;
-            content = !(c == kIdeographicSpaceByte &&
-                        static_cast<unsigned char>(text[i + 1]) == kIdeographicSpaceByte);
-        } else {
-            content = !is_control(c) && text[i] != trim_char;
-        }
-        if (content) {
-            if (first == len) first = i;
-            last_end = i + width;
-        }
-        i += width;
-    }
-    if (first == len) {
-        *begin = *end = 0;
-    } else {
-        *begin = first;
-        *end = last_end;
-    }
+// The control characters and `trim_char`, through the toolkit's one trim.
+std::string trimmed_copy(std::string_view text, char trim_char, bool double_byte) {
+    std::string set(textkit::kControls);
+    set += trim_char;
+    return double_byte ? textkit::trimmedGbk(text, set) : textkit::trimmed(text, set);
 }
 
 }  // namespace
@@ -73,17 +47,14 @@ int strcmp(const char* a, const char* b) { return std::strcmp(a, b); }
 
 int trim_str(char* text, char trim_char, bool double_byte) {
     if (!text) return 0;
-    size_t begin, end;
-    find_content(text, std::strlen(text), trim_char, double_byte, &begin, &end);
-    std::memmove(text, text + begin, end - begin);
-    text[end - begin] = '\0';
-    return static_cast<int>(end - begin);
+    const std::string t = trimmed_copy(text, trim_char, double_byte);
+    std::memcpy(text, t.data(), t.size());
+    text[t.size()] = '\0';
+    return static_cast<int>(t.size());
 }
 
 int trim_str(std::string& text, char trim_char, bool double_byte) {
-    size_t begin, end;
-    find_content(text.data(), text.size(), trim_char, double_byte, &begin, &end);
-    text = text.substr(begin, end - begin);
+    text = trimmed_copy(text, trim_char, double_byte);
     return static_cast<int>(text.size());
 }
 

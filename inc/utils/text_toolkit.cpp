@@ -28,12 +28,37 @@ IntRead readInt(const std::string& text, int* out, const char** end) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+constexpr unsigned char kIdeographicSpaceByte = 0xA1;  // GBK A1 A1
+
 }  // namespace
 
 std::string trimmed(std::string_view text, std::string_view set) {
     const size_t first = text.find_first_not_of(set);
     if (first == std::string_view::npos) return std::string();
     return std::string(text.substr(first, text.find_last_not_of(set) - first + 1));
+}
+
+std::string trimmedGbk(std::string_view text, std::string_view set) {
+    size_t first = text.size();
+    size_t lastEnd = 0;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t width = 1;
+        bool content;
+        if ((c & 0x80) && i + 1 < text.size()) {
+            width = 2;
+            content = !(c == kIdeographicSpaceByte && static_cast<unsigned char>(text[i + 1]) == kIdeographicSpaceByte);
+        } else {
+            content = set.find(text[i]) == std::string_view::npos;
+        }
+        if (content) {
+            if (first == text.size()) first = i;
+            lastEnd = i + width;
+        }
+        i += width;
+    }
+    if (first == text.size()) return std::string();
+    return std::string(text.substr(first, lastEnd - first));
 }
 
 bool parseInt(const std::string& text, int* out) {

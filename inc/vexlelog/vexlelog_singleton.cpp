@@ -42,3 +42,9 @@ int VexleLog_Singleton::open(const VexleLog_Cfg_T<>& cfg, VexleLog_IO* io, void*
     publish(logger);
     return rc;
 }
+
+void VexleLog_Singleton::adopt(VexleLog_Impl* logger) {
+    std::lock_guard<std::mutex> guard(open_lock());
+    if (!logger || instance()) return;
+    instance_.store(logger, std::memory_order_release);
+}

@@ -1,10 +1,13 @@
 #include "ini_line.h"
 
+#include "text_toolkit.h"
+
 namespace inifile {
 
 namespace {
 
-const char kBlanks[] = " \t\n\v\f\r";
+// What a line and its fields are trimmed of.
+constexpr std::string_view kBlanks = textkit::kCSpaces;
 
 bool startsWith(const std::string& s, size_t at, const std::string& what) {
     return !what.empty() && s.compare(at, what.size(), what) == 0;
@@ -85,8 +88,8 @@ size_t pastClosingQuote(const std::string& s, size_t open) {
 void cutRightComment(IniLine& out, const std::string& line, size_t at, const std::string& delimiter) {
     out.text = line.substr(0, at);
     if (at != std::string::npos) out.rightComment = line.substr(at + delimiter.size());
-    trimBlanks(out.text);
-    trimBlanks(out.rightComment);
+    out.text = textkit::trimmed(out.text, kBlanks);
+    out.rightComment = textkit::trimmed(out.rightComment, kBlanks);
 }
 
 IniLine readHeader(const std::string& line, const std::string& delimiter) {
@@ -105,7 +108,7 @@ IniLine readHeader(const std::string& line, const std::string& delimiter) {
         return out;
     }
     std::string name = out.text.substr(1, close - 1);
-    trimBlanks(name);
+    name = textkit::trimmed(name, kBlanks);
     out.kind = IniLine::Header;
     out.name = escapes.undo(name);
     return out;
@@ -134,8 +137,8 @@ IniLine readKey(const std::string& line, const std::string& delimiter) {
     }
     std::string key = out.text.substr(0, split);
     std::string value = out.text.substr(split + 1);
-    trimBlanks(key);
-    trimBlanks(value);
+    key = textkit::trimmed(key, kBlanks);
+    value = textkit::trimmed(value, kBlanks);
     out.kind = IniLine::Key;
     out.name = keyEscapes.undo(key);
     out.value = valueEscapes.undo(value);
@@ -149,18 +152,9 @@ std::string withRightComment(std::string line, const std::string& rightComment, 
 
 }  // namespace
 
-void trimBlanks(std::string& text) {
-    const size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string::npos) {
-        text.clear();
-        return;
-    }
-    text = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
 IniLine readLine(std::string line, const std::string& delimiter, bool first) {
     if (first && line.compare(0, 3, kByteOrderMark) == 0) line.erase(0, 3);
-    trimBlanks(line);
+    line = textkit::trimmed(line, kBlanks);
     IniLine out;
     out.text = line;
     if (line.empty()) return out;
@@ -192,8 +186,8 @@ std::string keyLine(const std::string& key, const std::string& value, const std:
 
 std::string unsavableReason(const std::string& text) {
     if (text.find_first_of("\r\n") != std::string::npos) return "holds a line break";
-    if (!text.empty() && (std::string(kBlanks).find(text.front()) != std::string::npos ||
-                          std::string(kBlanks).find(text.back()) != std::string::npos)) {
+    if (!text.empty() && (kBlanks.find(text.front()) != std::string_view::npos ||
+                          kBlanks.find(text.back()) != std::string_view::npos)) {
         return "begins or ends with a blank";
     }
     return std::string();

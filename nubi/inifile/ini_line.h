@@ -57,6 +57,4 @@ std::string unsavableCommentReason(const std::string& text);
 std::string unsavableLineReason(const std::string& key, const std::string& value, const std::string& rightComment,
                                 const std::string& delimiter);
 
-void trimBlanks(std::string& text);
-
 }  // namespace inifile

@@ -2,6 +2,7 @@
 #include "inifile.h"
 
 #include "ini_line.h"
+#include "text_toolkit.h"
 
 #include <cctype>
 #include <cstdio>
@@ -48,26 +49,7 @@ bool IniFile::parse(const std::string& content, std::string* key, std::string* v
     return split(content, "=", key, value);
 }
 
-void IniFile::trim(std::string& str) {
-    static const char* const kWhite = " \t\n\v\f\r";
-    const size_t first = str.find_first_not_of(kWhite);
-    if (first == std::string::npos) {
-        str.clear();
-        return;
-    }
-    const size_t last = str.find_last_not_of(kWhite);
-    str = str.substr(first, last - first + 1);
-}
-
-void IniFile::trimleft(std::string& str, char c) {
-    const size_t first = str.find_first_not_of(c);
-    str.erase(0, first == std::string::npos ? str.size() : first);
-}
-
-void IniFile::trimright(std::string& str, char c) {
-    const size_t last = str.find_last_not_of(c);
-    str.erase(last == std::string::npos ? 0 : last + 1);
-}
+void IniFile::trim(std::string& str) { str = textkit::trimmed(str, textkit::kCSpaces); }
 
 bool IniFile::StringCmpIgnoreCase(const std::string& str1, const std::string& str2) {
     if (str1.size() != str2.size()) return false;
@@ -149,9 +131,16 @@ int IniFile::GetStringValue(const std::string& section, const std::string& key, 
 
 int IniFile::GetIntValue(const std::string& section, const std::string& key, int* value) {
     std::string text;
+    *value = 0;
     const int err = getValue(section, key, &text, nullptr);
-    *value = static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
-    return err;
+    if (err != RET_OK) return err;
+    int number = 0;
+    if (textkit::readLeadingInt(text, &number) != textkit::IntRead::Ok) {
+        errMsg = "not a number: " + key + "=" + text;
+        return ERR_NOT_A_NUMBER;
+    }
+    *value = number;
+    return RET_OK;
 }
 
 int IniFile::GetDoubleValue(const std::string& section, const std::string& key, double* value) {

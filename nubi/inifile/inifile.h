@@ -49,6 +49,7 @@ enum : int {
     ERR_INCOMPLETE_LOAD = 11,        // refusing to save what failed to load
     ERR_READ_FILE_FAILED = 12,       // the file opened but reading it failed
     ERR_UNSAVABLE_TEXT = 13,         // a line break, or blanks at the ends
+    ERR_NOT_A_NUMBER = 14,           // "not a number: <key>=<value>"
 };
 
 struct IniItem {
@@ -95,14 +96,18 @@ public:
     void SaveToStream(std::ostream& out) const;
 
     int GetStringValue(const std::string& section, const std::string& key, std::string* value);
-    // The leading decimal number (0 when there is none), stored even when the
-    // look-up fails.
+    // The value's leading decimal number (blanks and a sign may stand before
+    // it, anything may follow it). A value that does not start with a number,
+    // or whose number does not fit an int, is refused (ERR_NOT_A_NUMBER), so
+    // GetIntValueOrDefault gives the default for it. 0 is stored whenever
+    // the result is not RET_OK.
     int GetIntValue(const std::string& section, const std::string& key, int* value);
     int GetDoubleValue(const std::string& section, const std::string& key, double* value);
     // "true"/"1" and "false"/"0", any case; other texts leave *value alone.
     int GetBoolValue(const std::string& section, const std::string& key, bool* value);
 
-    // The default is stored only when the look-up itself fails.
+    // The default is stored when the plain getter fails: the look-up, or for
+    // an int a value that is no number.
     void GetStringValueOrDefault(const std::string& section, const std::string& key,
                                  std::string* value, const std::string& defaultValue);
     void GetIntValueOrDefault(const std::string& section, const std::string& key, int* value,
@@ -176,8 +181,6 @@ private:
     static bool split(const std::string& str, const std::string& sep, std::string* left,
                       std::string* right);
     static void trim(std::string& str);
-    static void trimleft(std::string& str, char c = ' ');
-    static void trimright(std::string& str, char c = ' ');
     static bool StringCmpIgnoreCase(const std::string& str1, const std::string& str2);
 
     std::vector<IniSection*> sections_vt;

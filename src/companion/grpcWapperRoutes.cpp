@@ -76,3 +76,7 @@ bool GrpcWapper::admitHwr(ImeParamsBody& body) {
     if (!ready) InitHwrEngine();
     return onNotifyHwr(body);
 }
+
+void GrpcWapper::onClientPresence(const std::string& client, bool present) {
+    if (client == kClientHwr) recogniserKeeper_.padsPresent(present);
+}

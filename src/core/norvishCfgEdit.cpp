@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ini_line.h"
+#include "text_toolkit.h"
 
 namespace norvish_cfg {
 namespace {
@@ -62,7 +63,7 @@ SettingsText readSettings(const std::string& text) {
 void setValueLine(std::string& text, const std::string& group, const std::string& key, std::string value) {
     size_t lineBreak = value.find_first_of("\r\n");
     if (lineBreak != std::string::npos) value.resize(lineBreak);
-    inifile::trimBlanks(value);  // the reader would drop them
+    value = textkit::trimmed(value, textkit::kCSpaces);  // the reader would drop them
     const std::string newLine = inifile::keyLine(key, value, "", kDelimiter);
 
     const std::vector<Line> lines = linesOf(text);

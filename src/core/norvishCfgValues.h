@@ -1,6 +1,7 @@
 // What the integer settings of inputmethod.ini mean. The file stores the
-// numbers below (the settings program writes the same ones), so the
-// enumerators keep them exactly. A stored number that names no enumerator is
+// numbers below; the module reads them and the settings program and the
+// setup wizard write them through these enumerators, so the enumerators keep
+// them exactly. A stored number that names no enumerator is
 // kept as it is: every test compares against one enumerator, so such a value
 // takes the same branch it always did.
 #pragma once
@@ -26,6 +27,13 @@ enum class FiveStrokeEnter : int { CommitCode = 1, ClearCode = 2 };
 
 // five_stroke/input_style: five-stroke alone or with pinyin mixed in.
 enum class FiveStrokeStyle : int { MixedWithPinyin = 1, PureFiveStroke = 2 };
+
+// shortcut/chinese_english_exchange: the key chosen to switch between
+// Chinese and English.
+enum class ExchangeKey : int { None = 0, Shift = 1, Ctrl = 2 };
+
+// speech/speech_operate_style: how dictation records.
+enum class SpeechOperation : int { Continuous = 1, PushToTalk = 2 };
 
 // The number the file stores for a value.
 template <class Value>

@@ -2,6 +2,8 @@
 // handling (zor_resources.cpp); nothing outside the engine includes this.
 #pragma once
 
+#include "mapped_file.h"
+
 #include <string>
 
 #include "zor_engine.h"
@@ -28,11 +30,14 @@ struct Engine::Functions {
     ZorFn_WordAssociation WordAssociation = nullptr;
 };
 
-// One loaded resource: the engine keeps pointers into `name` and `block`
-// until it is unloaded, so they live here, on the heap, unchanged.
+// One loaded resource: the engine may keep pointers into `name` and its
+// bytes until it is unloaded, so they live here, unchanged. A file's bytes
+// are mapped from the file rather than copied (`file`); the seed and empty
+// blocks are `block`.
 struct Engine::LoadedRes {
     ZorResource res;
     std::string name;
     std::string block;
+    MappedFile file;
     ResLoadParam param;
 };

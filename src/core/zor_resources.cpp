@@ -87,16 +87,15 @@ int Engine::loadOne(const ZorResource& res) {
     // Stamp before reading: a change made while we read is seen next time.
     FileStamp stamp = FileStamp::of(res.path);
     std::string block;
-    if (res.id != RESID_CUSTOM) {
-        int rc = readFile(res.path, block);
-        if (rc == -1) {
-            VEXLELOG_ERROR("Load resource path: %s, ret: %d", res.path.c_str(), -1);
-            return -1;
-        }
+    MappedFile file;
+    if (res.id != RESID_CUSTOM && file.open(res.path) == -1) {  // a file that does not open counts as empty
+        VEXLELOG_ERROR("Load resource path: %s, ret: %d", res.path.c_str(), -1);
+        return -1;
     }
-    if (block.size() <= 4) {
+    if (file.size() <= 4) {
+        file.close();
         if (res.id == RESID_USER_DICT) {
-            block.clear();  // the engine starts an empty dictionary
+            // the engine starts an empty dictionary
         } else if (res.id == RESID_CUSTOM) {
             block = customSeedBlock();
         } else {
@@ -104,13 +103,13 @@ int Engine::loadOne(const ZorResource& res) {
             return -2;
         }
     }
-    const bool refusableUserWords = res.id == RESID_USER_DICT && !block.empty();
-    int rc = loadBlock(res, std::move(block));
+    const bool refusableUserWords = res.id == RESID_USER_DICT && file.size() != 0;
+    int rc = loadBlock(res, std::move(block), std::move(file));
     if (rc != 0 && refusableUserWords) {
         // Learning goes on in an empty dictionary; the refused file is kept.
         setAside(res.path);
         stamp = FileStamp::of(res.path);
-        rc = loadBlock(res, std::string());
+        rc = loadBlock(res, std::string(), MappedFile());
     }
     if (rc != 0) return rc;
     if (res.id == RESID_USER_DICT) {
@@ -125,20 +124,25 @@ int Engine::loadOne(const ZorResource& res) {
     return 0;
 }
 
-int Engine::loadBlock(const ZorResource& res, std::string block) {
+int Engine::loadBlock(const ZorResource& res, std::string block, MappedFile file) {
     std::unique_ptr<LoadedRes> entry(new LoadedRes());
     entry->res = res;
     entry->name = res.name;
     entry->block = std::move(block);
+    entry->file = std::move(file);
+    const std::string_view bytes = entry->file.size() ? entry->file.bytes() : std::string_view(entry->block);
     entry->param.res_type_id = static_cast<ResType>(res.id);
     entry->param.res_str_id = entry->name.c_str();
-    entry->param.memory = entry->block.empty() ? nullptr : entry->block.data();
-    entry->param.memorysize = entry->block.size();
+    entry->param.memory = bytes.empty() ? nullptr : bytes.data();
+    entry->param.memorysize = bytes.size();
     int rc = fn_->ResLoad(pInterface_, &entry->param, loadTypeOf(res.id));
     if (rc != 0) {
         VEXLELOG_ERROR("Load resource path: %s, ret: %d", res.path.c_str(), rc);
         return rc;
     }
+    // The engine has read the file; should it read it again, the pages come
+    // back from the file, so they need not stay in fcitx's memory meanwhile.
+    entry->file.dropPages();
     // Loading under a name already loaded replaced it in the engine.
     for (size_t i = 0; i < loaded_.size();) {
         if (loaded_[i]->res.id == res.id && loaded_[i]->name == res.name) {
@@ -220,7 +224,7 @@ int Engine::CheckUserdictResource() {
     if (rc != 0 && findIndex(RESID_USER_DICT) < 0) {
         // Learning and saving go on in an empty dictionary; this file is
         // not tried again until it changes.
-        if (loadBlock(entry, std::string()) == 0) userdictStamp_ = now;
+        if (loadBlock(entry, std::string(), MappedFile()) == 0) userdictStamp_ = now;
     }
     return rc;
 }

@@ -49,6 +49,8 @@ bool visible(FcitxInstance* instance, const char* name) { return lookUp(instance
 
 void toggle(FcitxInstance* instance, const char* name) { FcitxUIUpdateStatus(instance, name); }
 
+void redraw(FcitxInstance* instance, const char* name) { FcitxUIRefreshStatus(instance, name); }
+
 bool widePunctuation(FcitxInstance* instance) {
     return isOn(instance, "punc", "全角标点", "Full width punct");
 }

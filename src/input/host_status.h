@@ -20,6 +20,8 @@ namespace host_status {
 bool visible(FcitxInstance* instance, const char* name);
 // Flips the status (the host redraws it).
 void toggle(FcitxInstance* instance, const char* name);
+// Has the host draw the status again as it stands.
+void redraw(FcitxInstance* instance, const char* name);
 
 // "punc" exists and Chinese (full-width) punctuation is on.
 bool widePunctuation(FcitxInstance* instance);

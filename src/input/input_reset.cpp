@@ -23,13 +23,12 @@
 
 namespace {
 
-// The host redraws a status when it is toggled; two toggles redraw it with
-// its value kept.
+// The host's statuses are redrawn, their values kept. (Toggling each twice
+// would redraw them too, but every toggle also saves fcitx's profile to
+// disk: six writes per reset, and resets come with every focus change.)
 void redrawHostStatuses(FcitxInstance* instance) {
     for (const char* name : {"chttrans", "punc", "fullwidth"}) {
-        if (!host_status::visible(instance, name)) continue;
-        host_status::toggle(instance, name);
-        host_status::toggle(instance, name);
+        if (host_status::visible(instance, name)) host_status::redraw(instance, name);
     }
 }
 
@@ -59,7 +58,7 @@ void FcitxRimeResetImpl(void* arg) {
     if (cfg->usesFiveStroke()) {
         const std::string configDir = wenlora::paths::configDir();
         if (!configDir.empty()) {
-            const int rc = engine_folder::changeWubiStyle(configDir + "/res/build/default.yaml", cfg->input_style());
+            const int rc = engine_folder::changeWubiStyle(configDir + "/res/build/default.yaml", cfg->fiveStrokeStyle());
             if (rc != 0) VEXLELOG_ERROR("FcitxRimeResetImpl | changeWubiStyle ret:%d", rc);
         }
     }

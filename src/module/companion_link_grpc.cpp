@@ -2,7 +2,7 @@
 // its commit queue, given the module's host calls and usage reporter.
 #include "companion_link.h"
 
-#include "ImeGrpcSvrRstMgr.h"
+#include "ImeGrpcServerMgrI.h"
 #include "failure_notice.h"
 #include "grpcWapper.h"
 #include "imeconfmgr.h"
@@ -22,7 +22,7 @@ public:
     }
     int start() override {
         const int rc = GrpcWapper::instance()->StartServer();
-        if (rc == ImeGrpcSvrRstMgr::kPortFileNotWritten)
+        if (rc == GrpcServer::ImeGrpcServerMgrI::kPortFileNotWritten)
             failure_notice::notSaved(failure_notice::kPortFile, ImeConfMgr::instance()->getImeCfgPath(), std::string());
         return rc;
     }

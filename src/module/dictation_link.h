@@ -10,7 +10,9 @@ struct _FcitxRime;
 
 class DictationLink {
 public:
-    // Create: starts the worker and its login (resolving the service).
+    // Create: makes dictation available. The worker and its login
+    // (resolving the service) start with the first dictation, since typing
+    // never needs them.
     virtual void init() = 0;
     // Destroy: stops a dictation and joins the worker.
     virtual void destroy() = 0;

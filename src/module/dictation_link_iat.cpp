@@ -60,17 +60,28 @@ public:
 
 class IatDictationLink final : public DictationLink {
 public:
-    void init() override {
-        FcitxRimeIatInit(&host_);
-        if (iatWapper) iatWapper->LoginVok();
+    void init() override {}
+    void destroy() override {
+        if (!workerMade_) return;
+        FcitxRimeIatDestroy();
+        workerMade_ = false;
     }
-    void destroy() override { FcitxRimeIatDestroy(); }
-    bool isWorking() override { return iatWapper && iatWapper->isWorking(); }
-    int start(_FcitxRime* record) override { return FcitxRimeStartIat(record); }
-    void stop() override { FcitxRimeStopIat(); }
+    bool isWorking() override { return workerMade_ && iatWapper && iatWapper->isWorking(); }
+    int start(_FcitxRime* record) override {
+        if (!workerMade_) {
+            FcitxRimeIatInit(&host_);
+            if (iatWapper) iatWapper->LoginVok();
+            workerMade_ = true;
+        }
+        return FcitxRimeStartIat(record);
+    }
+    void stop() override {
+        if (workerMade_) FcitxRimeStopIat();
+    }
 
 private:
     ModuleDictationHost host_;
+    bool workerMade_ = false;  // the worker thread runs, until destroy()
 };
 
 }  // namespace

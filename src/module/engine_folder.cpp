@@ -103,13 +103,13 @@ int prepare(const std::string& resDir, const std::string& fiveStrokeSource, std:
     return ensureLine(resDir + "/zor.cfg", resDir, error);
 }
 
-bool putStyleFirst(std::vector<std::string>& lines, int style) {
+bool putStyleFirst(std::vector<std::string>& lines, FiveStrokeStyle style) {
     const char* wanted = nullptr;
     const char* other = nullptr;
-    if (style == kWithPinyin) {
+    if (style == FiveStrokeStyle::MixedWithPinyin) {
         wanted = "wubi_pinyin";
         other = "wubi86";
-    } else if (style == kPure) {
+    } else if (style == FiveStrokeStyle::PureFiveStroke) {
         wanted = "wubi86";
         other = "wubi_pinyin";
     } else {
@@ -131,7 +131,7 @@ bool putStyleFirst(std::vector<std::string>& lines, int style) {
     return false;
 }
 
-int changeWubiStyle(const std::string& path, int style) {
+int changeWubiStyle(const std::string& path, FiveStrokeStyle style) {
     std::string text;
     const int rc = readWhole(path, text);
     if (rc == ENOENT) return 0;
@@ -141,14 +141,15 @@ int changeWubiStyle(const std::string& path, int style) {
     return sp::write_file_atomic(path, joinLines(lines));
 }
 
-int settleWubiStyle(const std::string& resDir, int style) {
+int settleWubiStyle(const std::string& resDir, FiveStrokeStyle style) {
     const std::string folder = resDir + "/build";
     const std::string path = folder + "/default.yaml";
     if (isRegularFile(path)) return changeWubiStyle(path, style);
     const int rc = sp::create_directory(folder.c_str(), false, true);
     if (rc != 0) return rc;
-    const char* first = style == kWithPinyin ? "wubi_pinyin" : "wubi86";
-    const char* second = style == kWithPinyin ? "wubi86" : "wubi_pinyin";
+    const bool mixed = style == FiveStrokeStyle::MixedWithPinyin;
+    const char* first = mixed ? "wubi_pinyin" : "wubi86";
+    const char* second = mixed ? "wubi86" : "wubi_pinyin";
     return sp::write_file_atomic(path, std::string("schema_list:\n  - schema: ") + first +
                                            "\n  - schema: " + second + "\n");
 }

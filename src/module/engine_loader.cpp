@@ -19,7 +19,10 @@ bool EngineLoader::start(LoadStep load, PeriodicJob job, std::chrono::millisecon
     const bool started = worker_.start([this, load = std::move(load), job = std::move(job), period] {
         run(load, job, period);
     });
-    if (started) state_ = EngineState::Loading;
+    if (started) {
+        state_ = EngineState::Loading;
+        jobRan_ = false;
+    }
     return started;
 }
 
@@ -39,6 +42,11 @@ EngineState EngineLoader::waitSettled(std::chrono::milliseconds limit) const {
     return state_;
 }
 
+bool EngineLoader::waitFirstJob(std::chrono::milliseconds limit) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, limit, [this] { return jobRan_; });
+}
+
 void EngineLoader::setState(EngineState state) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -53,6 +61,11 @@ void EngineLoader::run(LoadStep load, PeriodicJob job, std::chrono::milliseconds
     // it talks to the online service and may take long.
     while (!worker_.pauseFor(std::chrono::milliseconds(0))) {
         job();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            jobRan_ = true;
+        }
+        changed_.notify_all();
         if (worker_.pauseFor(period)) break;
     }
 }

@@ -46,6 +46,9 @@ public:
     EngineState state() const;
     // Waits at most `limit` for the load to end; the state then.
     EngineState waitSettled(std::chrono::milliseconds limit) const;
+    // Waits at most `limit` until the periodic job has run once (it re-reads
+    // the settings file); true when it has.
+    bool waitFirstJob(std::chrono::milliseconds limit) const;
 
 private:
     void run(LoadStep load, PeriodicJob job, std::chrono::milliseconds period);
@@ -55,6 +58,7 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     EngineState state_ = EngineState::NotStarted;  // guarded by mutex_
+    bool jobRan_ = false;                          // guarded by mutex_
     // Declared last: started after the members it uses, joined before they go.
     StoppableThread worker_;
 };

@@ -5,11 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <climits>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "text_toolkit.h"
 
 namespace process_table {
 namespace {
@@ -41,14 +42,6 @@ bool runs(pid_t pid, const std::string& program) {
     return false;
 }
 
-bool isNumber(const char* text) {
-    if (!*text) return false;
-    for (; *text; ++text) {
-        if (!std::isdigit(static_cast<unsigned char>(*text))) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::vector<pid_t> find(const std::string& program, uid_t uid) {
@@ -57,9 +50,8 @@ std::vector<pid_t> find(const std::string& program, uid_t uid) {
     if (!proc) return found;
     const pid_t self = ::getpid();
     while (struct dirent* entry = ::readdir(proc)) {
-        if (!isNumber(entry->d_name)) continue;
-        const pid_t pid = static_cast<pid_t>(std::stol(entry->d_name));
-        if (pid == self) continue;
+        pid_t pid = 0;
+        if (!textkit::parseInt(entry->d_name, &pid) || pid <= 0 || pid == self) continue;
         struct stat st;
         if (::stat(("/proc/" + std::string(entry->d_name)).c_str(), &st) != 0 || st.st_uid != uid) continue;
         if (!gone(pid) && runs(pid, program)) found.push_back(pid);

@@ -35,6 +35,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from harness.answer_probe import AnswerProbe  # noqa: E402
 from harness.errors import HarnessError, InfraError  # noqa: E402
 from harness.session import STARTUP_TIMEOUT, Session, check_prerequisites  # noqa: E402
 from run_e2e import make_workdir, parse_args  # noqa: E402
@@ -51,9 +52,12 @@ def timed_start(session, keys):
     active, the keys typed and the first Chinese character in the box."""
     session.fcitx.stop()
     session.textbox.clear(STARTUP_TIMEOUT, session.daemons())
+    probe = AnswerProbe(session.env["DBUS_SESSION_BUS_ADDRESS"], session.display_no)
+    probe.start()
     started = time.monotonic()
     session.fcitx.start(STARTUP_TIMEOUT)
-    answered = time.monotonic() - started
+    answered_at = probe.answered_at(STARTUP_TIMEOUT)
+    answered = (answered_at if answered_at is not None else time.monotonic()) - started
     session.wait_focused()
     session.activate()
     active = time.monotonic() - started
@@ -69,6 +73,13 @@ def timed_start(session, keys):
             raise InfraError("nothing Chinese committed %.0f s after fcitx started (box: %r)"
                              % (COMMIT_TIMEOUT, box.text))
         time.sleep(0.005)
+
+
+def stock_setup(args):
+    """The same desktop, keys and add-ons as `args`, with fcitx's stock pinyin engine and no add-on under test."""
+    stock = copy.copy(args)
+    stock.im, stock.addon_dirs, stock.fcitx_env, stock.fcitx_wrapper = "pinyin", [], {}, []
+    return stock
 
 
 def median_ms(seconds):
@@ -90,10 +101,7 @@ def main(argv):
         variant.fcitx_wrapper = shlex.split(wrapper)
         setups.append((label, variant, keys))
     if mine.stock:
-        # The same desktop, keys and add-ons, without the add-on under test.
-        stock = copy.copy(args)
-        stock.im, stock.addon_dirs, stock.fcitx_env, stock.fcitx_wrapper = "pinyin", [], {}, []
-        setups.append(("pinyin", stock, mine.keys))
+        setups.append(("pinyin", stock_setup(args), mine.keys))
     runs = []  # (label, session, work folder, first-character times, answer times, keys)
     try:
         for label, setup, keys in setups:

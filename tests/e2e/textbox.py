@@ -17,6 +17,10 @@ It reports to the harness as JSON lines appended to <outdir>/events:
   {"t": ..., "ev": "preedit", "v": "..."}       the inline preedit after a change
   {"t": ..., "ev": "ack", "v": "<command>"}     a command from stdin is done
 
+"t" counts from the box's start; every event also carries "m", the system's
+monotonic clock (CLOCK_MONOTONIC) in seconds, which other processes can
+compare with their own.
+
 Commands come one per line on stdin:
   clear     reset the input context and empty the box (between cases)
 It ends when stdin closes, or on SIGTERM.
@@ -61,7 +65,8 @@ class TextBox:
         self.win.connect("destroy", lambda *_: Gtk.main_quit())
 
     def report(self, ev, value=None):
-        rec = {"t": round(time.monotonic() - self.t0, 3), "ev": ev}
+        now = time.monotonic()
+        rec = {"t": round(now - self.t0, 3), "m": round(now, 5), "ev": ev}
         if value is not None:
             rec["v"] = value
         self.events.write(json.dumps(rec, ensure_ascii=False) + "\n")

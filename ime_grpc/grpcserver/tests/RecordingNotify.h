@@ -1,10 +1,12 @@
-// A server observer that records every request it is given, for tests.
+// A server observer that records every request and every change of a
+// client name's presence it is given, for tests.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "ImeGrpcServerMgrI.h"
@@ -19,6 +21,15 @@ public:
     }
 
     void onNotify(ImeParamsBody& body) override { record(body); }
+    void onClientPresence(const std::string& client, bool present) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        presence_.push_back(client + (present ? " in" : " out"));
+    }
+    // Every name's first login ("name in") and last logout ("name out").
+    std::vector<std::string> presence() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return presence_;
+    }
     bool onResponse(ImeParamsBody& body) override {
         record(body);
         return true;
@@ -52,5 +63,6 @@ private:
     std::mutex mutex_;
     std::condition_variable cv_;
     std::vector<ImeParamsBody> bodies_;
+    std::vector<std::string> presence_;
     std::function<void(ImeParamsBody&)> onEach_;
 };

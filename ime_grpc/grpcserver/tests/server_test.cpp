@@ -195,6 +195,23 @@ TEST_F(Server, TheOlderStreamClosingKeepsTheName) {
     EXPECT_EQ(got.data(), "3");
 }
 
+TEST_F(Server, ANamesFirstLoginAndLastLogoutReachTheObserverInOrder) {
+    auto older = loggedIn("pad");
+    auto newer = loggedInAgain("pad");
+    auto other = loggedIn("panel");
+    older->close();
+    newer->close();
+    ASSERT_TRUE(eventually([&] { return notify.presence().size() == 3; }));
+    other->close();
+    ASSERT_TRUE(eventually([&] { return notify.presence().size() == 4; }));
+    const std::vector<std::string> expected{"pad in", "panel in", "pad out", "panel out"};
+    EXPECT_EQ(notify.presence(), expected);
+
+    auto back = loggedIn("pad");
+    ASSERT_TRUE(eventually([&] { return notify.presence().size() == 5; }));
+    EXPECT_EQ(notify.presence().back(), "pad in");
+}
+
 TEST_F(Server, StreamsWithoutTheTokenAreRefused) {
     const std::string wrong(64, '0');
     for (const std::string* presented : {static_cast<const std::string*>(nullptr), &wrong}) {

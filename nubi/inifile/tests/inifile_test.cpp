@@ -153,8 +153,12 @@ TEST(IniFile, TypedGetters) {
     int i = 5;
     EXPECT_EQ(ini.GetIntValue("n", "i", &i), 0);
     EXPECT_EQ(i, -12);
-    ini.GetIntValueOrDefault("n", "bad", &i, 7);
+    i = 5;
+    EXPECT_EQ(ini.GetIntValue("n", "bad", &i), inifile::ERR_NOT_A_NUMBER);
     EXPECT_EQ(i, 0);
+    EXPECT_EQ(ini.GetErrMsg(), "not a number: bad=abc");
+    ini.GetIntValueOrDefault("n", "bad", &i, 7);
+    EXPECT_EQ(i, 7) << "a value that is no number takes the default";
     ini.GetIntValueOrDefault("n", "missing", &i, 7);
     EXPECT_EQ(i, 7);
     i = 5;
@@ -166,6 +170,35 @@ TEST(IniFile, TypedGetters) {
     double d = 0;
     EXPECT_EQ(ini.GetDoubleValue("n", "d", &d), 0);
     EXPECT_DOUBLE_EQ(d, 2.5);
+}
+
+TEST(IniFile, IntegersAreReadOnlyWhenTheValueStartsWithOne) {
+    IniFile ini;
+    ASSERT_EQ(parse(ini, "[n]\nplain=42\nsigned=+7\ntail=3 pages\nempty=\nword=five\nsign=-\n"
+                         "huge=2147483648\nsmall=-2147483649\nlargest=2147483647\n"),
+              0);
+    const struct {
+        const char* key;
+        int code;
+        int stored;
+    } cases[] = {
+        {"plain", 0, 42},
+        {"signed", 0, 7},
+        {"tail", 0, 3},
+        {"largest", 0, 2147483647},
+        {"empty", inifile::ERR_NOT_A_NUMBER, 0},
+        {"word", inifile::ERR_NOT_A_NUMBER, 0},
+        {"sign", inifile::ERR_NOT_A_NUMBER, 0},
+        {"huge", inifile::ERR_NOT_A_NUMBER, 0},
+        {"small", inifile::ERR_NOT_A_NUMBER, 0},
+    };
+    for (const auto& c : cases) {
+        int value = -1;
+        EXPECT_EQ(ini.GetIntValue("n", c.key, &value), c.code) << c.key;
+        EXPECT_EQ(value, c.stored) << c.key;
+        ini.GetIntValueOrDefault("n", c.key, &value, 99);
+        EXPECT_EQ(value, c.code == 0 ? c.stored : 99) << c.key;
+    }
 }
 
 TEST(IniFile, DuplicateKeysAndSetters) {

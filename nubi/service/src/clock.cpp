@@ -1,10 +1,14 @@
 #include "clock.h"
 
-#include <atomic>
 #include <ctime>
+
+#ifdef WENLORA_NUBI_TEST_HOOKS
+#include <atomic>
+#endif
 
 namespace nubi {
 
+#ifdef WENLORA_NUBI_TEST_HOOKS
 namespace {
 std::atomic<int64_t> clockOffset{0};
 }
@@ -14,5 +18,8 @@ int64_t nowSeconds() { return ::time(nullptr) + clockOffset.load(); }
 namespace testing {
 void advanceClock(int64_t seconds) { clockOffset.fetch_add(seconds); }
 }  // namespace testing
+#else
+int64_t nowSeconds() { return ::time(nullptr); }
+#endif
 
 }  // namespace nubi

@@ -10,6 +10,7 @@
 namespace nubi {
 
 std::string serviceRoot() {
+#ifdef WENLORA_NUBI_TEST_HOOKS
     const char* configured = std::getenv("WENLORA_SERVICE_DIR");
     if (configured && *configured) {
         std::string dir = configured;
@@ -17,13 +18,14 @@ std::string serviceRoot() {
         while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
         return dir;
     }
+#endif
     std::string home = wenlora::paths::homeDir();
     return home.empty() ? std::string() : home + "/.local/share/wenlora/service";
 }
 
 bool ensureServiceFolder(const std::string& root, std::string& error) {
     if (root.empty()) {
-        error = "no service folder: HOME is unknown and WENLORA_SERVICE_DIR is not an absolute path";
+        error = "no service folder: the home folder is unknown";
         return false;
     }
     if (!makeFolders(root, 0700, error)) return false;

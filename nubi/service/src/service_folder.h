@@ -27,8 +27,10 @@ constexpr const char* kLogs = "logs";
 constexpr const char* kOutbox = "outbox.txt";
 }  // namespace layout
 
-// $WENLORA_SERVICE_DIR when set (it must be absolute), else
-// ~/.local/share/wenlora/service. Empty when neither is usable.
+// ~/.local/share/wenlora/service; empty when the home folder is unknown. The
+// test build of the library (WENLORA_NUBI_TEST_HOOKS) takes
+// $WENLORA_SERVICE_DIR first, so tests can share one service between two
+// homes; a relative one gives empty there.
 std::string serviceRoot();
 
 // Creates the folder and its sub-folders with mode 0700 when missing, and

@@ -22,6 +22,15 @@ protected:
     void TearDown() override {
         if (wapper) wapper->Shutdown();
     }
+    // A fresh handler that keeps the recogniser for `linger` after the last
+    // pad left.
+    void Recreate(std::chrono::milliseconds linger) {
+        wapper.reset();
+        GrpcWapperTimings timings;
+        timings.servicePeriod = std::chrono::hours(1);
+        timings.recogniserLinger = linger;
+        wapper = std::make_unique<GrpcWapper>(&server, &keys, timings);
+    }
 
     static ImeParamsBody Request(const std::string& client, const std::string& command, const ImeGrpcParam& params,
                                  const std::string& data) {

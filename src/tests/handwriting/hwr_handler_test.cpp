@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "Eventually.h"
 #include "X11Fakeinput.h"
 #include "fake_scrivo.h"
 #include "fake_zorath.h"
@@ -310,21 +311,39 @@ TEST_F(FakeRecogniserTest, AFailedLoadLeavesTheLibraryHoldingNothingAndIsRetried
     EXPECT_EQ(JournalSince(mark).compare(0, kLoadJournal.size(), kLoadJournal), 0);
 }
 
-TEST_F(FakeRecogniserTest, TheRecogniserLoadsWhenTheServerStartsNotOnTheFirstStroke) {
+TEST_F(FakeRecogniserTest, TheRecogniserIsInMemoryOnlyWhileAPadIsLoggedIn) {
+    // A server started and stopped with other companions only: never loaded.
     ASSERT_EQ(wapper->StartServer(), 0);
-    // The first stroke waits for a load still in progress, and loads nothing
+    wapper->onClientPresence("wenloraSpecificSymbol", true);
+    wapper->Shutdown();
+    EXPECT_EQ(std::string(FakeInkra_Journal()), "");
+
+    // A pad logging in loads it before its first stroke, which loads nothing
     // itself.
+    Recreate(std::chrono::milliseconds(0));
+    wapper->onClientPresence(kClient, true);
+    ASSERT_TRUE(eventually([] { return std::string(FakeInkra_Journal()) == kLoadJournal; })) << FakeInkra_Journal();
     ExpectSuccess(Process(PadPoints({Line(0, 0, 10, 0)})), {{"recogManner", "4096"}}, "null\n");
     const std::string journal = FakeInkra_Journal();
-    ASSERT_EQ(journal.compare(0, kLoadJournal.size(), kLoadJournal), 0);
     EXPECT_EQ(journal.find("Init ", 1), std::string::npos) << journal;
 
-    // Started and stopped without a single request: loaded all the same.
-    wapper->Shutdown();
-    FakeInkra_Reset();
-    ASSERT_EQ(wapper->StartServer(), 0);
-    wapper->Shutdown();
-    EXPECT_EQ(std::string(FakeInkra_Journal()), kLoadJournal + "UnLoadFSTMem\nExit\n");
+    // The last pad gone: released, library and model with it.
+    wapper->onClientPresence(kClient, false);
+    ASSERT_TRUE(eventually([&] { return std::string(FakeInkra_Journal()) == journal + "UnLoadFSTMem\nExit\n"; }))
+        << FakeInkra_Journal();
+}
+
+TEST_F(FakeRecogniserTest, APadBackWithinTheLingerFindsTheRecogniserLoaded) {
+    Recreate(std::chrono::hours(1));
+    wapper->onClientPresence(kClient, true);
+    ASSERT_TRUE(eventually([] { return std::string(FakeInkra_Journal()) == kLoadJournal; })) << FakeInkra_Journal();
+    wapper->onClientPresence(kClient, false);
+    wapper->onClientPresence(kClient, true);
+    ExpectSuccess(Process(PadPoints({Line(0, 0, 10, 0)})), {{"recogManner", "4096"}}, "null\n");
+    const size_t mark = Mark();
+    wapper->Shutdown();  // the module's stop releases it at once
+    EXPECT_EQ(JournalSince(mark), "UnLoadFSTMem\nExit\n");
+    EXPECT_EQ(std::string(FakeInkra_Journal()).find("Init ", 1), std::string::npos) << "loaded once";
 }
 
 TEST_F(FakeRecogniserTest, MissingFilesOrLibraryMeanNoAnswer) {

@@ -331,6 +331,12 @@ void FcitxUISetStatusString(FcitxInstance*, const char* name, const char* shortD
         fake_fcitx::refresh(*s);
     }
 }
+void FcitxUIRefreshStatus(FcitxInstance*, const char* name) {
+    if (Status* s = fake_fcitx::findStatus(name)) {
+        ++s->redraws;
+        fake_fcitx::refresh(*s);
+    }
+}
 void FcitxUIUpdateStatus(FcitxInstance*, const char* name) {
     Status* s = fake_fcitx::findStatus(name);
     if (!s) return;

@@ -35,7 +35,8 @@ struct Status {
     // Other add-ons' statuses: the state and the texts that show it.
     bool on = false;
     std::string onText, offText;
-    int toggles = 0;
+    int toggles = 0;  // FcitxUIUpdateStatus
+    int redraws = 0;  // FcitxUIRefreshStatus
 };
 
 struct Candidate {

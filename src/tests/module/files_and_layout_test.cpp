@@ -33,34 +33,34 @@ TEST(EngineFolder, FiveStrokeStyleSwapsOnlyTheNamedStyles) {
     const std::vector<std::string> mixedFirst = {"schema_list:", "  - schema: wubi_pinyin", "  - schema: wubi86"};
     struct Row {
         std::vector<std::string> lines;
-        int style;
+        FiveStrokeStyle style;
         bool changed;
         std::vector<std::string> after;
     } rows[] = {
-        {pureFirst, engine_folder::kWithPinyin, true, mixedFirst},
-        {mixedFirst, engine_folder::kPure, true, pureFirst},
-        {pureFirst, engine_folder::kPure, false, pureFirst},
-        {mixedFirst, engine_folder::kWithPinyin, false, mixedFirst},
-        {pureFirst, 0, false, pureFirst},  // not a style: nothing moves
-        {pureFirst, 3, false, pureFirst},
+        {pureFirst, FiveStrokeStyle::MixedWithPinyin, true, mixedFirst},
+        {mixedFirst, FiveStrokeStyle::PureFiveStroke, true, pureFirst},
+        {pureFirst, FiveStrokeStyle::PureFiveStroke, false, pureFirst},
+        {mixedFirst, FiveStrokeStyle::MixedWithPinyin, false, mixedFirst},
+        {pureFirst, FiveStrokeStyle(0), false, pureFirst},  // not a style: nothing moves
+        {pureFirst, FiveStrokeStyle(3), false, pureFirst},
         // The schema is the last line: nothing to swap with, nothing read past the end.
-        {{"schema_list:", "  - schema: wubi86"}, engine_folder::kWithPinyin, false,
+        {{"schema_list:", "  - schema: wubi86"}, FiveStrokeStyle::MixedWithPinyin, false,
          {"schema_list:", "  - schema: wubi86"}},
-        {{}, engine_folder::kPure, false, {}},
+        {{}, FiveStrokeStyle::PureFiveStroke, false, {}},
     };
     for (Row& r : rows) {
-        EXPECT_EQ(engine_folder::putStyleFirst(r.lines, r.style), r.changed) << r.style;
-        EXPECT_EQ(r.lines, r.after) << r.style;
+        EXPECT_EQ(engine_folder::putStyleFirst(r.lines, r.style), r.changed) << storedValue(r.style);
+        EXPECT_EQ(r.lines, r.after) << storedValue(r.style);
     }
 }
 
 TEST(EngineFolder, ChangeWubiStyleRewritesTheFile) {
     TempDir dir;
     const std::string file = dir.file("default.yaml");
-    EXPECT_EQ(engine_folder::changeWubiStyle(file, engine_folder::kPure), 0);  // missing: left alone
+    EXPECT_EQ(engine_folder::changeWubiStyle(file, FiveStrokeStyle::PureFiveStroke), 0);  // missing: left alone
     EXPECT_FALSE(wenlora::testing::fileExists(file));
     ASSERT_TRUE(writeFile(file, "schema_list:\n  - schema: wubi86\n  - schema: wubi_pinyin\n"));
-    EXPECT_EQ(engine_folder::changeWubiStyle(file, engine_folder::kWithPinyin), 0);
+    EXPECT_EQ(engine_folder::changeWubiStyle(file, FiveStrokeStyle::MixedWithPinyin), 0);
     EXPECT_EQ(readFile(file), "schema_list:\n  - schema: wubi_pinyin\n  - schema: wubi86\n");
 }
 
@@ -69,11 +69,11 @@ TEST(EngineFolder, SettledStyleHoldsWhetherOrNotTheListExists) {
     const std::string pureFirst = "schema_list:\n  - schema: wubi86\n  - schema: wubi_pinyin\n";
     TempDir dir;
     const std::string file = dir.file("res/build/default.yaml");
-    EXPECT_EQ(engine_folder::settleWubiStyle(dir.file("res"), engine_folder::kWithPinyin), 0);
+    EXPECT_EQ(engine_folder::settleWubiStyle(dir.file("res"), FiveStrokeStyle::MixedWithPinyin), 0);
     EXPECT_EQ(readFile(file), mixedFirst);  // a first start: written with the style first
-    EXPECT_EQ(engine_folder::settleWubiStyle(dir.file("res"), engine_folder::kPure), 0);
+    EXPECT_EQ(engine_folder::settleWubiStyle(dir.file("res"), FiveStrokeStyle::PureFiveStroke), 0);
     EXPECT_EQ(readFile(file), pureFirst);
-    EXPECT_EQ(engine_folder::settleWubiStyle(dir.file("res"), engine_folder::kPure), 0);
+    EXPECT_EQ(engine_folder::settleWubiStyle(dir.file("res"), FiveStrokeStyle::PureFiveStroke), 0);
     EXPECT_EQ(readFile(file), pureFirst);
 }
 

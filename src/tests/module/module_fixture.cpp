@@ -21,7 +21,11 @@ void ModuleTest::TearDown() { destroy(); }
 void ModuleTest::create() {
     record_ = FcitxRimeCreate(host().instance);
     ASSERT_NE(record_, nullptr);
-    if (waitForEngine_) engineLoader().waitSettled(std::chrono::seconds(30));
+    if (!waitForEngine_) return;
+    engineLoader().waitSettled(std::chrono::seconds(30));
+    // The engine thread re-reads the settings file right after the load: a
+    // test that sets values in memory must not race that re-read.
+    engineLoader().waitFirstJob(std::chrono::seconds(30));
 }
 
 void ModuleTest::destroy() {

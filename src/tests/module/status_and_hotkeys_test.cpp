@@ -48,6 +48,25 @@ TEST_F(StatusTest, TogglesWriteTheSettings) {
     EXPECT_EQ(bar->icon(nullptr), std::string("@wenlora-status-inactive"));
 }
 
+// fcitx saves its profile to disk whenever one of these statuses toggles:
+// a reset (every focus change) redraws them without a toggle.
+TEST_F(StatusTest, AResetRedrawsTheHostsStatusesWithoutTogglingThem) {
+    fake_fcitx::Status& punc = fake_fcitx::addHostStatus("punc", true, "全角标点", "英文标点", true);
+    fake_fcitx::Status& fullwidth =
+        fake_fcitx::addHostStatus("fullwidth", false, "Full width Character", "Half width Character", false);
+    fake_fcitx::Status& chttrans = fake_fcitx::addHostStatus("chttrans", true, "繁体中文", "简体中文", false);
+    fake_fcitx::setVisible(chttrans, false);
+    fake_fcitx::resetInput();
+    for (fake_fcitx::Status* s : {&punc, &fullwidth}) {
+        SCOPED_TRACE(s->name);
+        EXPECT_EQ(s->toggles, 0);
+        EXPECT_EQ(s->redraws, 1);
+    }
+    EXPECT_TRUE(punc.on);
+    EXPECT_FALSE(fullwidth.on);
+    EXPECT_EQ(chttrans.redraws, 0) << "hidden: left alone";
+}
+
 TEST_F(StatusTest, PunctuationHotkeyInEnglishModeReturnsToChinese) {
     fake_fcitx::Status& punc = fake_fcitx::addHostStatus("punc", true, "全角标点", "英文标点", true);
     findStatus("wenlora-enzh")->toggle(findStatus("wenlora-enzh")->arg);

@@ -14,7 +14,11 @@ FRONTENDS = {"gtk": {"GTK_IM_MODULE": "fcitx"}, "xim": {"GTK_IM_MODULE": "xim"}}
 
 
 class EventLog:
-    """Follows the box's events file; keeps its text, its preedit trail and when it last changed."""
+    """Follows the box's events file; keeps its text, its preedit trail and when it last changed.
+
+    `changes` lists every change of the text or the preedit as (monotonic
+    time in the box, kind, value), for timing what fcitx did after a key.
+    """
 
     def __init__(self, path):
         self.path = path
@@ -24,6 +28,7 @@ class EventLog:
         self.preedits = []
         self.acks = []
         self.ready = 0
+        self.changes = []
         self.last_change = time.monotonic()
 
     def poll(self):
@@ -51,6 +56,7 @@ class EventLog:
             self.ready += 1
         if kind in ("text", "preedit"):
             self.last_change = time.monotonic()
+            self.changes.append((event.get("m", self.last_change), kind, event["v"]))
 
     @property
     def preedit(self):

@@ -4,6 +4,7 @@
 # module has committed its first word: `with_companion_commit.sh TEXT
 # PROGRAM ARGS...`. The text then reaches the focused text box the way the
 # symbol pad's text does: commit queue, synthetic Pause key, the module.
+# The text is sent with the companion link's test tool, $WENLORA_LINK.
 set -eu
 text="$1"
 shift
@@ -16,7 +17,7 @@ printf '[logger]\noutput=1\nlevel=debug\n' > "$logs/norvish.ini"
         grep -q "FcitxRimeDoInputReal | committed" "$logs/fcitx-norvish.log" 2>/dev/null && break
         sleep 0.1
     done
-    "$WENLORA_PREFIX/entries/applications/wenlora-link" send --client wenloraSpecificSymbol \
+    "$WENLORA_LINK" send --client wenloraSpecificSymbol \
         --command commit --param "str=$text" >/dev/null
 ) &
 exec "$@"

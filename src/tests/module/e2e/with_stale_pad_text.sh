@@ -7,9 +7,10 @@
 #  2. A symbol clicked while no field had the focus arrives just after the
 #     text box took it.
 # Neither may reach the text box. What the pads were answered goes to
-# $HOME/pad-answers.txt for a person reading a failed run.
+# $HOME/pad-answers.txt for a person reading a failed run. The pads' clicks
+# are sent with the companion link's test tool, $WENLORA_LINK.
 set -eu
-link="$WENLORA_PREFIX/entries/applications/wenlora-link"
+link="$WENLORA_LINK"
 logs="$HOME/.cache/wenlora/ime"
 mkdir -p "$logs"
 printf '[logger]\noutput=1\nlevel=debug\n' > "$logs/norvish.ini"
