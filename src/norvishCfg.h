@@ -108,8 +108,8 @@ public:
 
     // The candidates shown a page: preliminary_word_num held to the
     // range the candidate window takes.
-    static const int kFewestCandidates = 3;
-    static const int kMostCandidates = 9;
+    static constexpr int kFewestCandidates = 3;
+    static constexpr int kMostCandidates = 9;
     int candidatesPerPage();
 
     // The rules more than one part of the module decides by.
