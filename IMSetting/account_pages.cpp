@@ -22,6 +22,11 @@
 
 namespace {
 
+// The first line of the notice when a change to the custom phrases could
+// not be saved; the file's path follows.
+const char kPhrasesNotWritten[] = "自定义短语未能保存，无法写入：";
+const char kPhrasesNotRead[] = "自定义短语未能保存，无法读取：";
+
 const char kUploadTimeKey[] = "user_info/upload_last_time";
 const char kDownloadTimeKey[] = "user_info/download_last_time";
 
@@ -84,6 +89,7 @@ void MainWindow::createDictionaryTables() {
     phraseTable_ = makeTable(ui_->dictWidget, kPhraseTable, 3, 4, QRect(30, 185, 421, 150), kPhraseColumns);
     connect(phraseTable_, &CustomTable::updateClicked, this, &MainWindow::notify_update_table);
     connect(phraseTable_, &CustomTable::deleteClicked, this, &MainWindow::notify_delete_table);
+    connect(phraseTable_, &CustomTable::phrasesNotSaved, this, &MainWindow::reportPhrasesNotSaved);
 
     cellTable_ = makeTable(ui_->dictWidget, kCategoryTable, -1, 4, QRect(30, 420, 421, 200), kCategoryColumns);
     connect(cellTable_, &CustomTable::deleteClicked, this, &MainWindow::notify_delete_cell);
@@ -148,6 +154,10 @@ void MainWindow::modifyUserDict(QString key, QString pos, QString value) {
 }
 
 void MainWindow::notify_delete_table(int row) { phraseTable_->removeRowContent(row); }
+
+void MainWindow::reportPhrasesNotSaved(const QString& file, bool unreadable) {
+    write_failure_notice::show(this, file, unreadable ? kPhrasesNotRead : kPhrasesNotWritten);
+}
 
 void MainWindow::on_pushButton_2_clicked() {
     SureDialog question(this);

@@ -6,6 +6,7 @@
 #include <QStackedLayout>
 
 #include "dialog.h"
+#include "button_styles.h"
 #include "page_styles.h"
 #include "setting_resources.h"
 #include "ui_mainwindow.h"
@@ -245,15 +246,18 @@ void MainWindow::showLogin() {
 
 void MainWindow::paintTheme(QString theme) {
     const bool dark = theme == "dark";
-    const QString buttonStyle = page_styles::pushButton(dark);
     for (QPushButton* button : {ui_->pushButton_4, ui_->pushButton, ui_->pushButton_6, ui_->pushButton_7,
                                 ui_->pushButton_2, ui_->pushButton_5, ui_->pushButton_19, ui_->pushButton_3,
                                 ui_->pushButton_11, ui_->pushButton_12, ui_->pushButton_13})
-        button->setStyleSheet(buttonStyle);
-    const QString syncStyle = page_styles::checkBox(dark);
-    for (QCheckBox* box : {ui_->checkBox_16, ui_->checkBox_18, ui_->checkBox_21, ui_->checkBox_28,
-                           ui_->checkBox_29, ui_->checkBox_30})
-        box->setStyleSheet(syncStyle);
+        button->setStyleSheet(button_styles::outlined(dark));
+    // The settings' check boxes and the account page's sync check boxes.
+    for (QCheckBox* box : {ui_->checkBox,    ui_->checkBox_2,  ui_->checkBox_15, ui_->checkBox_27, ui_->checkBox_3,
+                           ui_->checkBox_4,  ui_->checkBox_5,  ui_->checkBox_22, ui_->checkBox_23, ui_->checkBox_24,
+                           ui_->checkBox_25, ui_->checkBox_26, ui_->checkBox_6,  ui_->checkBox_7,  ui_->checkBox_8,
+                           ui_->checkBox_9,  ui_->checkBox_10, ui_->checkBox_11, ui_->checkBox_12, ui_->checkBox_13,
+                           ui_->checkBox_14, ui_->checkBox_17, ui_->checkBox_19, ui_->checkBox_20, ui_->checkBox_16,
+                           ui_->checkBox_18, ui_->checkBox_21, ui_->checkBox_28, ui_->checkBox_29, ui_->checkBox_30})
+        box->setStyleSheet(button_styles::checkBox(dark));
     ui_->dictWidget->setStyleSheet(page_styles::dictionaryPage(dark));
     ui_->lineEdit->setStyleSheet(page_styles::searchLine(dark));
     const QString accountStyle = page_styles::accountLabel(dark);

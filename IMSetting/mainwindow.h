@@ -107,6 +107,7 @@ private slots:
     void modifyUserDict(QString key, QString pos, QString value);
     void notify_update_table(int row);
     void notify_delete_table(int row);
+    void reportPhrasesNotSaved(const QString& file, bool unreadable);
     void notify_delete_cell(int row);
     void on_pushButton_2_clicked();
     void on_pushButton_19_clicked();

@@ -116,13 +116,7 @@ void MainWindow::applyFixedStyles() {
                            static_cast<QComboBox*>(ui_->comboBox_5), static_cast<QComboBox*>(ui_->comboBox_6),
                            static_cast<QComboBox*>(ui_->comboBox_7), ui_->comboBox})
         box->setStyleSheet(page_styles::kComboBox);
-    const QString plainCheckBox = page_styles::checkBox(false);
-    for (QCheckBox* box : {ui_->checkBox, ui_->checkBox_2, ui_->checkBox_15, ui_->checkBox_27, ui_->checkBox_3,
-                           ui_->checkBox_4, ui_->checkBox_5, ui_->checkBox_22, ui_->checkBox_23, ui_->checkBox_24,
-                           ui_->checkBox_25, ui_->checkBox_26, ui_->checkBox_6, ui_->checkBox_7, ui_->checkBox_8,
-                           ui_->checkBox_9, ui_->checkBox_10, ui_->checkBox_11, ui_->checkBox_12, ui_->checkBox_13,
-                           ui_->checkBox_14, ui_->checkBox_17, ui_->checkBox_19, ui_->checkBox_20})
-        box->setStyleSheet(plainCheckBox);
+    // The push buttons and every check box grey out by the theme.
     paintTheme(wtk::ThemeManager::instance()->themeType() == wtk::DarkType ? "dark" : "light");
 }
 

@@ -19,9 +19,6 @@
 
 namespace {
 
-const char kCheckBoxStyle[] =
-    "QCheckBox{font: 10pt;  border:none;}"
-    "                            QCheckBox:disabled{color:#DDDDDD;}";
 const char kRadioStyle[] = "QRadioButton{font: 10pt;  border:none;}";
 const char kPageLabelStyle[] = "QLabel{font: 10pt;}";
 
@@ -125,11 +122,7 @@ Widget::~Widget() {
 }
 
 void Widget::applyStyles() {
-    ui->pb_n->setStyleSheet(button_styles::kFilled);
-    ui->pb_e->setStyleSheet(button_styles::kFilled);
-    for (QPushButton* b : {ui->pb_f, ui->pushButton_4, ui->pushButton_5})
-        b->setStyleSheet(button_styles::kOutlined);
-    for (QCheckBox* box : findChildren<QCheckBox*>()) box->setStyleSheet(kCheckBoxStyle);
+    // The buttons and check boxes take the theme's look (paintTheme).
     for (QRadioButton* radio : findChildren<QRadioButton*>()) radio->setStyleSheet(kRadioStyle);
     ui->comboBox_2->setStyleSheet("QComboBox{font: 10pt; }");
     for (QWidget* page : {ui->widget_1, ui->widget_2, ui->widget_3, ui->widget_4, ui->widget_5})
@@ -284,6 +277,11 @@ void Widget::paintTheme(QString theme) {
     };
     for (QPushButton* button : {ui->pb_n, ui->pb_e})
         button->setStyleSheet(button_styles::filled(dark));
+    // Disabled ones grey out on either ground ("双拼方案设定" while five-stroke
+    // is chosen).
+    for (QPushButton* button : {ui->pb_f, ui->pushButton_4, ui->pushButton_5})
+        button->setStyleSheet(button_styles::outlined(dark));
+    for (QCheckBox* box : findChildren<QCheckBox*>()) box->setStyleSheet(button_styles::checkBox(dark));
     if (step_ < 0 || step_ > 3) return;
     QLabel* const labels[4] = {ui->label_5, ui->label_6, ui->label_7, ui->label_8};
     for (int i = 0; i < 4; ++i)

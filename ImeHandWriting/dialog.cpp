@@ -38,10 +38,7 @@ Dialog::Dialog(PenStyle* pen, QWidget* parent) : wtk::FramedDialog(parent), ui(n
 
     ColorButton* buttons[] = {ui->pushButton_4, ui->pushButton_5, ui->pushButton_6, ui->pushButton_7,
                               ui->pushButton_8, ui->pushButton_9, ui->pushButton_10};
-    for (int number = 1; number <= 7; ++number) {
-        buttons[number - 1]->setColor(PenStyle::colorOfNumber(number));
-        swatches.addButton(buttons[number - 1], number);
-    }
+    for (int number = 1; number <= 7; ++number) swatches.addButton(buttons[number - 1], number);
     swatches.setExclusive(true);
     connect(&swatches, SIGNAL(buttonClicked(int)), this, SLOT(inputStyleChanged(int)));
 
@@ -56,10 +53,6 @@ Dialog::Dialog(PenStyle* pen, QWidget* parent) : wtk::FramedDialog(parent), ui(n
     ui->label_5->setStyleSheet(kHeadingFont);
     ui->comboBox->setStyleSheet(kChooserFont);
     ui->comboBox_2->setStyleSheet(kChooserFont);
-    ui->checkBox->setStyleSheet(
-        "QCheckBox{font: 10pt;  border:none;}                            QCheckBox:disabled{color:#DDDDDD;}");
-    ui->pushButton->setStyleSheet(button_styles::kOutlined);
-    ui->pushButton_3->setStyleSheet(button_styles::kOutlined);
 
     wtk::ThemeManager* theme = wtk::ThemeManager::instance();
     connect(theme, &wtk::ThemeManager::themeTypeChanged, this,
@@ -73,6 +66,12 @@ void Dialog::paintTheme(QString theme) {
     const bool dark = theme == QLatin1String("dark");
     ui->label_bottom->setStyleSheet(dark ? "QLabel{background-color:#323232;}" : "QLabel{background-color:#eff2f7;}");
     ui->pushButton_2->setStyleSheet(button_styles::filled(dark));
+    ui->pushButton->setStyleSheet(button_styles::outlined(dark));
+    ui->pushButton_3->setStyleSheet(button_styles::outlined(dark));
+    ui->checkBox->setStyleSheet(button_styles::checkBox(dark));
+    // A swatch shows the colour as the pen draws it on the canvas of the theme.
+    for (QAbstractButton* swatch : swatches.buttons())
+        static_cast<ColorButton*>(swatch)->setColor(PenStyle::colorOfNumber(swatches.id(swatch), dark));
 }
 
 void Dialog::showStored() {

@@ -40,10 +40,9 @@ QString actionButtonSheet(bool light, int paddingLeft, const QString& corner) {
         .arg(corner);
 }
 
-XPushButton* actionButton(QWidget* page, const QString& text, const QString& stem) {
+XPushButton* actionButton(QWidget* page, const QString& text) {
     auto* button = new XPushButton(page);
     button->setText(text);
-    setStateIcons(button, stem);
     button->setIconSize(QSize(14, 14));
     return button;
 }
@@ -53,9 +52,9 @@ XPushButton* actionButton(QWidget* page, const QString& text, const QString& ste
 HWWidget::HWWidget(QWidget* parent) : HandwritingPage(parent), ui(new Ui::HWWidget) {
     hoverIndex_ = 1;
     ui->setupUi(this);
-    drawBackButton = actionButton(this, QString::fromUtf8("退一笔"), "tuiyibi");
-    firstScreenButton = actionButton(this, QString::fromUtf8("首选上屏"), "shanpin");
-    overWriteButton = actionButton(this, QString::fromUtf8("重写"), "chongxie");
+    drawBackButton = actionButton(this, QString::fromUtf8("退一笔"));
+    firstScreenButton = actionButton(this, QString::fromUtf8("首选上屏"));
+    overWriteButton = actionButton(this, QString::fromUtf8("重写"));
     ImeHWRegionLabel* region = ui->HWRegion_1;
     setUpShared(formParts(ui, region, drawBackButton, firstScreenButton, overWriteButton));
     connect(region, &ImeHWRegionLabel::single_word_callback, this, &HWWidget::displayWords);
@@ -206,6 +205,9 @@ void HWWidget::paintLightTheme() { paintTheme(true); }
 void HWWidget::paintBlackTheme() { paintTheme(false); }
 
 void HWWidget::paintTheme(bool light) {
+    setStateIcons(drawBackButton, "tuiyibi", !light);
+    setStateIcons(firstScreenButton, "shanpin", !light);
+    setStateIcons(overWriteButton, "chongxie", !light);
     drawBackButton->setStyleSheet(actionButtonSheet(light, 5, QString()));
     overWriteButton->setStyleSheet(actionButtonSheet(light, 8, QString()));
     firstScreenButton->setStyleSheet(actionButtonSheet(light, 8, "border-top-right-radius:5px;"));

@@ -41,6 +41,8 @@ ImeHWRegionLabel::ImeHWRegionLabel(QWidget* parent) : wtk::ThemedLabel(parent) {
     // the page shows the fresh candidates before a waiting commit takes one.
     connect(this, &ImeHWRegionLabel::recognitionAnswered, this, &ImeHWRegionLabel::onRecognitionAnswered,
             Qt::QueuedConnection);
+    connect(this, &ImeHWRegionLabel::commitAnswered, this, &ImeHWRegionLabel::onCommitAnswered,
+            Qt::QueuedConnection);
 
     startLink();
     setMouseTracking(true);
@@ -159,7 +161,11 @@ void ImeHWRegionLabel::mouseReleaseEvent(QMouseEvent* event) {
             commitFirstCandidate();
         }
     }
-    if (!doubleClick && penLiftEnabled) penLiftTimer.start();
+    // A click within the click window takes a stroke back (or, doubled,
+    // commits): what is left waits for the next stroke. A press held longer
+    // took nothing back, so the wait goes on.
+    const bool takesBack = !moved && clickCount == 1;
+    if (!doubleClick && !takesBack && penLiftEnabled) penLiftTimer.start();
     penDown = false;
     moved = false;
     update();
@@ -167,6 +173,7 @@ void ImeHWRegionLabel::mouseReleaseEvent(QMouseEvent* event) {
 
 void ImeHWRegionLabel::onClickTimeout() {
     clickCount = 0;
+    if (!penDown) cancelCommitFirst();  // a click took the stroke back
     trimLastStroke();
     update();
     fullRecognition = true;
@@ -204,13 +211,24 @@ void ImeHWRegionLabel::giveUpWaitingForAnswer() {
     qWarning() << "ImeHWRegionLabel | no recognition answer: double click not committed";
 }
 
+void ImeHWRegionLabel::cancelCommitFirst() {
+    penLiftTimer.stop();
+    commitWhenAnswered = false;
+    answerWaitTimer.stop();
+}
+
+void ImeHWRegionLabel::onCommitAnswered(const QString& text, bool typed) {
+    if (text != followUpsOf) return;
+    followUpsOf.clear();
+    if (typed) association(text);
+}
+
 void ImeHWRegionLabel::cancelPendingRecognition() {
     strokeEndTimer.stop();
     clickTimer.stop();
     clickCount = 0;
     strokesPending = false;
-    commitWhenAnswered = false;
-    answerWaitTimer.stop();
+    cancelCommitFirst();
 }
 
 void ImeHWRegionLabel::onPenLiftTimeout() {
@@ -220,22 +238,28 @@ void ImeHWRegionLabel::onPenLiftTimeout() {
 
 void ImeHWRegionLabel::HWOperator(QString key, QString text) {
     if (key == QLatin1String("drawback")) {
+        cancelCommitFirst();
         trimLastStroke();
         fullRecognition = true;
         invokeEngine();
     } else if (key == QLatin1String("overwrite")) {
         cancelPendingRecognition();  // nothing is left to recognise
+        followUpsOf.clear();
         points.clear();
         fullRecognition = true;
         setHighLight(false);
     } else if (key == QLatin1String("fristscreen")) {
-        if (penLiftEnabled && penLiftTimer.isActive()) penLiftTimer.stop();
         cancelPendingRecognition();  // the strokes go with the commit
         notifyOnScreen(text);
         points.clear();
         setHighLight(false);
         fullRecognition = true;
-        association(text);
+        // What follows the word is asked for once it is typed; until then no
+        // other word's follow-ups.
+        if (!text.isEmpty()) {
+            followUpsOf = text;
+            associationRound = true;
+        }
     } else if (key == QLatin1String("symbolscreen")) {
         notifyOnScreen(text);
     } else if (key == QLatin1String("association")) {
@@ -269,6 +293,14 @@ void ImeHWRegionLabel::setHighLight(bool on) {
     lowerShade->setGeometry(QRect(QPoint(0, bandBottom), QPoint(w - 1, bandBottom + h - 1)));
 }
 
+bool ImeHWRegionLabel::darkCanvas() { return wtk::ThemeManager::instance()->themeType() == wtk::DarkType; }
+
+QColor ImeHWRegionLabel::inkColour() const { return penStyle->getPenRealColor(darkCanvas()); }
+
+// The light canvas's hint was a grey of 2:1 on white; it stays lighter than
+// the writing but reads at 3:1.
+QColor ImeHWRegionLabel::hintColour() { return darkCanvas() ? QColor(180, 180, 180) : QColor(0x85, 0x85, 0x85); }
+
 void ImeHWRegionLabel::paintGrid(QPainter& painter) {
     const bool light = wtk::ThemeManager::instance()->themeType() == wtk::LightType;
     painter.setPen(QPen(light ? QColor(214, 214, 214, 255) : QColor(50, 50, 50, 153)));
@@ -282,7 +314,7 @@ void ImeHWRegionLabel::paintGrid(QPainter& painter) {
         painter.drawLine(w / 2, 0, w / 2, h);
         painter.drawLine(0, h / 2, w, h / 2);
     }
-    painter.setPen(QColor(180, 180, 180, 255));
+    painter.setPen(hintColour());
     QFont font = painter.font();
     font.setPointSize(10);
     painter.setFont(font);
@@ -291,7 +323,7 @@ void ImeHWRegionLabel::paintGrid(QPainter& painter) {
 
 void ImeHWRegionLabel::paintStrokes(QPainter& painter) {
     QPen pen;
-    pen.setColor(penStyle->getPenRealColor());
+    pen.setColor(inkColour());
     pen.setWidth(penStyle->getPenRealWidth());
     painter.setPen(pen);
     // A stroke's release point and the jump to the next stroke are not drawn.

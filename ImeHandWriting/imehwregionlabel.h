@@ -14,7 +14,13 @@
 //                    strokes not yet recognised (or whose answer is still
 //                    on its way) are recognised first and the commit waits
 //                    for that answer, so it never takes a stale candidate
-//   pen-lift on      the same as a double click, the set delay after a release
+//   pen-lift on      the same as a double click, the set delay after a
+//                    stroke; taking a stroke back (a click, "drawback")
+//                    cancels it until the next stroke
+//
+// What may follow a committed word ("wordAssociation") is asked for once
+// the module confirms that it typed the word; text it did not type has no
+// follow-ups.
 //
 // Coordinates are clamped at the canvas's left and top edges: the points
 // document ends a stroke with (-1, -1), which no captured point may equal.
@@ -90,6 +96,9 @@ public:
 
     // The recognition manner of this canvas.
     QString recognitionManner() const;
+    // What the pen draws in, and the hint, on the canvas of the theme.
+    QColor inkColour() const;
+    static QColor hintColour();
 
     // State for tests and the pages.
     const QVector<ImeMousePointPtr>& writtenPoints() const { return points; }
@@ -118,6 +127,9 @@ signals:
     // The module (or the link) answered that a commit was not typed: the
     // field the user meant had lost the focus, or no module ran in time.
     void commitNotTyped(QString text);
+    // Link thread: the module's answer to a commit, typed or not; queued to
+    // the GUI thread.
+    void commitAnswered(QString text, bool typed);
     // Link thread: an answer (or error answer) to one of this canvas's
     // "process" requests; queued to the GUI thread, after the candidates.
     void recognitionAnswered();
@@ -142,11 +154,15 @@ private:
     void onClickTimeout();
     void onPenLiftTimeout();
     void onRecognitionAnswered();
+    void onCommitAnswered(const QString& text, bool typed);
+    // Stops the pen-lift commit and any commit waiting for an answer.
+    void cancelCommitFirst();
     void giveUpWaitingForAnswer();
     // Stops the gesture timers that would recognise or trim the strokes.
     void cancelPendingRecognition();
     void startLink();
     void send(const char* command, ImeGrpcParam params, const QString& payload);
+    static bool darkCanvas();
     void paintGrid(QPainter& painter);
     void paintStrokes(QPainter& painter);
 
@@ -165,6 +181,7 @@ private:
     bool associationRound = false;
     QTimer strokeEndTimer;
     bool fullRecognition = true;
+    QString followUpsOf;             // committed, its follow-ups asked for once it is typed
     bool strokesPending = false;     // the stroke timer was stopped before it ran out
     int recognitionsInFlight = 0;    // "process" requests sent, not yet answered
     bool commitWhenAnswered = false; // a double click waits for the fresh candidates

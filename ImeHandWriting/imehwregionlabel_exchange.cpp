@@ -46,6 +46,7 @@ void ImeHWRegionLabel::send(const char* command, ImeGrpcParam params, const QStr
 void ImeHWRegionLabel::invokeEngine() {
     strokeEndTimer.stop();  // every stroke goes in this request
     strokesPending = false;
+    followUpsOf.clear();  // the user writes on: no follow-ups of the last word now
     associationRound = false;
     emit triggerAssociation(false);
     if (backgroundStyle != 0 && points.size() > kOnlineThreshold) {
@@ -148,13 +149,15 @@ void ImeHWRegionLabel::onNotify(ImeParamsBody& body) {
 void ImeHWRegionLabel::onResponse(ImeParamsBody& body) {
     const std::string* manner = body.param("recogManner");
     if (body.command == "process" && manner && *manner == recognitionManner().toStdString()) emit recognitionAnswered();
-    if (body.errcode == 0) return;
-    if (body.command == "commit" && body.errcode == typing::kErrNotTyped) {
-        // Both canvases hear it; one notice is enough.
+    if (typing::isCommitAnswer(body) && (body.errcode == 0 || body.errcode == typing::kErrNotTyped)) {
         const std::string* text = body.param("str");
-        if (backgroundStyle == 0) emit commitNotTyped(QString::fromStdString(text ? *text : std::string()));
+        const QString committed = QString::fromStdString(text ? *text : std::string());
+        emit commitAnswered(committed, body.errcode == 0);
+        // Both canvases hear it; one notice is enough.
+        if (body.errcode != 0 && backgroundStyle == 0) emit commitNotTyped(committed);
         return;
     }
+    if (body.errcode == 0) return;
     qDebug().noquote() << "grpc response errorinfo,errcode=" + QString::number(body.errcode) +
                               ",errstr:" + QString::fromStdString(body.errstr);
     emit grpc_response(body.errcode);

@@ -7,6 +7,7 @@
 
 #include "hwwidget.h"
 #include "mwhwwidget.h"
+#include "state_icons.h"
 #include "TableStyleLabel.h"
 #include "ui_mainwindow.h"
 #include "wtk/theme.h"
@@ -38,13 +39,6 @@ MainWindow::MainWindow(QWidget* parent) : wtk::MainWindow(parent), ui(new Ui::Ma
     connect(theme, &wtk::ThemeManager::themeTypeChanged, this,
             [this](wtk::ThemeType type) { paintTheme(themeName(type)); });
     paintTheme(themeName(theme->themeType()));
-
-    ui->SymbolCancel->setNormalIcon(":/res/close.svg");
-    ui->SymbolCancel->setHoverIcon(":/res/close-red.svg");
-    ui->SymbolCancel->setPressIcon(":/res/close-red.svg");
-    ui->HWSetting->setNormalIcon(":/res/setting-inactive.svg");
-    ui->HWSetting->setHoverIcon(":/res/setting-active.svg");
-    ui->HWSetting->setPressIcon(":/res/setting-active.svg");
 }
 
 MainWindow::~MainWindow() {
@@ -85,6 +79,11 @@ void MainWindow::paintTheme(QString theme) {
     singlePage->upateWindowTheme();
     multiPage->upateWindowTheme();
     setMenuStyle(currentTab, false);  // the selected tab's blue belongs to the theme
+    const bool dark = theme == QLatin1String("dark");
+    ui->SymbolCancel->setNormalIcon(dark ? ":/res/close-dark.svg" : ":/res/close.svg");
+    ui->SymbolCancel->setHoverIcon(":/res/close-red.svg");
+    ui->SymbolCancel->setPressIcon(":/res/close-red.svg");
+    setStateIcons(ui->HWSetting, "setting", dark);
 }
 
 void MainWindow::on_HWSetting_clicked() { penDialog.show(); }
@@ -102,11 +101,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         setMenuStyle(label->tabIndex, false);
         currentTab = label->tabIndex;
         pageStack->setCurrentIndex(currentTab);
+        // Only the line tab is resized; it gets back the size it was left at.
         if (currentTab == 0) {
             singlePage->clean();
+            lineSize = size();
             resize(restoreSize);
         } else {
             multiPage->clean();
+            if (lineSize.isValid()) resize(lineSize);
         }
     }
     return wtk::MainWindow::eventFilter(watched, event);

@@ -1,7 +1,8 @@
 // The handwriting pad's window: a frameless, always-on-top window with two
 // tabs, the single-character page and the line page, a settings button that
 // opens the pen settings dialog, and a close button. It is moved by dragging
-// any free spot; on the line page its edges also resize it.
+// any free spot; on the line page its edges also resize it, and that page
+// keeps its size while the single-character page is shown.
 #pragma once
 
 #include <QPoint>
@@ -71,6 +72,7 @@ private:
     HWWidget* singlePage = nullptr;
     MWHWWidget* multiPage = nullptr;
     QSize restoreSize;
+    QSize lineSize;  // the line tab's size when it was last left
     int edge = NoEdge;
     handwriting::Dialog penDialog;
 };

@@ -17,11 +17,14 @@ namespace {
 const int kCanvasWidth = 7000;
 const int kCanvasHeight = 5000;
 
-CustomeButton* actionButton(QWidget* page, const QString& text, const QString& stem) {
+CustomeButton* actionButton(QWidget* page, const QString& text) {
     auto* button = new CustomeButton(page);
     button->setText(text);
-    button->setIcons(inactiveIcon(stem), activeIcon(stem), activeIcon(stem));
     return button;
+}
+
+void setActionIcons(CustomeButton* button, const QString& stem, bool dark) {
+    button->setIcons(restingIcon(stem, dark), activeIcon(stem), activeIcon(stem));
 }
 
 // The three upright buttons form one strip: rounded at its two ends, the
@@ -47,9 +50,9 @@ QString candidateSheet(bool light) {
 
 MWHWWidget::MWHWWidget(QWidget* parent) : HandwritingPage(parent), ui(new Ui::MWHWWidget) {
     ui->setupUi(this);
-    drawBackButton = actionButton(this, QString::fromUtf8("退\n一\n笔"), "tuiyibi");
-    firstScreenButton = actionButton(this, QString::fromUtf8("首\n选\n上\n屏"), "shanpin");
-    overWriteButton = actionButton(this, QString::fromUtf8("重\n写"), "chongxie");
+    drawBackButton = actionButton(this, QString::fromUtf8("退\n一\n笔"));
+    firstScreenButton = actionButton(this, QString::fromUtf8("首\n选\n上\n屏"));
+    overWriteButton = actionButton(this, QString::fromUtf8("重\n写"));
     ImeHWRegionLabel* region = ui->HWRegion_2;
     setUpShared(formParts(ui, region, drawBackButton, firstScreenButton, overWriteButton));
 
@@ -121,6 +124,9 @@ void MWHWWidget::paintBlackTheme() { paintTheme(false); }
 
 void MWHWWidget::paintTheme(bool light) {
     bar->paintTheme(light, true);
+    setActionIcons(drawBackButton, "tuiyibi", !light);
+    setActionIcons(firstScreenButton, "shanpin", !light);
+    setActionIcons(overWriteButton, "chongxie", !light);
     drawBackButton->setStyleSheet(actionButtonSheet(light, 4, "border-top-left-radius:5px;", QString()));
     overWriteButton->setStyleSheet(actionButtonSheet(light, 6, "border-top:none;border-bottom:none;",
                                                      "border-top:none;border-bottom:none;"));

@@ -11,7 +11,12 @@ const char kLiftSeconds[] = "handwriting/pen_lifting_screen_time";
 // The one shared key only the pad writes a default for.
 const char kAutoSync[] = "user_info/auto_sync_userdict_enable";
 
-const char* const kPalette[] = {"#4A5061", "#1987F6", "#4AC45F", "#F5A623", "#BD10E0", "#FA0220", "#909399"};
+// The seven pen colours, as drawn on the light canvas (white) and on the
+// dark one (#282828). Each keeps its hue and stands out from its canvas by
+// 3:1 at least: on white the green and the orange are a shade deeper, on the
+// dark canvas the default slate grey turns a light grey (1.8:1 otherwise).
+const char* const kLightInks[] = {"#4A5061", "#1987F6", "#2E9E44", "#BF7A00", "#BD10E0", "#FA0220", "#909399"};
+const char* const kDarkInks[] = {"#C8CACE", "#1987F6", "#4AC45F", "#F5A623", "#C94DE6", "#FA0220", "#909399"};
 
 }  // namespace
 
@@ -32,12 +37,12 @@ int PenStyle::getPenColor() { return cached(kColor).toInt(); }
 
 int PenStyle::getPenWidth() { return cached(kWidth).toInt(); }
 
-QColor PenStyle::colorOfNumber(int number) {
+QColor PenStyle::colorOfNumber(int number, bool dark) {
     if (number < 2 || number > 7) number = 1;
-    return QColor(QLatin1String(kPalette[number - 1]));
+    return QColor(QLatin1String((dark ? kDarkInks : kLightInks)[number - 1]));
 }
 
-QColor PenStyle::getPenRealColor() { return colorOfNumber(getPenColor()); }
+QColor PenStyle::getPenRealColor(bool dark) { return colorOfNumber(getPenColor(), dark); }
 
 int PenStyle::getPenRealWidth() { return 2 * getPenWidth() + 2; }
 

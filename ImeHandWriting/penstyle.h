@@ -32,8 +32,9 @@ public:
 
     int getPenColor();
     int getPenWidth();
-    // The colour of the colour number; anything but 2 to 7 draws as 1.
-    QColor getPenRealColor();
+    // The colour the pen draws in on the canvas of the light or dark theme;
+    // a colour number but 2 to 7 draws as 1.
+    QColor getPenRealColor(bool dark = false);
     int getPenRealWidth();
     void getOnScreenEnable(int& seconds, bool& enabled);
 
@@ -49,8 +50,9 @@ public:
     // The settings file, for telling the user which file refused a save.
     QString settingsFileName() const;
 
-    // The colour of a colour number, by the pad's palette of seven.
-    static QColor colorOfNumber(int number);
+    // The colour of a colour number, by the pad's palette of seven, on the
+    // canvas of the light or dark theme.
+    static QColor colorOfNumber(int number, bool dark = false);
 
 private:
     QVariant& cached(const char* key);

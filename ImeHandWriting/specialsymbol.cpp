@@ -107,8 +107,9 @@ void SpecialSymbol::clearLayout() {
 
 void SpecialSymbol::updateThemeEvent(bool light) {
     if (!grid) return;
+    const QString lightIcon = QStringLiteral("-inactive.svg"), darkIcon = QStringLiteral("-dark.svg");
     for (int i = 0; i < grid->count(); ++i) {
-        QWidget* button = grid->itemAt(i)->widget();
+        auto* button = qobject_cast<XPushButton*>(grid->itemAt(i)->widget());
         if (!button) continue;
         QString style = button->styleSheet();
         if (light)
@@ -116,6 +117,15 @@ void SpecialSymbol::updateThemeEvent(bool light) {
         else
             style.replace(kLightCell, kDarkCell);
         button->setStyleSheet(style);
+        // An editing key's picture of the other theme would nearly vanish
+        // in its new cell.
+        QString icon = button->normalIcon();
+        if (icon.isEmpty()) continue;
+        if (light)
+            icon.replace(darkIcon, lightIcon);
+        else
+            icon.replace(lightIcon, darkIcon);
+        button->setNormalIcon(icon);
     }
 }
 

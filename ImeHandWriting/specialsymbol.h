@@ -26,8 +26,8 @@ public:
     // icon paths of editing keys.
     void addControls(int w, int h, const QVector<QVector<QString> >& table, bool textMode);
     void clearLayout();
-    // Recolours every button's cells for the light (true) or dark theme;
-    // icons stay until the next rebuild.
+    // Recolours every button's cells and editing-key pictures for the light
+    // (true) or dark theme.
     void updateThemeEvent(bool light);
 
     // The cell style of a button at (row, column) of a table of `rows` rows

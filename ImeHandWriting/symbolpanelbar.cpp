@@ -38,10 +38,7 @@ QString expandButtonSheet(bool light, bool centredIcons) {
 
 SymbolPanelBar::SymbolPanelBar(SpecialSymbol* panel_, XPushButton* expand, XPushButton* collapse,
                                QButtonGroup* styles, QObject* parent)
-    : QObject(parent), panel(panel_), expandButton(expand), collapseButton(collapse), styleButtons(styles) {
-    setStateIcons(expand, "zhankai");
-    setStateIcons(collapse, "shouqi");
-}
+    : QObject(parent), panel(panel_), expandButton(expand), collapseButton(collapse), styleButtons(styles) {}
 
 void SymbolPanelBar::paintSpicificSymbols() {
     panel->clearLayout();
@@ -106,6 +103,8 @@ void SymbolPanelBar::paintTheme(bool light, bool centredIcons) {
     styleButtons->button(1)->setStyleSheet(styleButtonSheet(light, noRight, QString()));
     styleButtons->button(2)->setStyleSheet(styleButtonSheet(light, noRight, QString()));
     styleButtons->button(3)->setStyleSheet(styleButtonSheet(light, rightCorners, rightCorners));
+    setStateIcons(expandButton, "zhankai", !light);
+    setStateIcons(collapseButton, "shouqi", !light);
     expandButton->setStyleSheet(expandButtonSheet(light, centredIcons));
     collapseButton->setStyleSheet(expandButtonSheet(light, centredIcons));
     panel->updateThemeEvent(light);

@@ -19,6 +19,7 @@
 #include "usesymbolconf.h"
 #include "vexlelog.h"
 #include "wtk/theme.h"
+#include "wtk/theme_colours.h"
 #include "xpushbutton.h"
 
 const char* const MainWindow::kClientName = "wenloraSpecificSymbol";
@@ -35,10 +36,23 @@ const QString kClearButtonStyle = QStringLiteral(
     "QPushButton:hover{background-repeat: no-repeat;background-position:center;border:none;outline:none;"
     "background-color: #FF0000;}");
 
+// The skin's resting pictures are drawn for a light window: on the dark one
+// they take the dark theme's picture grey, their shape kept.
+QIcon restingIcon(const QString& path, const QSize& size, bool dark) {
+    const QIcon icon(path);
+    if (!dark || icon.isNull()) return icon;
+    QImage picture = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QColor grey(QLatin1String(wtk::iconGrey(true)));
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgba(grey.red(), grey.green(), grey.blue(), qAlpha(picture.pixel(x, y))));
+    return QIcon(QPixmap::fromImage(picture));
+}
+
 // The icons come from the candidate panel's skin folder, which another
 // package installs. Without them a button would show nothing at all, so it
 // shows `fallback` as its text instead.
-void setSkinIcons(XPushButton* button, const char* normal, const char* active, const QString& fallback) {
+void setSkinIcons(XPushButton* button, const char* normal, const char* active, const QString& fallback, bool dark) {
     bool missing = false;
     for (const char* file : {normal, active}) {
         const QString path = icon_name().arg(QLatin1String(file));
@@ -47,7 +61,7 @@ void setSkinIcons(XPushButton* button, const char* normal, const char* active, c
             missing = true;
         }
     }
-    button->setNormalIcon(icon_name().arg(QLatin1String(normal)));
+    button->setNormalIcon(restingIcon(icon_name().arg(QLatin1String(normal)), button->iconSize(), dark));
     button->setHoverIcon(icon_name().arg(QLatin1String(active)));
     button->setPressIcon(icon_name().arg(QLatin1String(active)));
     if (missing) button->setText(fallback);
@@ -61,6 +75,8 @@ MainWindow::MainWindow(QWidget* parent) : wtk::MainWindow(parent), ui(new Ui::Ma
     pageBuilt = QVector<bool>(symbolCategories().size(), false);
 
     ui->setupUi(this);
+    ui->SymbolCancel->setStyleSheet(kIconButtonStyle);
+    ui->SymbolClear->setStyleSheet(kClearButtonStyle);
     initalizeIcons();
     ui->SymbolMini->hide();
 
@@ -80,9 +96,11 @@ MainWindow::MainWindow(QWidget* parent) : wtk::MainWindow(parent), ui(new Ui::Ma
     preInitalizeSymbolUse();
     initalizeGrpc();
     setStyleSheet("QMainWindow#MainWindow{border-top: 1px solid #1987F6;}");
-    // The selected category's blue belongs to the theme.
-    connect(wtk::ThemeManager::instance(), &wtk::ThemeManager::themeTypeChanged, this,
-            [this] { setMenuStyle(currentTab, false); });
+    // The selected category's blue and the buttons' pictures belong to the theme.
+    connect(wtk::ThemeManager::instance(), &wtk::ThemeManager::themeTypeChanged, this, [this] {
+        setMenuStyle(currentTab, false);
+        initalizeIcons();
+    });
 }
 
 MainWindow::~MainWindow() {
@@ -94,10 +112,9 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::initalizeIcons() {
-    ui->SymbolCancel->setStyleSheet(kIconButtonStyle);
-    setSkinIcons(ui->SymbolCancel, "close.svg", "close-red.svg", QStringLiteral("×"));
-    ui->SymbolClear->setStyleSheet(kClearButtonStyle);
-    setSkinIcons(ui->SymbolClear, "symbolclear.svg", "symbolclear-white.svg", QStringLiteral("清"));
+    const bool dark = wtk::ThemeManager::instance()->themeType() == wtk::DarkType;
+    setSkinIcons(ui->SymbolCancel, "close.svg", "close-red.svg", QStringLiteral("×"), dark);
+    setSkinIcons(ui->SymbolClear, "symbolclear.svg", "symbolclear-white.svg", QStringLiteral("清"), dark);
 }
 
 TableStyleLabel* MainWindow::categoryLabel(int index) const {
@@ -180,10 +197,11 @@ void MainWindow::sendCommit(const QString& buttonText) {
     GrpcClient::GetImeGrpcClientMgrI()->AsyncSendData(body);
 }
 
-void MainWindow::on_symbolsPress(QString symbols) {
-    recentlySymbolUse(symbols);
+void MainWindow::on_symbolsPress(QString symbols) { sendCommit(symbols); }
+
+void MainWindow::symbolTyped(const QString& symbol) {
+    recentlySymbolUse(recent_symbols::buttonText(symbol));
     recentRowChanged();
-    sendCommit(symbols);
 }
 
 void MainWindow::recentRowChanged() {
@@ -211,10 +229,13 @@ void MainWindow::showNotTyped(const QString& text) {
 }
 
 void MainWindow::onResponse(ImeParamsBody& body) {
-    if (body.command != "commit" || body.errcode != typing::kErrNotTyped) return;
+    if (!typing::isCommitAnswer(body)) return;
     const std::string* text = body.param("str");
     const QString symbol = QString::fromStdString(text ? *text : std::string());
-    QMetaObject::invokeMethod(this, [this, symbol] { showNotTyped(symbol); }, Qt::QueuedConnection);
+    if (body.errcode == 0)
+        QMetaObject::invokeMethod(this, [this, symbol] { symbolTyped(symbol); }, Qt::QueuedConnection);
+    else if (body.errcode == typing::kErrNotTyped)
+        QMetaObject::invokeMethod(this, [this, symbol] { showNotTyped(symbol); }, Qt::QueuedConnection);
 }
 
 void MainWindow::onNotify(ImeParamsBody&) {}
@@ -226,10 +247,7 @@ void MainWindow::onDisConnect(std::string) {}
 void MainWindow::on_RectSymbolUsed_clicked() {
     auto* button = qobject_cast<QPushButton*>(sender());
     if (!button || button->text().isEmpty()) return;
-    const QString text = button->text();
-    recentlySymbolUse(text);
-    recentRowChanged();
-    sendCommit(text);
+    sendCommit(button->text());
 }
 
 void MainWindow::on_SymbolClear_clicked() {

@@ -1,8 +1,9 @@
 // The symbol pad's window: a column of thirteen categories, a page per
 // category (built on first selection) and a row of the 17 most recently used
 // symbols. A click on a symbol commits it to the focused application through
-// the input-method module ("commit" under "wenloraSpecificSymbol"; the module
-// sends no answer) and moves it to the front of the recent row.
+// the input-method module ("commit" under "wenloraSpecificSymbol"). Once the
+// module confirms that it typed the symbol, the symbol moves to the front of
+// the recent row; a symbol that was not typed is not recently used.
 //
 // The recent row lives in its buttons' texts; it is read from the store when
 // the window is built and saved a moment after every change (changes in
@@ -10,9 +11,10 @@
 // goes (the end of the event loop, also on a quit signal). A save that fails
 // is logged and marked on the "最近使用" label.
 //
-// The window observes the link only for "not typed" answers to its commits
-// (typing_stamp.h), which it shows beside the pad; that runs on the link's
-// result thread and is handed to the GUI thread.
+// The window observes the link only for the module's answers to its
+// commits (typing_stamp.h): typed, or not typed, which it shows beside the
+// pad; they come on the link's result thread and are handed to the GUI
+// thread.
 #pragma once
 
 #include <QString>
@@ -84,6 +86,7 @@ private:
     void sendCommit(const QString& buttonText);
     void recentRowChanged();
     void showNotTyped(const QString& text);
+    void symbolTyped(const QString& symbol);
 
     // GrpcClient::GrpcClientNotify (the link's threads)
     void onNotify(ImeParamsBody& body) override;

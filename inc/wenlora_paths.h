@@ -6,7 +6,9 @@
 // then redirects every file at once, and two programs started with different
 // HOME values cannot disagree about which settings file they share. The
 // user's files follow XDG_CONFIG_HOME (configHome) on both sides for the
-// same reason.
+// same reason, and configDir() alone decides where they are, so every
+// program finds the same folder (see there for a folder made before
+// XDG_CONFIG_HOME was set).
 //
 // The install prefix is a build-time setting (WENLORA_INSTALL_PREFIX, from
 // the CMake cache variable WENLORA_PREFIX); WENLORA_PREFIX in the environment
@@ -15,6 +17,7 @@
 
 #include <pwd.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -34,6 +37,10 @@ inline std::string envOrEmpty(const char* name) {
 inline std::string withoutTrailingSlash(std::string s) {
     while (s.size() > 1 && s.back() == '/') s.pop_back();
     return s;
+}
+inline bool isDirectory(const std::string& path) {
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 }  // namespace detail
 
@@ -80,9 +87,18 @@ inline std::string configHome() {
     return underHome("/.config");
 }
 // "<configHome>/wenlora": settings, dictionaries and other user data.
+// A user who sets XDG_CONFIG_HOME after using the product still has every
+// file in "$HOME/.config/wenlora": while the XDG folder holds no "wenlora"
+// folder and that one exists, it stays the folder, so no program starts
+// empty beside the user's data. Nothing is moved: a program of the older
+// version still running goes on writing where the others read.
 inline std::string configDir() {
     const std::string base = configHome();
-    return base.empty() ? std::string() : base + "/wenlora";
+    if (base.empty()) return std::string();
+    const std::string dir = base + "/wenlora";
+    const std::string earlier = underHome("/.config/wenlora");
+    if (earlier != dir && !detail::isDirectory(dir) && detail::isDirectory(earlier)) return earlier;
+    return dir;
 }
 // "<configHome>/wenlora/inputmethod.ini": the settings shared by every
 // program, the module included.

@@ -5,21 +5,19 @@
 #include <fcitx/hook.h>
 #include <libintl.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <utility>
 
 #include "candidate_window.h"
-#include "crash_support.h"
 #include "companion_link.h"
 #include "dictation_link.h"
 #include "dumptool.h"
 #include "engine_load_step.h"
 #include "engine_loader.h"
 #include "engine_startup.h"
+#include "exit_teardown.h"
 #include "failure_teller.h"
 #include "host_call_queue.h"
 #include "imehotkey.h"
@@ -33,6 +31,7 @@
 #include "panel_keeper.h"
 #include "status_display.h"
 #include "status_items.h"
+#include "stoppable_thread.h"
 #include "text_toolkit.h"
 #include "translated_text.h"
 #include "vexlelog.h"
@@ -44,8 +43,7 @@ namespace {
 
 PanelKeeper g_panelKeeper;
 // Starts the companion server and then the panel, off fcitx's thread.
-std::thread g_companionStart;
-std::atomic<bool> g_companionStartCancelled{false};
+StoppableThread g_companionStart;
 // How long the companions wait for the engine's load at most.
 constexpr std::chrono::seconds kCompanionsAfterEngineLimit(5);
 
@@ -56,6 +54,14 @@ bool g_tickArmed = false;
 
 constexpr std::chrono::minutes kOnlineServicePeriod(60);
 
+// Learned words go to disk shortly after their commit: a stop by SIGTERM
+// never reaches FcitxRimeDestroy, which saves the rest.
+void saveLearnedWords() {
+    if (!engineReady()) return;  // the loading engine thread holds the engine
+    const int rc = e.SaveUserWordsWhenDue(Engine::Clock::now());
+    if (rc != 0) VEXLELOG_ERROR("saveLearnedWords | learned words not saved, ret:%d; tried again later", rc);
+}
+
 void onHostTick(void*) {
     g_tickArmed = false;
     FcitxRime* record = module_binding::current();
@@ -63,6 +69,7 @@ void onHostTick(void*) {
     companionLink().hostTick(record);
     hostCalls().drain(record);
     serviceHeldKeys(record);
+    saveLearnedWords();
     g_tickId = FcitxInstanceAddTimeout(record->owner, kHostTickMs, onHostTick, module_binding::arg());
     g_tickArmed = true;
 }
@@ -156,15 +163,14 @@ PanelKeeper::Options panelOptions() {
 // with the load the first key waits for. The panel follows the server, so it
 // never reads where a previous server listened.
 void startCompanions() {
-    if (g_companionStart.joinable()) g_companionStart.join();
-    g_companionStartCancelled = false;
-    g_companionStart = std::thread([panel = panelOptions()]() mutable {
-        wenlora::crash::ensure_thread_signal_stack();  // a stack overflow here still leaves a dump
+    g_companionStart.stop();
+    g_companionStart.start([panel = panelOptions()]() mutable {
         const auto until = std::chrono::steady_clock::now() + kCompanionsAfterEngineLimit;
-        while (!g_companionStartCancelled && std::chrono::steady_clock::now() < until &&
+        while (std::chrono::steady_clock::now() < until &&
                engineLoader().waitSettled(std::chrono::milliseconds(50)) == EngineState::Loading) {
+            if (g_companionStart.pauseFor(std::chrono::milliseconds(0))) return;
         }
-        if (g_companionStartCancelled) return;
+        if (g_companionStart.pauseFor(std::chrono::milliseconds(0))) return;
         if (companionLink().start() != 0) VEXLELOG_ERROR("FcitxRimeCreate | the companion server did not start");
         g_panelKeeper.start(std::move(panel));
     });
@@ -175,6 +181,40 @@ void startThreads() {
     engineLoader().start([] { return engineLoadStep(e); }, [] { nubiAction(*NorvishCfg::instance()); },
                          kOnlineServicePeriod);
     startCompanions();
+}
+
+// Every thread Create started, stopped and joined, the companion start
+// first (it starts the server and the panel); the engine thread last, after
+// its load has ended.
+void stopThreads(const char* caller) {
+    g_companionStart.stop();
+    // No companion thread may reach the record, engine or session from here on.
+    companionLink().setGlobalIme(nullptr, caller);
+    companionLink().setZorEngineInst(nullptr);
+    companionLink().setZorSession(nullptr);
+    companionLink().stop();
+    dictationLink().destroy();
+    g_panelKeeper.stop();
+    engineLoader().stop();
+}
+
+// The session's instance and the engine, with the threads the engine runs
+// for its own builds; learned words not yet saved are saved.
+void releaseEngine() {
+    {
+        mutex_guard<thread_mutex> guard(sess.SessionLock());
+        sess.Destroy(&e);
+    }
+    e.UnloadResource(-1);
+    e.Release();
+}
+
+// fcitx ends the process without Destroy (see exit_teardown.h). Nothing of
+// fcitx is touched: its instance may be half made or half gone.
+void stopAtExit() {
+    VEXLELOG_INFO("fcitx exits without unloading the module: stopping its threads");
+    stopThreads("exit");
+    releaseEngine();
 }
 
 }  // namespace
@@ -206,6 +246,7 @@ void* FcitxRimeCreate(FcitxInstance* instance) {
     registerHooks(instance);
     setEngineWaitLimit(engineWaitLimitMs());
     startThreads();
+    exit_teardown::arm(stopAtExit);
     photkeymgr = new CIMEHotKeyMgr(record);
     photkeymgr->RegistHotKey();
     onHostTick(nullptr);
@@ -216,34 +257,21 @@ void* FcitxRimeCreate(FcitxInstance* instance) {
 void FcitxRimeDestroy(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
     VEXLELOG_INFO("FcitxRimeDestroy | stopping");
-    g_companionStartCancelled = true;
-    if (g_companionStart.joinable()) g_companionStart.join();
-    // No companion thread may reach the record, engine or session from here on.
-    companionLink().setGlobalIme(nullptr, "FcitxRimeDestroy");
-    companionLink().setZorEngineInst(nullptr);
-    companionLink().setZorSession(nullptr);
-    companionLink().stop();
-    dictationLink().destroy();
-    g_panelKeeper.stop();
-    engineLoader().stop();
+    exit_teardown::disarm();
+    stopThreads("FcitxRimeDestroy");
 
     if (g_tickArmed) FcitxInstanceRemoveTimeoutById(record->owner, g_tickId);
     g_tickArmed = false;
     failure_teller::uninstall();
     hostCalls().clear();
     resetKeyBookkeeping();
-    {
-        mutex_guard<thread_mutex> guard(sess.SessionLock());
-        sess.Destroy(&e);
-    }
     if (photkeymgr) {
         photkeymgr->UnRegistHotKey();
         delete photkeymgr;
         photkeymgr = nullptr;
     }
     module_binding::unbind();
-    e.UnloadResource(-1);
-    e.Release();
+    releaseEngine();
     e.UnloadLibrary();
     fcitx_utils_free(record->iconname);
     free(record);

@@ -218,6 +218,8 @@ GrpcWapper::Take GrpcWapper::takeCommit(_GrpcCommitContext& context, FocusHistor
         send = pausePacer_.afterTake(imeCurrent_, !commitArr_.empty());
     }
     for (const auto& d : dropped) answerNotTyped(*d.first, d.second);
+    // Our caller types it now; the pad learns it was typed.
+    if (result == Take::Delivered && context.request) answerTyped(*context.request);
     if (send) sendPause();
     return result;
 }
@@ -249,6 +251,12 @@ void GrpcWapper::answerNotTyped(const ImeParamsBody& request, const std::string&
     LINK_LOG_WARN("GrpcWapper | clientname:%s, cmd:%s, not typed: %s", request.clientname.c_str(),
                   request.command.c_str(), why.c_str());
     ImeParamsBody answer = typing::notTypedAnswer(request, request.clientname, why);
+    server_->AsyncSendData(answer);
+}
+
+void GrpcWapper::answerTyped(const ImeParamsBody& request) {
+    LINK_LOG_DEBUG("GrpcWapper | clientname:%s, cmd:%s, typed", request.clientname.c_str(), request.command.c_str());
+    ImeParamsBody answer = typing::typedAnswer(request, request.clientname);
     server_->AsyncSendData(answer);
 }
 

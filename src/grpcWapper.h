@@ -10,7 +10,8 @@
 // (PauseKeyPacer, under commitArrMutex_).
 // A companion's text goes only to the input context that had the focus when
 // the user acted, within the typing lifetime (typing_stamp.h); text that
-// cannot is dropped with a log line and its sender is answered "not typed".
+// cannot is dropped with a log line and its sender is answered "not typed";
+// text that is typed is confirmed to its sender.
 // Dictation text has no such limit.
 //
 // Threads: the fcitx thread (setters, getCommit, wakeCommitQueue, StartServer,
@@ -201,6 +202,7 @@ private:
     // The service thread: companion text that waited too long goes.
     void dropExpiredCommits();
     void answerNotTyped(const ImeParamsBody& request, const std::string& why);
+    void answerTyped(const ImeParamsBody& request);
     // Logs and tells whether a request carries `key`.
     const std::string* requireParam(const ImeParamsBody& body, const char* key);
 
@@ -241,6 +243,10 @@ private:
     // The answer of one "addRes" or "delRes" request, and sending it.
     celldict::Outcome addCellDict(const ImeParamsBody& body);
     celldict::Outcome removeCellDict(const ImeParamsBody& body);
+    // One category dictionary into or out of the engine, under
+    // gnorvishMutex_; the engine's result, -1 without an engine.
+    int loadCellDict(const std::string& path);
+    int unloadCellDict(const std::string& path);
     void answerThesaurus(const ImeParamsBody& request, const celldict::Outcome& outcome);
 
     GrpcServer::ImeGrpcServerMgrI* const server_;

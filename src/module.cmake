@@ -47,6 +47,7 @@ set(norvish_module_sources
     ${CMAKE_CURRENT_LIST_DIR}/module/engine_loader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/module/engine_startup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/module/engine_folder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/module/exit_teardown.cpp
     ${CMAKE_CURRENT_LIST_DIR}/module/stoppable_thread.cpp
     ${CMAKE_CURRENT_LIST_DIR}/module/panel_keeper.cpp
     ${CMAKE_CURRENT_LIST_DIR}/module/process_table.cpp

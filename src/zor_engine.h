@@ -22,6 +22,7 @@
 // engine's own code, passed on unchanged.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -73,7 +74,17 @@ private:
 
 class Engine {
 public:
+    typedef std::chrono::steady_clock Clock;
     static const int PER_COUNT = 5;  // the user dictionary is saved every fifth word
+    // Words learned between those saves are written once typing pauses this
+    // long after the last of them, and at the latest this long after the
+    // first: whatever ends the process later (a SIGTERM never reaches the
+    // module's stop), they are on disk within about two seconds.
+    static constexpr std::chrono::milliseconds kSaveQuiet{1000};
+    static constexpr std::chrono::milliseconds kSaveLimit{1500};
+    // After a failed write (a full disk, a folder made read-only) the next
+    // try waits this long, so that freed space saves what is pending.
+    static constexpr std::chrono::milliseconds kSaveRetry{10000};
 
     Engine();
     // Calls nothing in the library (see zor_engine.cpp): stop it first.
@@ -142,12 +153,18 @@ public:
     // holds no text.
     int LoadCustomPhrase(const std::string& path);
     static int readFile(const std::string& path, std::string& bytes);
-    // Learns a committed word (its internal code) and saves every fifth.
+    // Learns a committed word (its internal code) and saves every fifth;
+    // the result of that save (0 when none was due), so a full disk is seen.
     int CommitUserWord(const std::u16string& word, int context);
     // Counts one learned word and writes the dictionary on every fifth.
     int SaveUserdictResource(ResType type);
     // Writes the learned words not yet saved (module stop); 0 when none.
     int FlushUserWords();
+    // Writes the learned words not yet saved when they are due (kSaveQuiet,
+    // kSaveLimit, kSaveRetry above); called often by the host's timer. 0
+    // when nothing was due or the write succeeded, else the write's code;
+    // a failed write is tried again later.
+    int SaveUserWordsWhenDue(Clock::time_point now);
 
     // What is loaded, in load order (for the resource tests and logs).
     std::vector<ZorResource> LoadedResources();
@@ -183,6 +200,9 @@ private:
     FileStamp usercustomStamp_;
     int userwordCount_ = 0;   // words learned since start
     int unsavedWords_ = 0;    // learned but not yet in the file
+    Clock::time_point firstUnsavedAt_;  // when the first of them was learned
+    Clock::time_point lastLearnedAt_;
+    Clock::time_point retryAt_;         // no save before this after a failure
     bool isLoadCustomResErr = false;
 
     thread_mutex lock_;

@@ -83,6 +83,10 @@ bool ZorSession::Init(Engine* e) {
     Guard guard(sessionLock_);
     if (inst_) return true;
     if (!e) return false;
+    // Each composition starts from the files as they are now: phrases the
+    // settings program saved since the last reset apply at once, not after
+    // the next one.
+    CheckResource(e);
     inst_ = e->NewEngineInst();
     if (!inst_) {
         VEXLELOG_ERROR("ZorSession::Init | NewEngineInst failed");

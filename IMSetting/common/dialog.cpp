@@ -21,9 +21,9 @@ Dialog::Dialog(int plan, QWidget* parent)
     ui->label_2->setStyleSheet("QLabel{font: 10pt;}");
     ui->label->setStyleSheet("QLabel{font: 10pt;}");
     ui->comboBox->setStyleSheet("QComboBox{font: 10pt; }");
-    ui->pushButton->setStyleSheet(button_styles::kOutlined);
-    ui->pushButton_3->setStyleSheet(button_styles::kOutlined);
     wtk::followTheme(this, [this](bool dark) {
+        ui->pushButton->setStyleSheet(button_styles::outlined(dark));
+        ui->pushButton_3->setStyleSheet(button_styles::outlined(dark));
         ui->pushButton_2->setStyleSheet(button_styles::filled(dark));
         showImage(ui->comboBox->currentIndex() + 1);
     });

@@ -13,8 +13,10 @@ SureDialog::SureDialog(QWidget* parent) : wtk::FramedDialog(parent), ui(new Ui::
     setCloseButtonVisible(true);
     ui->label->setStyleSheet("QLabel{font: 11pt 'Noto Sans CJK TC Bold';}");
     ui->label_3->setStyleSheet("QLabel{font: 10pt;}");
-    wtk::followTheme(this, [this](bool dark) { ui->pushButton_2->setStyleSheet(button_styles::filled(dark)); });
-    ui->pushButton_3->setStyleSheet(button_styles::kOutlined);
+    wtk::followTheme(this, [this](bool dark) {
+        ui->pushButton_2->setStyleSheet(button_styles::filled(dark));
+        ui->pushButton_3->setStyleSheet(button_styles::outlined(dark));
+    });
 }
 
 SureDialog::~SureDialog() { delete ui; }

@@ -1,4 +1,6 @@
 // The dictionary and account pages as the main window drives them.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDateTime>
 #include <QLabel>
@@ -14,6 +16,16 @@
 #include "userdictdialog.h"
 
 namespace {
+
+// The bytes of usercustom.bin for a text: the mark, then UTF-16LE.
+std::string utf16(const QString& text) {
+    std::string bytes("\xFF\xFE", 2);
+    for (const QChar c : text) {
+        bytes.push_back(static_cast<char>(c.unicode() & 0xFF));
+        bytes.push_back(static_cast<char>(c.unicode() >> 8));
+    }
+    return bytes;
+}
 
 TEST_F(SettingWindowTest, LoginArgumentOpensTheLoginOnTheAccountPage) {
     MainWindow& w = window();
@@ -84,6 +96,47 @@ TEST_F(SettingWindowTest, CustomPhrasesReachTheFileAtOnce) {
     emit w.phraseTable()->deleteClicked(1);
     EXPECT_EQ(w.phraseTable()->rowCount(), 1);
     EXPECT_EQ(wenlora::testing::readFile(phrases), "\xFF\xFE");
+}
+
+// Every change to the phrases that does not reach the file is told, and the
+// table goes back to what the file holds; a file that cannot be read is
+// never replaced.
+TEST_F(SettingWindowTest, PhraseChangesTheFileRefusesAreToldAndNotShown) {
+    const std::string folder = home_.home() + "/.config/wenlora";
+    const std::string phrases = folder + "/usercustom.bin";
+    ASSERT_TRUE(wenlora::testing::makeDirs(folder));
+    const std::string stored = utf16("ab=1,甲\ncd=2,乙\n");
+    ASSERT_TRUE(wenlora::testing::writeFile(phrases, stored));
+    MainWindow& w = window();
+    CustomTable* table = w.phraseTable();
+    ASSERT_EQ(table->rowCount(), 3);
+
+    wenlora::testing::ScopedPermissionChecks checks;
+    ASSERT_TRUE(checks.ok());
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    ModalNotices notices;
+    emit w.phraseEditor()->newUserDict("ef", "3", "丙");
+    table->updateRowContent(1, {"xy", "丁", "4"});
+    emit table->deleteClicked(2);
+    ASSERT_TRUE(notices.waitFor(3));
+    for (const QString& message : notices.messages()) {
+        EXPECT_TRUE(message.startsWith("自定义短语未能保存，无法写入")) << message.toStdString();
+    }
+    ASSERT_EQ(table->rowCount(), 3);
+    EXPECT_EQ(table->item(1, 0)->text(), "ab");
+    EXPECT_EQ(table->item(2, 1)->text(), "乙");
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    EXPECT_EQ(wenlora::testing::readFile(phrases), stored);
+
+    ASSERT_EQ(::chmod(phrases.c_str(), 0), 0);
+    table->refresh();
+    EXPECT_EQ(table->rowCount(), 1);
+    emit w.phraseEditor()->newUserDict("ef", "3", "丙");
+    ASSERT_TRUE(notices.waitFor(4));
+    EXPECT_TRUE(notices.messages()[3].startsWith("自定义短语未能保存，无法读取")) << notices.messages()[3].toStdString();
+    EXPECT_EQ(table->rowCount(), 1);
+    ASSERT_EQ(::chmod(phrases.c_str(), 0600), 0);
+    EXPECT_EQ(wenlora::testing::readFile(phrases), stored);
 }
 
 TEST_F(SettingWindowTest, BackupWithNothingChosenOnlySaysSo) {

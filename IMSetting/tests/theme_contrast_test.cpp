@@ -1,13 +1,18 @@
 // Every page of the window reads well in both themes, also after the theme
 // changed while the window was open.
 #include <QScrollArea>
+#include <QTableWidget>
 #include <QTest>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "accounts_test_support.h"
+#include "celldictdialog.h"
 #include "customtable.h"
+#include "lookforpwddialog.h"
+#include "userregdialog.h"
 #include "dialog.h"
 #include "setting_window_fixture.h"
 #include "suredialog.h"
@@ -22,24 +27,28 @@ using namespace wenlora::testing;
 const char* const kPageNames[MainWindow::PageCount] = {"基本设置", "词库设置", "快捷键设置", "语音设置",
                                                        "拼音设置", "五笔设置", "用户账号"};
 
-// Texts the light design draws below 4.5:1, kept as they are: the grey hint
-// of the search line (2.7:1) and the orange account state (3.8:1).
-// The dictionary tables draw their rows as disabled items, the muted
-// palette text on white and on the #EFF2F7 stripe, and their links in the
-// brand blue (3.2:1 on the stripe).
-const DesignFloors kLightDesign = {{"lineEdit", 2.6},   {"label_36", 3.8},      {"label_38", 3.8},
-                                   {"phraseTable", 1.6}, {"categoryTable", 1.6}};
+// Texts the light design draws below 4.5:1, kept as they are: the orange
+// account state (3.8:1).
+const DesignFloors kLightDesign = {{"label_36", 3.8}, {"label_38", 3.8}};
 
 // Dialogs: white on the brand blue of the main button (3.6:1), the login's
-// links in the same blue, the grey hints of the login's number and password
-// (4.0:1; whether a hint is measured depends on which field has the focus
-// when the picture is taken) and the sync dialog's orange "正在同步..." (3.8:1).
-const DesignFloors kLightDialogs = {{"pushButton", 3.5},
-                                    {"pushButton_2", 3.5},
-                                    {"pushButton_3", 3.5},
-                                    {"lineEdit", 3.9},
-                                    {"lineEdit_2", 3.9},
-                                    {"label_3", 3.8}};
+// links in the same blue and the sync dialog's orange "正在同步..." (3.8:1).
+const DesignFloors kLightDialogs = {
+    {"pushButton", 3.5}, {"pushButton_2", 3.5}, {"pushButton_3", 3.5}, {"label_3", 3.8}};
+
+// The category browser lists the catalogue of a local online service; the
+// service folder is read once, so it is set before anything uses it.
+class ServiceWorld : public ::testing::Environment {
+public:
+    void SetUp() override {
+        service = std::make_unique<wenlora::testing::TempDir>("wenlora-service");
+        ::setenv("WENLORA_SERVICE_DIR", service->path().c_str(), 1);
+        ASSERT_TRUE(accounts_test::seedCatalogue(service->path(), {{"1001", "地理名词", "12", "北京\t1\n"},
+                                                                   {"1002", "美食词汇", "12", "火锅\t1\n"}}));
+    }
+    std::unique_ptr<wenlora::testing::TempDir> service;
+};
+::testing::Environment* const serviceWorld = ::testing::AddGlobalTestEnvironment(new ServiceWorld);
 
 std::string stringOf(const wenlora::testing::TempHome& home, const char* file) {
     return home.home() + "/.config/wenlora/" + file;
@@ -103,8 +112,9 @@ TEST_F(SettingThemeTest, DictionaryTablesHaveRowsToMeasure) {
     EXPECT_EQ(window().categoryTable()->rowCount(), 2);
 }
 
-// The plan chooser, the confirmation, the login and the sync dialog, each
-// opened in both themes and switched while open.
+// The plan chooser, the confirmation, the login, the sync, the register, the
+// password recovery and the category browser dialogs (its list filled),
+// each opened in both themes and switched while open.
 TEST_F(SettingThemeTest, DialogsReadWellInBothThemes) {
     std::unique_ptr<QWidget> owned;
     const std::vector<std::pair<const char*, std::function<QWidget*()>>> dialogs = {
@@ -119,6 +129,16 @@ TEST_F(SettingThemeTest, DialogsReadWellInBothThemes) {
          }},
         {"login", [&] { return static_cast<QWidget*>(&window().loginDialog()); }},
         {"sync", [&] { return static_cast<QWidget*>(&window().syncDialog()); }},
+        {"register", [&] { owned = std::make_unique<UserRegDialog>(); return owned.get(); }},
+        {"find password", [&] { owned = std::make_unique<LookforPwdDialog>(); return owned.get(); }},
+        {"category browser",
+         [&] {
+             auto browser = std::make_unique<CellDictDialog>();
+             browser->setValue({});
+             EXPECT_EQ(browser->findChild<QTableWidget*>("tableWidget")->rowCount(), 3) << "the title and two rows";
+             owned = std::move(browser);
+             return owned.get();
+         }},
     };
     for (const auto& [name, make] : dialogs) {
         QWidget* dialog = nullptr;

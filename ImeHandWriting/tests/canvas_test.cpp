@@ -5,10 +5,12 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 
+#include <functional>
 #include <memory>
 
 #include "fake_module.h"
 #include "pad_test_util.h"
+#include "penstyle.h"
 #include "typing_stamp.h"
 
 using namespace pad_test;
@@ -163,6 +165,50 @@ TEST_F(Canvas, ADoubleClickRightAfterStrokesCommitsTheirFreshCandidates) {
     EXPECT_EQ(events.size(), 3u);
 }
 
+// With commit on pen lift, taking a stroke back (the button or a single
+// click) leaves the rest on the canvas, waiting for the next stroke: 十 taken
+// back to 一 must not type 一, also when the lift's commit already waits
+// for the recognition's answer.
+TEST_F(Canvas, TakingAStrokeBackNeverCommitsWhatIsLeft) {
+    PenStyle* pen = PenStyle::instance();
+    ASSERT_EQ(pen->setOnScreenEnable("2", true), 0);
+    const auto takeBackByButton = [&] { single->HWOperator("drawback", ""); };
+    const auto takeBackByClick = [&] {
+        click(single.get(), {100, 100});
+        fireNow(single->timer(ImeHWRegionLabel::ClickTimer), 450);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> takeBack;
+        bool liftRanOut;  // the lift's commit waits for the answer already
+    } cases[] = {{"退一笔", takeBackByButton, false},
+                 {"single click", takeBackByClick, false},
+                 {"退一笔 while the commit waits", takeBackByButton, true}};
+    for (const Case& c : cases) {
+        single.reset(new ImeHWRegionLabel());
+        single->setBackgroundStyle(0);
+        single->resize(340, 330);
+        QSignalSpy commitFirst(single.get(), &ImeHWRegionLabel::triggerMouseDbKeydown);
+        QTimer& penLift = single->timer(ImeHWRegionLabel::PenLiftTimer);
+        stroke(single.get(), {{10, 50}, {90, 50}});
+        stroke(single.get(), {{50, 10}, {50, 90}});
+        liftPen(*single);
+        ASSERT_TRUE(penLift.isActive()) << c.name;
+        if (c.liftRanOut) fireNow(penLift, 2000);
+        c.takeBack();
+        EXPECT_EQ(single->writtenPoints().size(), 3) << c.name;
+        EXPECT_FALSE(penLift.isActive()) << c.name;
+        // The answers to the recognitions of 十 and of 一 come in.
+        for (int i = 0; i < 2; ++i) emit single->recognitionAnswered();
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(commitFirst.size(), 0) << c.name;
+
+        stroke(single.get(), {{50, 10}, {50, 90}});
+        EXPECT_TRUE(penLift.isActive()) << c.name << ": the next stroke starts the wait again";
+    }
+    pen->setOnScreenEnable("2", false);
+}
+
 TEST_F(Canvas, RewritingOrCommittingRightAfterAStrokeSendsNoEmptyRequest) {
     using Op = std::pair<const char*, const char*>;
     for (const Op& op : {Op{"overwrite", ""}, Op{"fristscreen", "我"}}) {
@@ -238,25 +284,38 @@ TEST_F(Canvas, ALongLineIsRecognisedIncrementally) {
     EXPECT_FALSE(line->shadesShown());
 }
 
-TEST_F(Canvas, ACommittedCandidateIsFollowedByItsAssociation) {
+// What may follow a committed word is asked for once the module typed it;
+// a word that was not typed has no follow-ups.
+TEST_F(Canvas, ACommittedCandidateIsFollowedByItsAssociationOnceTyped) {
+    QObject here;
+    std::vector<QString> notTyped;
+    QObject::connect(single.get(), &ImeHWRegionLabel::commitNotTyped, &here, [&](QString t) { notTyped.push_back(t); });
     stroke(single.get(), {{10, 10}, {30, 30}});
     single->HWOperator("fristscreen", QString::fromUtf8("我"));
     EXPECT_TRUE(single->writtenPoints().isEmpty());
     single->HWOperator("association", QString::fromUtf8("你"));  // asked already since the last recognition
     single->HWOperator("fristscreen", "");                        // nothing to commit
-    single->HWOperator("symbolscreen", "fake_left");
-    const auto sent = requests(3);
-    ASSERT_EQ(sent.size(), 3u);
+    const auto sent = requests(2);
+    ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].command, "commit");
     EXPECT_EQ(*sent[0].param("str"), "我");
     EXPECT_NE(sent[0].param(typing::kParamActedAt), nullptr) << "stamped with the click";
     EXPECT_TRUE(sent[0].data.empty());
-    EXPECT_EQ(sent[1].command, "wordAssociation");
+    EXPECT_EQ(sent[1].command, "wordAssociation") << "once the module answered that it typed 我";
     EXPECT_EQ(sent[1].params, (ImeGrpcParam{{"recogManner", "4096"}}));
     EXPECT_EQ(sent[1].data, "我");
-    EXPECT_EQ(sent[2].command, "commit");
-    EXPECT_EQ(*sent[2].param("str"), "fake_left");
-    EXPECT_EQ(sent[2].params.size(), 2u);
+
+    module.setTyping(false);
+    single->HWOperator("fristscreen", QString::fromUtf8("十"));
+    single->HWOperator("symbolscreen", "fake_left");
+    ASSERT_TRUE(waitUntil([&] { return !notTyped.empty(); }));
+    EXPECT_EQ(notTyped, (std::vector<QString>{QString::fromUtf8("十")}));
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    const auto after = module.requests();
+    ASSERT_EQ(after.size(), 4u) << "no follow-ups of 十";
+    EXPECT_EQ(after[2].command, "commit");
+    EXPECT_EQ(*after[3].param("str"), "fake_left");
+    EXPECT_EQ(after[3].params.size(), 2u);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "typing_stamp.h"
+
 FakeModule::FakeModule() {
     server_.setServerFlag("wenlora");
     server_.setNotify(this);
@@ -45,6 +47,13 @@ void FakeModule::onNotify(ImeParamsBody& body) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         requests_.push_back(body);
+        const std::string* text = body.param("str");
+        if (body.command == "commit" && text && text->rfind("fake_", 0) != 0) {
+            ImeParamsBody reply = typing_ ? typing::typedAnswer(body, body.clientname)
+                                          : typing::notTypedAnswer(body, body.clientname, "focus moved");
+            server_.AsyncSendData(reply);
+            return;
+        }
         if ((body.command == "process" || body.command == "wordAssociation") && !script_.empty()) {
             answer = script_.front();
             script_.pop_front();

@@ -2,12 +2,15 @@
 // every request and answers "process" and "wordAssociation" the way the
 // module does: the request's command and params, response false, errcode 0
 // and the compact results document followed by a line feed; or, when the
-// script says so, an error answer (response true) or raw data. "commit" is
-// never answered.
+// script says so, an error answer (response true) or raw data. A "commit"
+// of text is answered as the module does once it typed it, or, while
+// typing is off, "not typed"; a named editing key ("fake_left") is pressed
+// without an answer.
 #pragma once
 
 #include <QString>
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -33,6 +36,9 @@ public:
     void answerWithData(const std::string& data);
     void answerWithError(int code, const std::string& text);
 
+    // Off: commits are answered "not typed", as when the field lost the focus.
+    void setTyping(bool on) { typing_ = on; }
+
     std::vector<ImeParamsBody> requests();
     // Sends `body` to the pad as the module would (0 when queued).
     int send(ImeParamsBody body) { return server_.AsyncSendData(body); }
@@ -54,4 +60,5 @@ private:
     std::mutex mutex_;
     std::vector<ImeParamsBody> requests_;
     std::deque<Answer> script_;
+    std::atomic<bool> typing_{true};
 };

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
 #include <QLabel>
 #include <QSignalSpy>
@@ -53,7 +54,8 @@ TEST_F(PenSettings, StoredValuesStayAndBecomeThePen) {
                       {"handwriting/pen_lifting_screen_time", "4"}});
     PenStyle pen;
     EXPECT_EQ(stored().value("common/input_mode").toString(), "2");
-    EXPECT_EQ(pen.getPenRealColor(), QColor("#4AC45F"));
+    EXPECT_EQ(pen.getPenRealColor(), QColor("#2E9E44")) << "the green, deep enough for the white canvas";
+    EXPECT_EQ(pen.getPenRealColor(true), QColor("#4AC45F")) << "and as it is on the dark one";
     EXPECT_EQ(pen.getPenRealWidth(), 12) << "the width has no upper bound";
     int seconds = 0;
     bool enabled = false;
@@ -72,6 +74,23 @@ TEST_F(PenSettings, ColourNumbersOutsideThePaletteDrawAsTheFirst) {
     for (const auto& c : cases) {
         pen.setPenColor(c.stored);
         EXPECT_EQ(pen.getPenRealColor(), QColor(c.colour)) << c.stored;
+    }
+}
+
+// The pen draws each colour a little lighter or deeper to stand out from
+// the canvas, yet the seven stay seven different colours of their own hue.
+TEST_F(PenSettings, EveryColourKeepsItsHueOnEitherCanvas) {
+    for (bool dark : {false, true}) {
+        QSet<QRgb> seen;
+        for (int number = 1; number <= 7; ++number) {
+            const QColor ink = PenStyle::colorOfNumber(number, dark);
+            seen.insert(ink.rgb());
+            const QColor chosen = PenStyle::colorOfNumber(number, false);
+            if (chosen.hsvSaturation() > 128) {
+                EXPECT_LE(qAbs(ink.hsvHue() - chosen.hsvHue()), 10) << number << (dark ? " dark" : " light");
+            }
+        }
+        EXPECT_EQ(seen.size(), 7) << (dark ? "dark" : "light");
     }
 }
 

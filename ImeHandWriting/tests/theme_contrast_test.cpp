@@ -94,6 +94,37 @@ TEST_F(PadTheme, TabsReadWellWhenStartedDark) {
     EXPECT_EQ(unreadableStartedDark([&] { open(); }, [&] { return unreadableTabs(); }), "");
 }
 
+// What the user writes stands out from the canvas in every pen colour, as
+// does the canvas's hint, on both tabs, in both themes and after switches.
+TEST_F(PadTheme, InkAndHintStandOutOnTheCanvas) {
+    PenStyle* pen = PenStyle::instance();
+    const auto faint = [&] {
+        std::string report;
+        for (ImeHWRegionLabel* canvas : {window->singleCharacterPage()->canvas(), window->linePage()->canvas()}) {
+            QTest::mousePress(window->findChild<TableStyleLabel*>(canvas->getBackgroundStyle() == 0 ? "OneWordHWLabel"
+                                                                                                   : "MoreWordHWLabel"),
+                              Qt::LeftButton);
+            std::vector<TextContrast> measured{measureInk(window.get(), canvas, ImeHWRegionLabel::hintColour())};
+            for (int number = 1; number <= 7; ++number) {
+                pen->setPenColor(QString::number(number));
+                pad_test::stroke(canvas, {{150, 150}, {230, 150}, {230, 230}});
+                measured.push_back(measureInk(window.get(), canvas, canvas->inkColour()));
+                canvas->HWOperator("overwrite", "");
+            }
+            for (const TextContrast& t : measured)
+                if (t.ratio < 3)
+                    report += QString("%1 on %2, %3:1\n")
+                                  .arg(t.where, t.ground.name())
+                                  .arg(t.ratio, 0, 'f', 2)
+                                  .toStdString();
+        }
+        pen->setPenColor("1");
+        return report;
+    };
+    EXPECT_EQ(unreadableAcrossThemeSwitches([&] { open(); }, faint), "");
+    EXPECT_EQ(unreadableStartedDark([&] { open(); }, faint), "");
+}
+
 // The pen settings: white on the brand blue of "确定" in the light design.
 TEST_F(PadTheme, PenSettingsReadWellInBothThemes) {
     const DesignFloors lightDialog = {{"pushButton_2", 3.5}};

@@ -112,7 +112,7 @@ protected:
     std::unique_ptr<MainWindow> window;
 };
 
-TEST_F(PadWindow, TabsSwitchPagesAndTheSingleCharacterTabRestoresTheSize) {
+TEST_F(PadWindow, TabsSwitchPagesAndEachTabKeepsItsSize) {
     EXPECT_EQ(window->size(), QSize(620, 430));
     EXPECT_TRUE(window->findChild<QPushButton*>("SymbolMini")->isHidden());
     pressTab("MoreWordHWLabel");
@@ -127,6 +127,8 @@ TEST_F(PadWindow, TabsSwitchPagesAndTheSingleCharacterTabRestoresTheSize) {
     EXPECT_EQ(window->size(), QSize(620, 430));
     EXPECT_EQ(window->findChild<TableStyleLabel*>("OneWordHWLabel")->styleSheet(),
               "font: 10pt 'Noto Sans';color:#FFFFFF;background-color:#1987F6;");
+    pressTab("MoreWordHWLabel");
+    EXPECT_EQ(window->size(), QSize(900, 600)) << "the line tab keeps the size it was given";
 }
 
 TEST_F(PadWindow, EdgesOfTheFrameResizeIt) {

@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 
 #include <csignal>
@@ -50,15 +51,22 @@ QStringList emptyRow() {
     return row;
 }
 
-// The pad against a module-side server that records every request. The
-// server publishes its port in the test program's temporary home, where the
-// pad's link finds it.
+// The pad against a module-side server that records every request and, as
+// the module does, answers each "commit" typed (or, when `typing` is off,
+// not typed). The server publishes its port in the test program's temporary
+// home, where the pad's link finds it.
 class SymbolPad : public ::testing::Test {
 protected:
     void SetUp() override {
         QFile::remove(QString::fromStdString(storeFile()));
         UseSymbolConf::instance()->initalizeConf();
         server.setServerFlag("wenlora");
+        module.setOnEach([this](ImeParamsBody& body) {
+            if (body.command != "commit") return;
+            ImeParamsBody answer = typing ? typing::typedAnswer(body, body.clientname)
+                                          : typing::notTypedAnswer(body, body.clientname, "focus moved");
+            server.AsyncSendData(answer);
+        });
         server.setNotify(&module);
         ASSERT_EQ(server.initalize(), 0);
         start();
@@ -80,6 +88,11 @@ protected:
         auto* grid = window->findChild<SpecialSymbol*>(page)->findChild<QGridLayout*>("gridLayout");
         if (!grid) return nullptr;
         return qobject_cast<QPushButton*>(grid->itemAtPosition(row, column)->widget());
+    }
+    // Waits until the recent row starts with `texts` (the module's answers
+    // reach the pad a moment after the clicks).
+    bool rowStartsWith(const QStringList& texts) {
+        return eventually([&] { return window->recentRowTexts().mid(0, texts.size()) == texts; });
     }
     QPushButton* recentButton(int column) {
         return window->findChild<QPushButton*>(QString("RectSymBtn1_%1").arg(column));
@@ -103,6 +116,7 @@ protected:
         return texts;
     }
 
+    std::atomic<bool> typing{true};
     RecordingNotify module;
     ImeGrpcSvrRstMgr server;
     std::unique_ptr<MainWindow> window;
@@ -113,14 +127,14 @@ TEST_F(SymbolPad, AClickCommitsTheSymbolAndPutsItFirstInTheRecentRow) {
     symbolButton("bdfhWidget", 0, 11)->click();  // ……
     symbolButton("bdfhWidget", 0, 11)->click();
     EXPECT_EQ(commits(3), (std::vector<std::string>{"，", "……", "……"}));
-    EXPECT_EQ(window->recentRowTexts().mid(0, 3), (QStringList{QString::fromUtf8("……"), QString::fromUtf8("，"), ""}))
+    EXPECT_TRUE(rowStartsWith({QString::fromUtf8("……"), QString::fromUtf8("，"), ""}))
         << "the second click of a symbol leaves the row as it was";
 
     recentButton(1)->click();  // ， from the recent row
     recentButton(5)->click();  // empty: nothing
     symbolButton("bdfhWidget", 10, 1)->click();  // &
     EXPECT_EQ(commits(5), (std::vector<std::string>{"，", "……", "……", "，", "&"}));
-    EXPECT_EQ(window->recentRowTexts().mid(0, 3), (QStringList{"&&", QString::fromUtf8("，"), QString::fromUtf8("……")}));
+    EXPECT_TRUE(rowStartsWith({"&&", QString::fromUtf8("，"), QString::fromUtf8("……")}));
 }
 
 // The caption "最近使用" sits just above the recent row: the row's cells
@@ -142,6 +156,7 @@ TEST_F(SymbolPad, RecentRowStartsBelowItsCaption) {
 TEST_F(SymbolPad, TheCloseButtonSavesTheRowForTheNextStart) {
     symbolButton("bdfhWidget", 10, 1)->click();  // &
     symbolButton("bdfhWidget", 1, 0)->click();   // ,
+    ASSERT_TRUE(rowStartsWith({",", "&&"}));
     closeAndRestart();
     EXPECT_EQ(readFile(storeFile()), "[usesymbol]\nsymbols=\", &\"\n");
     EXPECT_EQ(window->recentRowTexts().mid(0, 3), (QStringList{",", "&&", ""}));
@@ -149,6 +164,7 @@ TEST_F(SymbolPad, TheCloseButtonSavesTheRowForTheNextStart) {
 
     // Ending the pad other than by its close button saves the row too.
     recentButton(1)->click();
+    ASSERT_TRUE(rowStartsWith({"&&", ","}));
     window.reset();
     start();
     EXPECT_EQ(window->recentRowTexts().mid(0, 2), (QStringList{"&&", ","}));
@@ -163,6 +179,7 @@ TEST_F(SymbolPad, TheCloseButtonSavesTheRowForTheNextStart) {
 TEST_F(SymbolPad, TheRowIsSavedSoonAfterAChangeAndWhenAQuitSignalEndsThePad) {
     symbolButton("bdfhWidget", 0, 0)->click();  // ，
     symbolButton("bdfhWidget", 1, 0)->click();  // ,
+    ASSERT_TRUE(rowStartsWith({",", QString::fromUtf8("，")}));
     QTimer& soon = window->recentSaveTimer();
     ASSERT_TRUE(soon.isActive()) << "clicks in quick succession are saved once, a moment later";
     soon.start(0);
@@ -171,6 +188,7 @@ TEST_F(SymbolPad, TheRowIsSavedSoonAfterAChangeAndWhenAQuitSignalEndsThePad) {
 
     // A logout ends the pad with SIGTERM right after a click.
     symbolButton("bdfhWidget", 0, 1)->click();  // 、
+    ASSERT_TRUE(rowStartsWith({QString::fromUtf8("、")}));
     {
         QuitOnSignals quitOnSignals;
         QTimer::singleShot(0, [] { ::raise(SIGTERM); });
@@ -185,22 +203,34 @@ TEST_F(SymbolPad, AFailedSaveIsShownOnTheRecentRowCaption) {
     UseSymbolConf::instance()->initalizeConf();
     start();
     symbolButton("bdfhWidget", 0, 0)->click();
+    ASSERT_TRUE(rowStartsWith({QString::fromUtf8("，")}));
     EXPECT_FALSE(window->saveRecentRow());
     EXPECT_TRUE(window->recentSaveFailed());
     EXPECT_EQ(window->findChild<QLabel*>("label_4")->text(), QString::fromUtf8("最近使用（未能保存）"));
     ASSERT_TRUE(QDir().rmdir(QString::fromStdString(storeFile())));
     symbolButton("bdfhWidget", 0, 1)->click();
+    ASSERT_TRUE(rowStartsWith({QString::fromUtf8("、")}));
     EXPECT_TRUE(window->saveRecentRow());
     EXPECT_EQ(window->findChild<QLabel*>("label_4")->text(), QString::fromUtf8("最近使用"));
 }
 
-TEST_F(SymbolPad, ASymbolThatWasNotTypedIsShownAsSuch) {
+// Only what was typed is recently used: a symbol the module did not type
+// is shown as such and leaves the row alone, from the grid and from the row.
+TEST_F(SymbolPad, ASymbolThatWasNotTypedIsShownAsSuchAndNotRecentlyUsed) {
+    symbolButton("bdfhWidget", 0, 1)->click();  // 、 typed
+    ASSERT_TRUE(rowStartsWith({QString::fromUtf8("、"), ""}));
+    typing = false;
     symbolButton("bdfhWidget", 0, 0)->click();  // ，
-    ASSERT_EQ(commits(1).size(), 1u);
-    ImeParamsBody answer = typing::notTypedAnswer(module.bodies()[0], "wenloraSpecificSymbol", "focus moved");
-    ASSERT_EQ(server.AsyncSendData(answer), 0);
     ASSERT_TRUE(eventually([&] { return !window->lastNotice().isEmpty(); }));
     EXPECT_TRUE(window->lastNotice().contains(QString::fromUtf8("，"))) << window->lastNotice().toStdString();
+    recentButton(1)->click();  // empty: nothing
+    symbolButton("bdfhWidget", 0, 2)->click();  // 。
+    recentButton(0)->click();  // 、
+    ASSERT_EQ(commits(4).size(), 4u);
+    typing = true;
+    symbolButton("bdfhWidget", 0, 3)->click();  // ？ typed: its answer comes after the others
+    ASSERT_TRUE(rowStartsWith({QString::fromUtf8("？")}));
+    EXPECT_EQ(window->recentRowTexts().mid(0, 3), (QStringList{QString::fromUtf8("？"), QString::fromUtf8("、"), ""}));
 }
 
 TEST_F(SymbolPad, PagesAreBuiltOnFirstSelectionAndKept) {

@@ -2,6 +2,8 @@
 // in both themes, also after the theme changed while the pad was open.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include <memory>
@@ -30,6 +32,14 @@ DesignFloors lightDesign() {
 
 class SymbolPadTheme : public ::testing::Test {
 protected:
+    // The close and clear buttons' pictures, where the pad finds them.
+    static void SetUpTestSuite() {
+        const QString skin = icon_name().arg("");
+        ASSERT_TRUE(QDir().mkpath(skin));
+        for (const char* icon : {"close.svg", "close-red.svg", "symbolclear.svg", "symbolclear-white.svg"})
+            ASSERT_TRUE(QFile::copy(QString(SYMBOL_SKIN_DIR "/") + icon, skin + icon));
+    }
+    static void TearDownTestSuite() { QDir(icon_name().arg("")).removeRecursively(); }
     void TearDown() override {
         window.reset();
         wtk::ThemeManager::instance()->setThemeType(wtk::LightType);

@@ -5,7 +5,19 @@
 
 namespace zorath {
 
+CodeIndex CodeIndex::view(std::shared_ptr<const void> storage, const Entry* entries, size_t count,
+                          const char* pool, size_t poolBytes) {
+    CodeIndex index;
+    index.view_ = std::move(storage);
+    index.viewEntries_ = entries;
+    index.viewCount_ = count;
+    index.viewPool_ = pool;
+    index.viewPoolBytes_ = poolBytes;
+    return index;
+}
+
 void CodeIndex::add(std::string_view code, std::string_view text, uint32_t rank) {
+    if (view_) return;
     if (code.empty() || text.empty() || code.size() > 0xFFFF || text.size() > 0xFFFF) return;
     Entry e;
     e.codeOffset = static_cast<uint32_t>(pool_.size());
@@ -28,6 +40,7 @@ void CodeIndex::reserve(size_t entries, size_t poolBytes) {
 }
 
 void CodeIndex::finish() {
+    if (view_) return;
     // By code, then rank, then the order added. Most codes differ in their
     // first eight bytes, compared here as one number (codes hold no zero
     // byte, so a shorter code padded with zeros comes first, as it should).
@@ -59,26 +72,35 @@ void CodeIndex::finish() {
     revision_ = nextRevision();
 }
 
-std::string_view CodeIndex::code(uint32_t i) const {
-    const Entry& e = entries_[i];
-    return {pool_.data() + e.codeOffset, e.codeLength};
+bool CodeIndex::inPool(const Entry& e) const {
+    // Entries built here always are; an entry read from a file is checked
+    // when it is used, so a damaged file reads as empty codes and texts
+    // instead of past its end, and mapping it touches none of its pages.
+    return !view_ || static_cast<size_t>(e.codeOffset) + e.codeLength + e.textLength <= viewPoolBytes_;
 }
 
+std::string_view CodeIndex::codeOf(const Entry& e) const {
+    if (!inPool(e)) return {};
+    return {poolData() + e.codeOffset, e.codeLength};
+}
+
+std::string_view CodeIndex::code(uint32_t i) const { return codeOf(entryData()[i]); }
+
 std::string_view CodeIndex::text(uint32_t i) const {
-    const Entry& e = entries_[i];
-    return {pool_.data() + e.codeOffset + e.codeLength, e.textLength};
+    const Entry& e = entryData()[i];
+    if (!inPool(e)) return {};
+    return {poolData() + e.codeOffset + e.codeLength, e.textLength};
 }
 
 std::pair<size_t, size_t> CodeIndex::prefixRange(std::string_view prefix) const {
-    auto codeOf = [this](const Entry& e) {
-        return std::string_view(pool_.data() + e.codeOffset, e.codeLength);
-    };
-    auto lo = std::lower_bound(entries_.begin(), entries_.end(), prefix,
-                               [&](const Entry& e, std::string_view p) { return codeOf(e) < p; });
-    auto hi = std::upper_bound(lo, entries_.end(), prefix, [&](std::string_view p, const Entry& e) {
+    const Entry* begin = entryData();
+    const Entry* end = begin + size();
+    const Entry* lo = std::lower_bound(begin, end, prefix,
+                                       [&](const Entry& e, std::string_view p) { return codeOf(e) < p; });
+    const Entry* hi = std::upper_bound(lo, end, prefix, [&](std::string_view p, const Entry& e) {
         return p < codeOf(e).substr(0, p.size());
     });
-    return {static_cast<size_t>(lo - entries_.begin()), static_cast<size_t>(hi - entries_.begin())};
+    return {static_cast<size_t>(lo - begin), static_cast<size_t>(hi - begin)};
 }
 
 bool CodeIndex::matches(std::string_view code, std::string_view pattern, char wildcard) {
@@ -112,12 +134,12 @@ std::vector<uint32_t> CodeIndex::compute(std::string_view pattern, char wildcard
         std::stable_sort(out.begin(), out.end(), [&](uint32_t a, uint32_t b) {
             bool ea = exact(a), eb = exact(b);
             if (ea != eb) return ea;
-            return entries_[a].rank < entries_[b].rank;
+            return rank(a) < rank(b);
         });
         std::vector<bool> seen;
         size_t kept = 0;
         for (uint32_t i : out) {
-            uint32_t r = entries_[i].rank;
+            uint32_t r = rank(i);
             if (r >= seen.size()) seen.resize(r + 1);
             if (seen[r]) continue;
             seen[r] = true;

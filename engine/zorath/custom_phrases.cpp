@@ -89,8 +89,7 @@ bool CustomPhrases::add(const std::string& rawKey, const std::u16string& phrase,
     std::string key = rawKey;
     std::transform(key.begin(), key.end(), key.begin(),
                    [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
-    if (!isKeyText(key) || phrase.empty() || phrase.size() > kMaxPhraseUnits ||
-        !isPlainBmpText(phrase)) {
+    if (!isKeyText(key) || phrase.empty() || phrase.size() > kMaxPhraseUnits || !isPlainText(phrase)) {
         return false;
     }
     auto& list = phrases_[key];

@@ -24,7 +24,9 @@ public:
     size_t loadText(std::string_view bytes);
     std::string saveText() const;
 
-    // False when the key or phrase is unusable (empty, not a-z, line breaks).
+    // False when the key or phrase is unusable (empty, not a-z, line breaks,
+    // a lone surrogate). A phrase may hold characters beyond the BMP as
+    // surrogate pairs; it is at most 63 units long.
     bool add(const std::string& key, const std::u16string& phrase, int position);
     bool remove(const std::string& key, const std::u16string& phrase);
     void clear() {

@@ -8,8 +8,10 @@
 #include <cstring>
 
 #include "category_dict.h"
+#include "file_util.h"
 #include "intercode.h"
 #include "log.h"
+#include "set_phrases.h"
 #include "stroke_table.h"
 #include "user_dict_container.h"
 #include "user_words.h"
@@ -35,15 +37,26 @@ std::string styleFilePath(const std::string& resourceDir) {
 Engine::Engine(std::string resourceDir)
     : resourceDir_(std::move(resourceDir)), pinyin_(std::make_unique<PinyinBackend>()) {
     if (!resourceDir_.empty()) ensureFiveStrokeStyleFile(styleFilePath(resourceDir_));
-    // Typing needs the decoder, loaded above; the five-stroke table and the
-    // word-to-pinyin index are built meanwhile in the background, so the
-    // engine is ready sooner and the first five-stroke key or learned word
-    // finds them done. The parts only handwriting uses wait for it.
+    // Typing needs the decoder, loaded above. The five-stroke table of the
+    // current style and the word-to-pinyin index (which learning a
+    // five-stroke word needs) are mapped, ready for the first key; only where
+    // the installed ones cannot be used are they built, in the background.
+    // The parts only handwriting uses wait for it.
     backgroundStyle_ = fiveStrokeStyle();
     const FiveStrokeStyle style = backgroundStyle_;
-    backgroundTable_.start([style] { return readFiveStrokeTable(style); });
-    const libime::PinyinDictionary* dict = &pinyin_->dict();
-    readings_.start([dict] { return std::make_unique<WordToPinyin>(*dict); });
+    fiveStroke_[style] = mapInstalledFiveStrokeTable(style);
+    if (!fiveStroke_[style]) backgroundTable_.start([style] { return readFiveStrokeTable(style); });
+    std::string phrases;
+    const std::string phrasesPath = engineDataDir() + "/" + kSetPhrasesFile;
+    if (readWholeFile(phrasesPath, phrases)) pinyin_->decoder().setSetPhrases(parseSetPhrases(phrases));
+    else logError("set phrases %s cannot be read: initials give them no help", phrasesPath.c_str());
+    std::string why;
+    mappedReadings_ = WordToPinyin::map(pinyin_->dict(), engineDataDir() + "/" + kWordReadingsFile, why);
+    if (!mappedReadings_) {
+        logError("word-to-pinyin index not installed or damaged (%s): building it", why.c_str());
+        const libime::PinyinDictionary* dict = &pinyin_->dict();
+        readings_.start([dict] { return std::make_unique<WordToPinyin>(*dict); });
+    }
 }
 
 std::function<std::unique_ptr<bool>()> Engine::predictionBuild() {
@@ -79,8 +92,17 @@ std::unique_ptr<FiveStrokeTable> Engine::readFiveStrokeTable(FiveStrokeStyle sty
     return nullptr;
 }
 
+std::unique_ptr<FiveStrokeTable> Engine::mapInstalledFiveStrokeTable(FiveStrokeStyle style) {
+    std::string why;
+    std::unique_ptr<FiveStrokeTable> table =
+        mapFiveStrokeTable(engineDataDir() + "/" + fiveStrokeTableFile(style), why);
+    if (!table) logError("five-stroke table not installed or damaged (%s): building it", why.c_str());
+    return table;
+}
+
 const FiveStrokeTable* Engine::fiveStrokeTable(FiveStrokeStyle style) {
     auto& table = fiveStroke_[style];
+    if (!table && style != backgroundStyle_) table = mapInstalledFiveStrokeTable(style);
     if (!table && style == backgroundStyle_) {
         try {
             table = backgroundTable_.take();
@@ -108,6 +130,7 @@ const CodeIndex& Engine::strokes() {
 }
 
 const WordToPinyin& Engine::readings() {
+    if (mappedReadings_) return *mappedReadings_;
     WordToPinyin* built = nullptr;
     try {
         built = readings_.get();
@@ -148,8 +171,7 @@ int Engine::loadUserDictionary(std::string_view bytes) {
                    bytes.size());
         return kBadData;
     }
-    if (blobs.words.empty() && !blobs.dictionary.empty() &&
-        !binaryUserWordsToText(blobs.dictionary, blobs.words)) {
+    if (!blobs.hasWords && !blobs.dictionary.empty() && !binaryUserWordsToText(blobs.dictionary, blobs.words)) {
         logWarning("user dictionary: its word trie is damaged; starting an empty one");
         return kBadData;
     }

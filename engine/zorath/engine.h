@@ -70,6 +70,7 @@ private:
     void takePendingStrokes();
     std::string savedBlock(int type);
     static std::unique_ptr<FiveStrokeTable> readFiveStrokeTable(FiveStrokeStyle style);
+    static std::unique_ptr<FiveStrokeTable> mapInstalledFiveStrokeTable(FiveStrokeStyle style);
     std::function<std::unique_ptr<bool>()> predictionBuild();
     static std::unique_ptr<ScriptConverter> scriptsBuild();
     bool wordAndReading(const std::u16string& word, bool internalCode, std::string& text,
@@ -80,7 +81,9 @@ private:
     CustomPhrases customPhrases_;
     CodeIndex strokes_;
     std::map<FiveStrokeStyle, std::unique_ptr<FiveStrokeTable>> fiveStroke_;
-    // Built where the background build failed.
+    // The installed index, mapped; else built in the background, or where
+    // that build failed, on the caller's thread.
+    std::unique_ptr<WordToPinyin> mappedReadings_;
     std::unique_ptr<WordToPinyin> readingsFallback_;
     std::unique_ptr<ScriptConverter> scriptsFallback_;
     std::set<std::pair<int, std::string>> loaded_;
@@ -96,6 +99,7 @@ private:
     bool strokesPending_ = false;
     bool firstStrokesUsed_ = false;
     FiveStrokeStyle backgroundStyle_ = FiveStrokeStyle::Pure;
+    // Only where the installed table of the start's style cannot be mapped.
     BackgroundLoad<FiveStrokeTable> backgroundTable_;
     BackgroundLoad<ScriptConverter> scripts_;
     BackgroundLoad<bool> prediction_;

@@ -2,6 +2,8 @@
 
 #include "atomic_file.h"
 
+#include <dlfcn.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -31,6 +33,15 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
     if (!in) return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
+}
+
+std::string engineDataDir() {
+    static const char anchor = 0;
+    Dl_info info;
+    if (::dladdr(&anchor, &info) == 0 || !info.dli_fname) return std::string();
+    std::string library = info.dli_fname;
+    const size_t slash = library.rfind('/');
+    return (slash == std::string::npos ? std::string(".") : library.substr(0, slash)) + "/../res/ime";
 }
 
 }  // namespace zorath

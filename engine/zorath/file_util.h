@@ -12,4 +12,9 @@ bool makeDirectories(const std::string& path);
 bool writeFileAtomically(const std::string& path, const std::string& bytes);
 bool readWholeFile(const std::string& path, std::string& bytes);
 
+// The folder of the engine's own read-only data, made at build time and
+// installed with it: res/ime beside the library's folder
+// (<prefix>/files/bin/libzorath.so reads <prefix>/files/res/ime).
+std::string engineDataDir();
+
 }  // namespace zorath

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sys/stat.h>
 
+#include "section_file.h"
 #include "file_util.h"
 #include "utf16_text.h"
 
@@ -33,6 +34,45 @@ std::unique_ptr<FiveStrokeTable> loadFiveStrokeTable(const std::string& path, bo
     }
     table->codes.finish();
     table->pinyin.finish();
+    return table;
+}
+
+const char* fiveStrokeTableFile(FiveStrokeStyle style) {
+    return style == FiveStrokeStyle::WithPinyin ? "wubi_pinyin.index" : "wubi86.index";
+}
+
+namespace {
+constexpr char kTableKind[] = "ZORWUBI1";
+
+std::string_view bytesOf(const CodeIndex& index) {
+    return {reinterpret_cast<const char*>(index.entries()), index.size() * sizeof(CodeIndex::Entry)};
+}
+
+// An index over a section of entries and one of their texts; false when the
+// sections cannot be such.
+bool viewIndex(const MappedSections& file, size_t at, CodeIndex& index) {
+    std::string_view entries = file.sections[at], pool = file.sections[at + 1];
+    const size_t count = entries.size() / sizeof(CodeIndex::Entry);
+    if (entries.size() % sizeof(CodeIndex::Entry) != 0) return false;
+    index = CodeIndex::view(file.storage, reinterpret_cast<const CodeIndex::Entry*>(entries.data()), count,
+                            pool.data(), pool.size());
+    return true;
+}
+}  // namespace
+
+std::string fiveStrokeTableImage(const FiveStrokeTable& table) {
+    return sectionFileImage(kTableKind, {bytesOf(table.codes), table.codes.pool(), bytesOf(table.pinyin),
+                                         table.pinyin.pool()});
+}
+
+std::unique_ptr<FiveStrokeTable> mapFiveStrokeTable(const std::string& path, std::string& why) {
+    MappedSections file;
+    if (!mapSectionFile(path, kTableKind, 4, file, why)) return nullptr;
+    auto table = std::make_unique<FiveStrokeTable>();
+    if (!viewIndex(file, 0, table->codes) || !viewIndex(file, 2, table->pinyin) || table->codes.empty()) {
+        why = path + ": not a five-stroke table";
+        return nullptr;
+    }
     return table;
 }
 

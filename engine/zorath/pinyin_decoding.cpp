@@ -32,6 +32,7 @@ constexpr float kRespellingCost = -1.0F;
 // Context words scored into the state: the model looks back two words.
 constexpr size_t kContextWords = 2;
 constexpr size_t kLongestContextWord = 4;  // characters
+constexpr char kVowels[] = "aeiouv";
 
 // The readings of the keys, each decoded on its own.
 enum SpellingKind : size_t { kAsTyped, kCompleted, kTransposed, kSwappedLR, kSpellingKinds };
@@ -250,18 +251,37 @@ void PinyinDecoding::decode() {
 
     libime::PinyinIME& ime = backend_.ime();
     auto& model = backend_.model();
-    libime::State state = model.nullState();
-    auto scoreInto = [&](const libime::WordNode& word) {
-        libime::State next;
-        model.score(state, word, next);
-        state = next;
-    };
-    for (const auto& w : contextWords_) scoreInto(*w);
-    for (const Selection& s : selections_) {
-        for (const auto& w : s.words) scoreInto(*w);
+    // Keys that spell no vowel are initials alone ("nh", "dbq"): so little
+    // is typed that the text before would decide on its own, and after 比较
+    // "nh" would give 浓厚 instead of 你好. They are read as at the start of
+    // a text. (In double pinyin every key pair is a whole syllable.)
+    const bool initialsOnly =
+        !options_.doublePinyin && keys_.find_first_of(kVowels, start) == std::string::npos;
+    const bool seeded = !contextWords_.empty() && !initialsOnly;
+    if (seeded != seeded_) {
+        seeded_ = seeded;
+        ++stateGeneration_;
     }
+    auto stateAfter = [&](bool withText) {
+        libime::State state = model.nullState();
+        auto scoreInto = [&](const libime::WordNode& word) {
+            libime::State next;
+            model.score(state, word, next);
+            state = next;
+        };
+        if (withText) {
+            for (const auto& w : contextWords_) scoreInto(*w);
+        }
+        for (const Selection& s : selections_) {
+            for (const auto& w : s.words) scoreInto(*w);
+        }
+        return state;
+    };
+    const libime::State state = stateAfter(seeded_);
+    const libime::State withoutText = seeded_ ? stateAfter(false) : state;
     RankingDecoder& decoder = backend_.decoder();
     decoder.setFullPinyin(!options_.doublePinyin);
+    decoder.setTextBefore(seeded_ ? &state : nullptr, &withoutText);
     const float distancePenalty = model.unknownPenalty() * kDistancePenaltyShare;
 
     struct Found {

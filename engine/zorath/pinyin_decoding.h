@@ -60,9 +60,11 @@ public:
     ~PinyinDecoding();
 
     // The text committed before this composition; it seeds the decoder's
-    // state. Empty: decode as at the start of a text.
+    // state. Empty: decode as at the start of a text. Keys typed as initials
+    // alone are decoded as at the start of a text all the same (see decode()).
     void setContext(const std::string& text);
-    bool seeded() const { return !contextWords_.empty(); }
+    // The text before seeded the list as decoded last.
+    bool seeded() const { return seeded_; }
 
     // Every key the decoder reads, the selected ones first. Selections that
     // reach past the new keys are dropped.
@@ -101,6 +103,7 @@ private:
     std::string keys_;
     std::vector<DecodedSentence> candidates_;
     uint64_t stateGeneration_ = 0;  // bumped when the state before the keys changes
+    bool seeded_ = false;           // the state before the keys holds contextWords_
     bool dirty_ = true;
 };
 

@@ -13,14 +13,9 @@ namespace {
 const char* const kEverydayWords[] = {"的", "了", "是", "我", "你", "吗", "啊", "，", "。", "在", "和"};
 constexpr size_t kMaxEverydayCache = 1 << 16;
 
-// Set phrases people send as a whole message. The model has no sentence
-// boundaries and was built from written text, so it rates them as rare (你好
-// -5.99 against 女孩 -4.37) and nothing it holds says otherwise. Typed as
-// initials, such a phrase is taken as at least one word in ten thousand:
-// above uncommon nouns, below the words of everyday writing (学习 stays
-// before 谢谢 for "xx").
-const char* const kSetPhrases[] = {"你好", "您好", "大家好", "早上好", "晚上好", "晚安", "再见", "拜拜",
-                                   "谢谢", "多谢", "不客气", "对不起", "没关系", "不好意思", "没问题"};
+// A set phrase typed as initials is taken as at least one word in ten
+// thousand: above uncommon nouns, below the words of everyday writing (学习
+// stays before 谢谢 for "xx").
 constexpr float kSetPhraseFloor = -4.0F;
 
 // Whether `typed` (apostrophes aside) begins the syllable's spelling.
@@ -62,7 +57,13 @@ bool typedAsInitials(const std::vector<std::string_view>& typed, const std::stri
     for (size_t i = 0; i < typed.size(); ++i) {
         const std::string& initial =
             libime::PinyinEncoder::initialToString(static_cast<libime::PinyinInitial>(encodedPinyin[2 * i]));
-        if (initial.empty() || typed[i] != initial) return false;
+        // "z" types 这 as well as "zh" does.
+        std::string_view keys = typed[i];
+        while (!keys.empty() && keys.back() == '\'') keys.remove_suffix(1);
+        while (!keys.empty() && keys.front() == '\'') keys.remove_prefix(1);
+        if (keys.empty() || keys.size() > initial.size() || initial.compare(0, keys.size(), keys) != 0) {
+            return false;
+        }
     }
     return true;
 }
@@ -93,11 +94,22 @@ float RankingDecoder::everydayCost(const libime::LanguageModelBase& model, std::
     for (const libime::State& after : afterEveryday_) mass += std::pow(10.0, model.score(after, node, out));
     double everyday = std::log10(mass / static_cast<double>(afterEveryday_.size()));
     float cost = static_cast<float>((everyday - unigram) / 2);
-    if (std::find(std::begin(kSetPhrases), std::end(kSetPhrases), word) != std::end(kSetPhrases)) {
-        cost = std::max(cost, kSetPhraseFloor - unigram);
-    }
+    if (setPhrases_.count(std::string(word))) cost = std::max(cost, kSetPhraseFloor - unigram);
     everyday_.emplace(idx, cost);
     return cost;
+}
+
+void RankingDecoder::setSetPhrases(const std::vector<std::string>& phrases) {
+    setPhrases_ = std::unordered_set<std::string>(phrases.begin(), phrases.end());
+    everyday_.clear();
+}
+
+void RankingDecoder::setTextBefore(const libime::State* withText, const libime::State* withoutText) {
+    hasTextBefore_ = withText && withoutText;
+    if (hasTextBefore_) {
+        withText_ = *withText;
+        withoutText_ = *withoutText;
+    }
 }
 
 libime::LatticeNode* RankingDecoder::createLatticeNodeImpl(
@@ -107,6 +119,7 @@ libime::LatticeNode* RankingDecoder::createLatticeNodeImpl(
     // The sentence's begin and end nodes carry no word and no whole path.
     std::vector<std::string_view> typed;
     bool spelled = fullPinyin_ && data && std::find(path.begin(), path.end(), nullptr) == path.end();
+    const bool atStart = !path.empty() && path.front() == &graph.start();
     for (size_t i = 0; spelled && i + 1 < path.size(); ++i) {
         typed.push_back(graph.segment(*path[i], *path[i + 1]));
     }
@@ -116,7 +129,13 @@ libime::LatticeNode* RankingDecoder::createLatticeNodeImpl(
     if (!pinyinNode) return node;
     const std::string& encoded = pinyinNode->encodedPinyin();
     float extra = fuzzyCost(typed, encoded);
-    if (typedAsInitials(typed, encoded)) extra += everydayCost(*model, node->word(), node->idx());
+    if (typedAsInitials(typed, encoded)) {
+        extra += everydayCost(*model, node->word(), node->idx());
+        if (atStart && hasTextBefore_) {
+            libime::State out;
+            extra += model->score(withoutText_, *node, out) - model->score(withText_, *node, out);
+        }
+    }
     if (extra == 0) return node;
     std::unique_ptr<libime::LatticeNode> made(node);
     return new RankedLatticeNode(*pinyinNode, extra);

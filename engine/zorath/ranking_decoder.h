@@ -4,7 +4,9 @@
 //   pairs are on ("huang" gives 黄, not 换 or 伏案);
 // - a word typed as initials only is ranked by how everyday it is, not only
 //   by how often the model's reference texts use it, and a set phrase sent
-//   as a whole message is not taken for a rare word (see everydayCost).
+//   as a whole message is not taken for a rare word (see everydayCost);
+// - such a word at the start of the keys is ranked as at the start of a
+//   text, whatever was committed before (see setTextBefore).
 #pragma once
 
 #include <libime/pinyin/pinyindecoder.h>
@@ -12,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace zorath {
@@ -22,6 +25,14 @@ public:
 
     // Only keys typed as full pinyin can be compared with a word's syllables.
     void setFullPinyin(bool on) { fullPinyin_ = on; }
+    // The set phrases (set_phrases.h); none until set.
+    void setSetPhrases(const std::vector<std::string>& phrases);
+    // The model's state before the keys with the committed text before them
+    // and without it (withText null: there is none). A word typed as
+    // initials right at the start of the keys neither gains nor loses
+    // through that text: with so few keys typed, the text would pick the
+    // word on its own (after 比较, 浓厚 for the "nh" of 你好).
+    void setTextBefore(const libime::State* withText, const libime::State* withoutText);
 
 protected:
     libime::LatticeNode* createLatticeNodeImpl(const libime::SegmentGraphBase& graph,
@@ -35,6 +46,10 @@ private:
     float everydayCost(const libime::LanguageModelBase& model, std::string_view word, libime::WordIndex idx) const;
 
     bool fullPinyin_ = true;
+    std::unordered_set<std::string> setPhrases_;
+    bool hasTextBefore_ = false;
+    libime::State withText_;
+    libime::State withoutText_;
     // Per word, computed once: the decoder meets the same words key after key.
     mutable std::unordered_map<libime::WordIndex, float> everyday_;
     // The everyday words and the model's state after each, made on first use.
@@ -64,7 +79,8 @@ const std::string& encodedPinyinOf(const libime::LatticeNode& node);
 // typed, kFuzzySyllableCost for each other one.
 float fuzzyCost(const std::vector<std::string_view>& typed, const std::string& encodedPinyin);
 
-// Whether every syllable of `encodedPinyin` was typed as its initial only.
+// Whether every syllable of `encodedPinyin` was typed as its initial only, or
+// the first letter of it ("s" for 上).
 bool typedAsInitials(const std::vector<std::string_view>& typed, const std::string& encodedPinyin);
 
 // A fuzzy syllable is taken as a tenth as likely as the exact one.

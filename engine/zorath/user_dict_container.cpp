@@ -78,7 +78,10 @@ bool unpackUserData(std::string_view bytes, UserDataBlobs& out) {
         body.remove_prefix(length);
         if (tag == kTagDictionary) blobs.dictionary.assign(data);
         else if (tag == kTagHistory) blobs.history.assign(data);
-        else if (tag == kTagWords) blobs.words.assign(data);
+        else if (tag == kTagWords) {
+            blobs.words.assign(data);
+            blobs.hasWords = true;
+        }
         // Unknown sections are from a newer writer of the same version: skipped.
     }
     if (!body.empty()) return false;

@@ -6,7 +6,10 @@
 //     uint32 version (1)
 //     uint32 section count
 //     per section: uint32 tag, uint32 length, bytes
-//         'T' the learned words as text (see user_words.h), read first
+//         'T' the learned words as text (see user_words.h), read first;
+//             written even when empty, so an empty list is told apart from
+//             a block of an older writer, which has no text and whose trie
+//             must be converted
 //         'D' the same words as libime's binary trie, for older readers
 //         'H' the usage history
 //     uint32 CRC-32 of everything before it
@@ -24,6 +27,7 @@ struct UserDataBlobs {
     std::string dictionary;  // binary trie
     std::string history;
     std::string words;       // text form
+    bool hasWords = false;   // the block holds the text form (it may be empty)
 };
 
 std::string packUserData(const UserDataBlobs& blobs);

@@ -3,8 +3,12 @@
 #include <libime/pinyin/pinyindictionary.h>
 #include <libime/pinyin/pinyinencoder.h>
 
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,9 +16,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
+#include "log.h"
 #include "utf16_text.h"
 
 namespace zorath {
@@ -54,6 +60,70 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
+// Starts `converter` reading `input` and writing `output`, with nothing
+// else of ours open; its pid, or -1 with the reason in `err`.
+pid_t startConverter(const std::string& converter, int input, int output, int& err) {
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    ::posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 34)
+    ::posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+#endif
+    ::posix_spawnattr_init(&attr);
+    // Every signal at its default and none blocked: the caller's choices
+    // (a crash handler, signals a thread keeps blocked) are not the child's.
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    ::posix_spawnattr_setsigmask(&attr, &none);
+    ::posix_spawnattr_setsigdefault(&attr, &all);
+    ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    char* const argv[] = {const_cast<char*>(converter.c_str()), nullptr};
+    pid_t child = -1;
+    err = ::posix_spawn(&child, converter.c_str(), &actions, &attr, argv, environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::posix_spawnattr_destroy(&attr);
+    return err == 0 ? child : -1;
+}
+
+// Appends what arrives on `fd` to `out` until its writer closes it (true)
+// or `deadline` passes or reading fails (false).
+bool readUntilClosed(int fd, std::chrono::steady_clock::time_point deadline, std::string& out) {
+    char buffer[65536];
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        struct pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return false;
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n == 0;
+        out.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+std::string converterBesideThisLibrary() {
+    Dl_info info;
+    if (::dladdr(reinterpret_cast<void*>(&converterBesideThisLibrary), &info) == 0 || !info.dli_fname) {
+        return std::string();
+    }
+    char* real = ::realpath(info.dli_fname, nullptr);
+    const std::string self = real ? real : info.dli_fname;
+    std::free(real);
+    const size_t slash = self.rfind('/');
+    return (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/zorath-convert-user-words";
+}
+
+// Taken as the library is loaded, while the name it was loaded by surely
+// leads to it: a loader that keeps the library after that folder went away
+// goes on reporting the old name.
+const std::string kConverter = converterBesideThisLibrary();
+
 }  // namespace
 
 std::string saveUserWords(libime::PinyinDictionary& dict) {
@@ -85,55 +155,44 @@ bool loadUserWords(std::string_view text, libime::PinyinDictionary& dict, std::s
     return true;
 }
 
-bool binaryUserWordsToText(const std::string& binary, std::string& text) {
-    int fds[2];
-    if (::pipe(fds) != 0) return false;
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
+std::string userWordsConverter() { return kConverter; }
+
+bool binaryUserWordsToText(const std::string& binary, std::string& text, const std::string& converter) {
+    if (converter.empty()) return false;
+    // The trie goes in through a memory file, so the child can read it all
+    // while we only read its answer: no two pipes to fill up against each
+    // other.
+    const int input = ::memfd_create("zorath-user-words", MFD_CLOEXEC);
+    if (input < 0) return false;
+    int fds[2] = {-1, -1};
+    if (!writeAll(input, binary) || ::lseek(input, 0, SEEK_SET) != 0 || ::pipe2(fds, O_CLOEXEC) != 0) {
+        ::close(input);
         return false;
     }
-    if (child == 0) {
-        ::close(fds[0]);
-        int rc = 1;
-        try {
-            libime::PinyinDictionary scratch;
-            std::istringstream in(binary);
-            scratch.load(libime::PinyinDictionary::UserDict, in, libime::PinyinDictFormat::Binary);
-            if (writeAll(fds[1], saveUserWords(scratch))) rc = 0;
-        } catch (...) {
-        }
-        ::_exit(rc);
-    }
+    int err = 0;
+    const pid_t child = startConverter(converter, input, fds[1], err);
+    ::close(input);
     ::close(fds[1]);
-    // A damaged trie may also send the walk round in circles.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    std::string received;
-    bool complete = false;
-    char buffer[65536];
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
-        struct pollfd p{fds[0], POLLIN, 0};
-        int ready = ::poll(&p, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) break;
-        ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            complete = n == 0;
-            break;
-        }
-        received.append(buffer, static_cast<size_t>(n));
+    if (child < 0) {
+        ::close(fds[0]);
+        logError("user dictionary: cannot start %s: %s", converter.c_str(), std::strerror(err));
+        return false;
     }
+    // A damaged trie may also send the walk round in circles.
+    std::string received;
+    const bool complete =
+        readUntilClosed(fds[0], std::chrono::steady_clock::now() + std::chrono::seconds(5), received);
     ::close(fds[0]);
     if (!complete) ::kill(child, SIGKILL);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    if (!complete || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    if (!complete || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        logWarning("user dictionary: the old word trie could not be read (%s %d)",
+                   WIFSIGNALED(status) ? "signal" : "exit status",
+                   WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+        return false;
+    }
     text = std::move(received);
     return true;
 }

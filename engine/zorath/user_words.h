@@ -25,10 +25,18 @@ std::string saveUserWords(libime::PinyinDictionary& dict);
 // result is false.
 bool loadUserWords(std::string_view text, libime::PinyinDictionary& dict, std::string& why);
 
+// "zorath-convert-user-words" in the folder of the library (or program)
+// that holds this code: it is installed beside libzorath.so.
+std::string userWordsConverter();
+
 // The words of a binary user dictionary (what older saves hold) in text
-// form. libime may crash walking a damaged trie, so the walk happens in a
-// child process; false when the child fails, crashes or takes longer than a
-// few seconds.
-bool binaryUserWordsToText(const std::string& binary, std::string& text);
+// form. libime may crash or loop walking a damaged trie, so the walk is done
+// by the program `converter` (zorath-convert-user-words), started afresh
+// with exec: it inherits none of the caller's threads, locks or crash
+// handlers, and its crash is its own. False when it cannot be started,
+// fails, crashes or takes longer than a few seconds.
+bool binaryUserWordsToText(const std::string& binary, std::string& text,
+                           const std::string& converter = userWordsConverter());
+
 
 }  // namespace zorath

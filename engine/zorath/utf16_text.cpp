@@ -95,13 +95,35 @@ std::u16string fromUnits(const uint16_t* units, int32_t len) {
     return std::u16string(reinterpret_cast<const char16_t*>(units), static_cast<size_t>(len));
 }
 
+namespace {
+
+bool isPlainBmpUnit(char16_t u) {
+    if (u == u'\r' || u == u'\n' || u == 0) return false;
+    if (u >= 0xD800 && u <= 0xDFFF) return false;
+    // Private-use characters show as nothing in the user's fonts, and the
+    // internal code uses part of that block itself.
+    return !(u >= 0xE000 && u <= 0xF8FF);
+}
+
+}  // namespace
+
 bool isPlainBmpText(std::u16string_view text) {
     for (char16_t u : text) {
-        if (u == u'\r' || u == u'\n' || u == 0) return false;
-        if (u >= 0xD800 && u <= 0xDFFF) return false;
-        // Private-use characters show as nothing in the user's fonts, and the
-        // internal code uses part of that block itself.
-        if (u >= 0xE000 && u <= 0xF8FF) return false;
+        if (!isPlainBmpUnit(u)) return false;
+    }
+    return true;
+}
+
+bool isPlainText(std::u16string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            // Planes 15 and 16 are private use, as is the BMP block above.
+            if (u >= 0xDB80) return false;
+            ++i;
+            continue;
+        }
+        if (!isPlainBmpUnit(u)) return false;
     }
     return true;
 }

@@ -1,6 +1,8 @@
 // Conversions between the UTF-8 the backend speaks and the UTF-16 units that
 // cross the engine boundary. Only the Basic Multilingual Plane travels: a
-// character outside it cannot be represented in one unit.
+// character outside it cannot be represented in one unit. The one exception
+// is a custom phrase, which the engine only stores and hands back: it may
+// hold such a character as a surrogate pair.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +26,9 @@ std::string utf16LeFile(std::u16string_view text);
 // True when every unit is a BMP character other than CR or LF, a
 // surrogate or a private-use character.
 bool isPlainBmpText(std::u16string_view text);
+// The same, except that characters beyond the BMP are allowed as well-formed
+// surrogate pairs (a lone surrogate is not).
+bool isPlainText(std::u16string_view text);
 // Number of characters of a UTF-8 text.
 size_t utf8Length(std::string_view text);
 // The characters of a UTF-8 text, one string each.

@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "section_file.h"
 #include "utf16_text.h"
 
 namespace zorath {
 namespace {
 constexpr char kPinyinHanziSeparator = '!';  // how the dictionary joins its keys
 constexpr size_t kMaxWordChars = 8;
+constexpr char kReadingsKind[] = "ZORREAD1";
 
 // A character (at most 4 UTF-8 bytes) packed into an integer key.
 uint64_t charKey(std::string_view ch) {
@@ -54,17 +56,45 @@ WordToPinyin::WordToPinyin(const libime::PinyinDictionary& dict) : dict_(dict) {
         }
         return true;
     });
-    readings_.reserve(readingUse.size());
+    countedReadings_.reserve(readingUse.size());
     std::unordered_map<uint64_t, std::pair<uint64_t, int>> best;
     for (const auto& [packed, uses] : readingUse) {
-        readings_.push_back(packed);
+        countedReadings_.push_back(packed);
         auto& b = best[packed >> 16];
         if (uses > b.second) b = {packed, uses};
     }
-    std::sort(readings_.begin(), readings_.end());
-    commonReading_.reserve(best.size());
-    for (const auto& [ch, reading] : best) commonReading_.push_back(reading.first);
-    std::sort(commonReading_.begin(), commonReading_.end());
+    std::sort(countedReadings_.begin(), countedReadings_.end());
+    countedCommon_.reserve(best.size());
+    for (const auto& [ch, reading] : best) countedCommon_.push_back(reading.first);
+    std::sort(countedCommon_.begin(), countedCommon_.end());
+    readings_ = {countedReadings_.data(), countedReadings_.size()};
+    commonReading_ = {countedCommon_.data(), countedCommon_.size()};
+}
+
+std::string WordToPinyin::image() const {
+    auto bytes = [](const Readings& r) {
+        return std::string_view(reinterpret_cast<const char*>(r.first), r.count * sizeof(uint64_t));
+    };
+    return sectionFileImage(kReadingsKind, {bytes(readings_), bytes(commonReading_)});
+}
+
+std::unique_ptr<WordToPinyin> WordToPinyin::map(const libime::PinyinDictionary& dict, const std::string& path,
+                                                 std::string& why) {
+    MappedSections file;
+    if (!mapSectionFile(path, kReadingsKind, 2, file, why)) return nullptr;
+    for (std::string_view section : file.sections) {
+        if (section.empty() || section.size() % sizeof(uint64_t) != 0) {
+            why = path + ": not a list of readings";
+            return nullptr;
+        }
+    }
+    std::unique_ptr<WordToPinyin> index(new WordToPinyin(dict, file.storage));
+    auto readings = [](std::string_view section) {
+        return Readings{reinterpret_cast<const uint64_t*>(section.data()), section.size() / sizeof(uint64_t)};
+    };
+    index->readings_ = readings(file.sections[0]);
+    index->commonReading_ = readings(file.sections[1]);
+    return index;
 }
 
 bool WordToPinyin::findFrom(const libime::DATrie<float>& words, const std::vector<std::string>& chars,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,9 @@ class DATrie;
 
 namespace zorath {
 
+// The index's file in the engine's data folder (see file_util.h).
+constexpr char kWordReadingsFile[] = "word_readings.index";
+
 class WordToPinyin {
 public:
     // Counts the readings of every character of the dictionary's system
@@ -24,6 +28,13 @@ public:
     // it must outlive this index and its system words must stay as they are;
     // no dictionary may be added to it while this is built.
     explicit WordToPinyin(const libime::PinyinDictionary& dict);
+    // The same index for the same dictionary from a file image() wrote, made
+    // at build time from the system dictionary the engine loads; null, with
+    // the reason in `why`, when the file cannot be used.
+    static std::unique_ptr<WordToPinyin> map(const libime::PinyinDictionary& dict, const std::string& path,
+                                             std::string& why);
+    // The counted readings as the bytes of such a file.
+    std::string image() const;
 
     // Encoded pinyin (2 bytes per character) of `text`; false when some
     // character has no known reading.
@@ -32,6 +43,17 @@ public:
     bool spelled(std::string_view text, std::string& pinyin) const;
 
 private:
+    // A sorted run of packed readings, owned here or in a mapped file.
+    struct Readings {
+        const uint64_t* first = nullptr;
+        size_t count = 0;
+        const uint64_t* begin() const { return first; }
+        const uint64_t* end() const { return first + count; }
+    };
+
+    explicit WordToPinyin(const libime::PinyinDictionary& dict, std::shared_ptr<const void> storage)
+        : dict_(dict), storage_(std::move(storage)) {}
+
     // The encoded reading the dictionary lists `chars` with; false when the
     // word is not listed.
     bool findWord(const std::vector<std::string>& chars, std::string& encoded) const;
@@ -43,8 +65,12 @@ private:
     // (character << 16 | reading), sorted: every reading a character has in
     // the dictionary's words, and the one most words use. A few hundred KiB,
     // where a copy of every word with its reading took several MiB.
-    std::vector<uint64_t> readings_;
-    std::vector<uint64_t> commonReading_;
+    Readings readings_;
+    Readings commonReading_;
+    // Where they are: counted here, or a mapped file.
+    std::vector<uint64_t> countedReadings_;
+    std::vector<uint64_t> countedCommon_;
+    std::shared_ptr<const void> storage_;
 };
 
 }  // namespace zorath

@@ -8,9 +8,12 @@
 // stamped it already. What cannot be typed within the lifetime, or would go
 // to another field than the one focused at that moment, is dropped; the
 // sender gets the answer {the request's command and params, response true,
-// errcode kErrNotTyped, an errstr saying why}. Peers that do not know the
-// stamp keep working: a module reads a missing stamp as the arrival time, a
-// pad takes the answer as an error answer.
+// errcode kErrNotTyped, an errstr saying why}. Text the module types is
+// confirmed the same way with errcode 0 (typedAnswer), so a pad acts on
+// what was typed (what follows a word, the recently used symbols) and on
+// nothing else. Peers that do not know the stamp keep working: a module
+// reads a missing stamp as the arrival time, a pad takes the answer as an
+// error answer and ignores the confirmation.
 #pragma once
 
 #include <chrono>
@@ -58,5 +61,14 @@ inline ImeParamsBody notTypedAnswer(const ImeParamsBody& request, const std::str
     return ImeParamsBody(clientname, request.command, request.params, std::string(), true, kErrNotTyped,
                          "Not typed: " + why, false);
 }
+
+// The answer telling `request`'s sender that its text was typed.
+inline ImeParamsBody typedAnswer(const ImeParamsBody& request, const std::string& clientname) {
+    return ImeParamsBody(clientname, request.command, request.params, std::string(), true, 0, std::string(), false);
+}
+
+// True for the module's answer to a "commit": typed or, with kErrNotTyped,
+// not typed; its param "str" is the text.
+inline bool isCommitAnswer(const ImeParamsBody& body) { return body.response && body.command == "commit"; }
 
 }  // namespace typing

@@ -123,6 +123,16 @@ int write_file_atomic(const std::string& path, const std::string& data, std::str
 
 int write_file_atomic(const std::string& path, const std::string& data, const AtomicWriteOptions& options,
                       std::string* error) {
+    StagedFile staged;
+    const int err = staged.write(path, data, options, error);
+    return err != 0 ? err : staged.commit(error);
+}
+
+StagedFile::~StagedFile() { discard(); }
+
+int StagedFile::write(const std::string& path, const std::string& data, const AtomicWriteOptions& options,
+                      std::string* error) {
+    discard();
     if (path.empty()) return fail(EINVAL, "cannot write", "an empty path", error);
     const std::string target = options.follow_link ? resolve_target(path) : path;
     remove_stale_temporaries(folder_of(target), name_of(target));
@@ -140,14 +150,40 @@ int write_file_atomic(const std::string& path, const std::string& data, const At
     }
     if (err == 0) err = write_all(fd, data);
     if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (err != 0) {
+        ::unlink(tmp.c_str());
+        ::close(fd);
+        return fail(err, "cannot write", target, error);
+    }
+    target_ = target;
+    tmp_ = tmp;
+    fd_ = fd;
+    return 0;
+}
+
+int StagedFile::commit(std::string* error) {
+    if (fd_ < 0) return fail(EINVAL, "cannot write", "a file not staged", error);
     // The lock is held until the name is gone, so no cleaner takes a
     // finished temporary for a stale one.
-    if (err == 0 && ::rename(tmp.c_str(), target.c_str()) != 0) err = errno;
-    if (err != 0) ::unlink(tmp.c_str());
-    ::close(fd);  // the data is on disk already (fsync), nothing to report
-    if (err != 0) return fail(err, "cannot write", target, error);
-    sync_folder(folder_of(target));
+    if (::rename(tmp_.c_str(), target_.c_str()) != 0) {
+        const int err = errno;
+        const std::string target = target_;
+        discard();
+        return fail(err, "cannot write", target, error);
+    }
+    ::close(fd_);  // the data is on disk already (fsync), nothing to report
+    fd_ = -1;
+    tmp_.clear();
+    sync_folder(folder_of(target_));
     return 0;
+}
+
+void StagedFile::discard() {
+    if (fd_ < 0) return;
+    ::unlink(tmp_.c_str());
+    ::close(fd_);
+    fd_ = -1;
+    tmp_.clear();
 }
 
 int read_file(const std::string& path, std::string* out) {

@@ -43,6 +43,38 @@ int write_file_atomic(const std::string& path, const std::string& data,
 int write_file_atomic(const std::string& path, const std::string& data,
                       const AtomicWriteOptions& options, std::string* error = nullptr);
 
+// A replacement written beside its file and put in its place only when the
+// caller says so: for content that must pass a check reading it from disk
+// before it may replace what is there (a dictionary the engine must accept).
+// The temporary is named and locked as write_file_atomic's are, so folder
+// listings pass over it and a later write removes it should its writer die.
+// write_file_atomic is write() followed by commit().
+class StagedFile {
+public:
+    StagedFile() = default;
+    // Removes the temporary unless it was put in place.
+    ~StagedFile();
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    // Writes `data` to a new temporary beside `path` (the options as for
+    // write_file_atomic) and flushes it to disk. 0, or the errno of the
+    // failed step with a readable text in `*error`.
+    int write(const std::string& path, const std::string& data, const AtomicWriteOptions& options,
+              std::string* error = nullptr);
+    // The temporary while one is staged; empty otherwise.
+    const std::string& temporary() const { return tmp_; }
+    // Renames the temporary over the target. 0, or the errno (the temporary
+    // is then removed and the target left as it was).
+    int commit(std::string* error = nullptr);
+    void discard();
+
+private:
+    std::string target_;
+    std::string tmp_;
+    int fd_ = -1;  // holds the temporary's lock until it is renamed or removed
+};
+
 // True for the name (without folder) of a temporary of write_file_atomic, so
 // that code listing a folder can pass over writes in progress.
 bool is_atomic_write_temporary(const std::string& name);

@@ -23,7 +23,8 @@ int fail(int code, int err, const std::string& what, std::string* error) {
 
 }  // namespace
 
-int WriteDictionaryFile(const std::string& path, const std::string& bytes, std::string* error) {
+int StageDictionaryFile(const std::string& path, const std::string& bytes, sp::StagedFile& staged,
+                        std::string* error) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos || slash == 0 || slash + 1 == path.size()) {
         return fail(kOpenFailure, EINVAL, "not a file path " + path, error);
@@ -32,15 +33,12 @@ int WriteDictionaryFile(const std::string& path, const std::string& bytes, std::
     const int folderErr = sp::create_directory(folder.c_str());
     if (folderErr != 0) return fail(kOpenFailure, folderErr > 0 ? folderErr : ENOTDIR, "cannot create " + folder, error);
 
-    // The atomic write replaces a link's target; here the link itself goes,
-    // so the new file lands in the folder. Only the user's own programs can
-    // put a link there, so nothing swaps one in between.
-    struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::unlink(path.c_str()) != 0) {
-        return fail(kWriteFailure, errno, "cannot remove the link " + path, error);
-    }
-    const int err = sp::write_file_atomic(path, bytes, error);
-    return err == 0 ? 0 : kWriteFailure;
+    // The commit replaces a link itself, so the new file lands in the folder;
+    // it is the user's own file then, whatever the link pointed at.
+    sp::AtomicWriteOptions options;
+    options.follow_link = false;
+    if (!IsRegularFile(path)) options.mode = 0600;
+    return staged.write(path, bytes, options, error) == 0 ? 0 : kWriteFailure;
 }
 
 bool IsRegularFile(const std::string& path) {

@@ -5,10 +5,8 @@
 // true, no params and empty data.
 //
 // Locks: the download runs with no lock held; writing the file and the
-// engine call run under thesaurusMutex_, the engine call also under
+// engine calls run under thesaurusMutex_, each engine call also under
 // gnorvishMutex_ (module stop clears the engine pointer under it).
-#include <unistd.h>
-
 #include "LinkLog.h"
 #include "celldict_fetch.h"
 #include "celldict_file.h"
@@ -65,12 +63,26 @@ celldict::Outcome GrpcWapper::addCellDict(const ImeParamsBody& body) {
     }
 
     mutex_guard<thread_mutex> serial(thesaurusMutex_);
+    // A download replaces the installed file only once the engine took it:
+    // a dictionary it refuses leaves the old one on disk and in use.
+    sp::StagedFile staged;
     if (id) {
         std::string why;
-        const int rc = celldict::WriteDictionaryFile(path, content, &why);
+        const int rc = celldict::StageDictionaryFile(path, content, staged, &why);
         if (rc != 0) {
             LINK_LOG_ERROR("GrpcWapper::onNotifyThesaurus | addRes, %s", why.c_str());
             return celldict::Outcome::Failure(rc, "Failed to write resource");
+        }
+        const int rcStaged = loadCellDict(staged.temporary());
+        unloadCellDict(staged.temporary());
+        if (rcStaged != 0) {
+            LINK_LOG_ERROR("GrpcWapper::onNotifyThesaurus | the download of %s was refused (ret: %d); the installed "
+                           "file is kept", path.c_str(), rcStaged);
+            return celldict::Outcome::Failure(rcStaged, "Failed to load resource");
+        }
+        if (staged.commit(&why) != 0) {
+            LINK_LOG_ERROR("GrpcWapper::onNotifyThesaurus | addRes, %s", why.c_str());
+            return celldict::Outcome::Failure(-3, "Failed to write resource");
         }
     } else if (celldict::PathExists(path) && !celldict::IsRegularFile(path)) {
         // A link or a special file would make the engine read whatever it
@@ -78,26 +90,27 @@ celldict::Outcome GrpcWapper::addCellDict(const ImeParamsBody& body) {
         LINK_LOG_ERROR("GrpcWapper::onNotifyThesaurus | addRes refused, not a regular file: %s", path.c_str());
         return loadFailure;
     }
-
-    int rc = -1;
-    {
-        mutex_guard<thread_mutex> guard(gnorvishMutex_);
-        if (pZorEngine_) {
-            ZorResource res;
-            res.name = path;
-            res.path = path;
-            res.id = RESID_CLASS_DICT;
-            rc = pZorEngine_->LoadResource(&res, 1);
-        }
-    }
+    const int rc = loadCellDict(path);
     if (rc != 0) {
         LINK_LOG_ERROR("GrpcWapper::onNotifyThesaurus | LoadResource %s, ret: %d", path.c_str(), rc);
-        // A downloaded dictionary the engine refuses is not kept: it would
-        // fail again at every start.
-        if (id) ::unlink(path.c_str());
         return celldict::Outcome::Failure(rc, "Failed to load resource");
     }
     return celldict::Outcome();
+}
+
+int GrpcWapper::loadCellDict(const std::string& path) {
+    mutex_guard<thread_mutex> guard(gnorvishMutex_);
+    if (!pZorEngine_) return -1;
+    ZorResource res;
+    res.name = path;
+    res.path = path;
+    res.id = RESID_CLASS_DICT;
+    return pZorEngine_->LoadResource(&res, 1);
+}
+
+int GrpcWapper::unloadCellDict(const std::string& path) {
+    mutex_guard<thread_mutex> guard(gnorvishMutex_);
+    return pZorEngine_ ? pZorEngine_->UnloadThesaurusResource(path) : -1;
 }
 
 celldict::Outcome GrpcWapper::removeCellDict(const ImeParamsBody& body) {
@@ -105,9 +118,7 @@ celldict::Outcome GrpcWapper::removeCellDict(const ImeParamsBody& body) {
     const celldict::Outcome unloadFailure = celldict::Outcome::Failure(-1, "Failed to unload resource");
     if (!isAllowedPath(path, body.command)) return unloadFailure;
     mutex_guard<thread_mutex> serial(thesaurusMutex_);
-    mutex_guard<thread_mutex> guard(gnorvishMutex_);
-    if (!pZorEngine_) return unloadFailure;
-    const int rc = pZorEngine_->UnloadThesaurusResource(path);
+    const int rc = unloadCellDict(path);
     if (rc != 0) {
         LINK_LOG_ERROR("GrpcWapper::onNotifyThesaurus | UnloadThesaurusResource %s, ret: %d", path.c_str(), rc);
         return celldict::Outcome::Failure(rc, "Failed to unload resource");

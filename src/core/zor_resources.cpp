@@ -1,6 +1,7 @@
 // Engine resources: loading them from files, the list of what is loaded,
 // reloading the learned words and the custom phrases when another program
 // changed their files, learning committed words and saving them.
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -312,7 +313,9 @@ int Engine::CommitUserWord(const std::u16string& word, int context) {
         VEXLELOG_ERROR("Engine::CommitUserWord | ModifyUserdictResource   ret:%d", rc);
         return rc;
     }
-    ++unsavedWords_;
+    const Clock::time_point now = Clock::now();
+    if (unsavedWords_++ == 0) firstUnsavedAt_ = now;
+    lastLearnedAt_ = now;
     rc = SaveUserdictResource(RESID_USER_DICT);
     if (rc != 0) VEXLELOG_ERROR("Engine::CommitUserWord | SaveUserdictResource   ret:%d", rc);
     return rc;
@@ -333,6 +336,17 @@ int Engine::FlushUserWords() {
     if (unsavedWords_ == 0) return 0;
     int rc = writeUserdict();
     if (rc != 0) VEXLELOG_ERROR("Engine::FlushUserWords | save ret:%d", rc);
+    return rc;
+}
+
+int Engine::SaveUserWordsWhenDue(Clock::time_point now) {
+    Guard guard(lock_);
+    if (unsavedWords_ == 0 || !pInterface_) return 0;
+    const Clock::time_point due =
+        std::max(std::min(lastLearnedAt_ + kSaveQuiet, firstUnsavedAt_ + kSaveLimit), retryAt_);
+    if (now < due) return 0;
+    const int rc = FlushUserWords();
+    if (rc != 0) retryAt_ = now + kSaveRetry;
     return rc;
 }
 

@@ -1,4 +1,6 @@
 // Text as the engine takes it: UTF-16 units of the Basic Multilingual Plane.
+// What it gives back may also hold surrogate pairs (custom phrases with a
+// character beyond that plane); they are read as the characters they encode.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +21,8 @@ int Utf8ToLine(const std::string& utf8, uint16_t* out, int capacity);
 // The units up to the first zero unit (at most `maxUnits`) as UTF-8.
 std::string UnitsToUtf8(const uint16_t* units, size_t maxUnits);
 std::string ToUtf8(const std::u16string& text);
-// The whole text, line breaks included.
+// The whole text, line breaks included; a character beyond the BMP becomes
+// a surrogate pair.
 std::u16string FromUtf8(const std::string& utf8);
 // The custom-phrase file's bytes for a UTF-8 text: a byte-order mark FF FE,
 // then FromUtf8's units little-endian.

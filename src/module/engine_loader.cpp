@@ -49,7 +49,10 @@ void EngineLoader::setState(EngineState state) {
 
 void EngineLoader::run(LoadStep load, PeriodicJob job, std::chrono::milliseconds period) {
     setState(load() ? EngineState::Ready : EngineState::Failed);
-    do {
+    // A stop asked for during the load (the module is going) skips the job:
+    // it talks to the online service and may take long.
+    while (!worker_.pauseFor(std::chrono::milliseconds(0))) {
         job();
-    } while (!worker_.pauseFor(period));
+        if (worker_.pauseFor(period)) break;
+    }
 }

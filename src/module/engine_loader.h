@@ -6,7 +6,8 @@
 // keys through to the application instead of touching a missing engine.
 //
 // stop() wakes the hourly wait and joins the thread; a load in progress runs
-// to its end first. The loader can be started again afterwards.
+// to its end first, and the job does not run after it. The loader can be
+// started again afterwards.
 #pragma once
 
 #include <chrono>

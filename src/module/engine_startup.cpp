@@ -3,6 +3,7 @@
 #include <nubi/NubiApi.h>
 
 #include "engine_folder.h"
+#include "exit_teardown.h"
 #include "norvishCfg.h"
 #include "startup_resources.h"
 #include "vexlelog.h"
@@ -16,6 +17,8 @@ bool loadEngine(Engine& e) {
         VEXLELOG_ERROR("engineLoadSvc | the engine library cannot be loaded (%d): keys go to the application", rc);
         return false;
     }
+    // The engine and the libraries it brought have their own exit handlers now.
+    exit_teardown::registerAgain();
     const std::string userDir = wenlora::paths::configDir();
     if (userDir.empty()) {
         VEXLELOG_ERROR("engineLoadSvc | no home folder: the engine has nowhere to keep its files");

@@ -16,10 +16,17 @@ are its own:
   --keys KEYS   what is typed (default "n i space")
   --stock       also time fcitx's stock pinyin engine on a desktop of its
                 own, a start of each in turn, so both see the same load
+  --variant LABEL KEYS WRAPPER
+                also time the add-on with fcitx started through WRAPPER (a
+                command, e.g. one that seeds the input method's settings)
+                and KEYS typed, on a desktop of its own, a start of each in
+                turn (repeatable); each median is also given as a share of
+                the first setup's
 """
 import argparse
 import copy
 import os
+import shlex
 import shutil
 import statistics
 import sys
@@ -73,24 +80,29 @@ def main(argv):
     own.add_argument("--starts", type=int, default=5)
     own.add_argument("--keys", default="n i space")
     own.add_argument("--stock", action="store_true")
+    own.add_argument("--variant", nargs=3, action="append", default=[], metavar=("LABEL", "KEYS", "WRAPPER"))
     mine, rest = own.parse_known_args(argv)
     args = parse_args(rest)
     check_prerequisites()
-    setups = [(args.im, args)]
+    setups = [(args.im, args, mine.keys)]
+    for label, keys, wrapper in mine.variant:
+        variant = copy.copy(args)
+        variant.fcitx_wrapper = shlex.split(wrapper)
+        setups.append((label, variant, keys))
     if mine.stock:
         # The same desktop, keys and add-ons, without the add-on under test.
         stock = copy.copy(args)
         stock.im, stock.addon_dirs, stock.fcitx_env, stock.fcitx_wrapper = "pinyin", [], {}, []
-        setups.append(("pinyin", stock))
-    runs = []  # (label, session, work folder, first-character times, answer times)
+        setups.append(("pinyin", stock, mine.keys))
+    runs = []  # (label, session, work folder, first-character times, answer times, keys)
     try:
-        for label, setup in setups:
+        for label, setup, keys in setups:
             workdir = make_workdir(args.workdir if len(setups) == 1 else None)
-            runs.append((label, Session(workdir, setup), workdir, [], []))
+            runs.append((label, Session(workdir, setup), workdir, [], [], keys))
             runs[-1][1].start()
         for number in range(1, mine.starts + 1):
-            for label, session, _, firsts, answers in runs:
-                first, answered, active, typed = timed_start(session, mine.keys.split())
+            for label, session, _, firsts, answers, keys in runs:
+                first, answered, active, typed = timed_start(session, keys.split())
                 firsts.append(first)
                 answers.append(answered)
                 print("%s start %d: first Chinese character %.0f ms after fcitx started (fcitx answered at %.0f ms, "
@@ -102,12 +114,14 @@ def main(argv):
         for run in runs:
             run[1].stop()
         return e.exit_status
-    for label, session, workdir, firsts, answers in runs:
+    reference = median_ms(runs[0][3])
+    for label, session, workdir, firsts, answers, _ in runs:
         session.stop()
         if not args.keep:
             shutil.rmtree(workdir, ignore_errors=True)
-        print("%s: median over %d starts: %.0f ms (fcitx answered: %.0f ms)"
-              % (label, len(firsts), median_ms(firsts), median_ms(answers)))
+        print("%s: median over %d starts: %.0f ms (fcitx answered: %.0f ms), %.2fx %s's"
+              % (label, len(firsts), median_ms(firsts), median_ms(answers), median_ms(firsts) / reference,
+                 runs[0][0]))
     return 0
 
 

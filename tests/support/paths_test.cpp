@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "temp_home.h"
 #include "wenlora_paths.h"
@@ -41,6 +42,41 @@ TEST(Paths, UserFilesFollowAnAbsoluteXdgConfigHome) {
     const std::string slashed = elsewhere.path() + "//";
     ScopedEnv xdg("XDG_CONFIG_HOME", slashed);
     EXPECT_EQ(paths::settingsFile(), elsewhere.path() + "/wenlora/inputmethod.ini");
+}
+
+// Files made before XDG_CONFIG_HOME was set stay in use until the XDG
+// folder has a "wenlora" folder of its own; the module and the Qt programs
+// all take the folder from here.
+TEST(Paths, AFolderMadeBeforeXdgConfigHomeWasSetIsKept) {
+    TempHome t;
+    wenlora::testing::TempDir xdgDir;
+    const std::string earlier = t.home() + "/.config/wenlora";
+    const std::string xdgFolder = xdgDir.path() + "/wenlora";
+    const struct {
+        const char* what;
+        bool earlierExists;
+        bool xdgExists;
+        std::string expected;
+    } cases[] = {
+        {"only the earlier folder", true, false, earlier},
+        {"both folders", true, true, xdgFolder},
+        {"only the XDG folder", false, true, xdgFolder},
+        {"neither", false, false, xdgFolder},
+    };
+    ScopedEnv xdg("XDG_CONFIG_HOME", xdgDir.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::rmdir(earlier.c_str());
+        ::rmdir(xdgFolder.c_str());
+        if (c.earlierExists) {
+            ASSERT_TRUE(wenlora::testing::makeDirs(earlier));
+        }
+        if (c.xdgExists) {
+            ASSERT_TRUE(wenlora::testing::makeDirs(xdgFolder));
+        }
+        EXPECT_EQ(paths::configDir(), c.expected);
+        EXPECT_EQ(paths::settingsFile(), c.expected + "/inputmethod.ini");
+    }
 }
 
 TEST(Paths, TrailingSlashesAreDropped) {

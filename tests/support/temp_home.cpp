@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <ftw.h>
+#include <linux/capability.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -62,6 +64,41 @@ TempHome::TempHome()
       homeEnv_("HOME", home_.path()),
       xdgEnv_("XDG_CONFIG_HOME", home_.path() + "/.config"),
       prefixEnv_("WENLORA_PREFIX", prefix_.path()) {}
+
+namespace {
+
+// The bits of capabilities 0 to 31 that let root past permission bits.
+const unsigned kOverrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+
+bool capabilities(__user_cap_data_struct (&data)[2]) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    return ::syscall(SYS_capget, &header, data) == 0;
+}
+
+bool setEffective(unsigned effective) {
+    __user_cap_data_struct data[2];
+    if (!capabilities(data)) return false;
+    data[0].effective = effective;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+}  // namespace
+
+ScopedPermissionChecks::ScopedPermissionChecks() {
+    __user_cap_data_struct data[2];
+    if (!capabilities(data)) return;
+    effective_ = data[0].effective;
+    if ((effective_ & kOverrides) == 0) {
+        ok_ = true;
+        return;
+    }
+    ok_ = changed_ = setEffective(effective_ & ~kOverrides);
+}
+
+ScopedPermissionChecks::~ScopedPermissionChecks() {
+    if (changed_) setEffective(effective_);
+}
 
 bool writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

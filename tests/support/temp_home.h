@@ -55,6 +55,25 @@ private:
     ScopedEnv prefixEnv_;
 };
 
+// While it lives, permission bits bind the calling thread even when it runs
+// as root, which otherwise ignores them (the tests run as root in CI): a
+// file of mode 000 cannot be read, a folder of mode 0555 takes no new file.
+// The root's exemptions come back with the object's end. Without them to
+// begin with (an ordinary user) it changes nothing.
+class ScopedPermissionChecks {
+public:
+    ScopedPermissionChecks();
+    ~ScopedPermissionChecks();
+    ScopedPermissionChecks(const ScopedPermissionChecks&) = delete;
+    ScopedPermissionChecks& operator=(const ScopedPermissionChecks&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+    bool changed_ = false;
+    unsigned effective_ = 0;
+};
+
 // Helpers for small file fixtures.
 bool writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);

@@ -57,8 +57,8 @@ void PhoneVerifyDialog::initForm(const Form& form) {
     wtk::followTheme(this, [this](bool dark) {
         for (QPushButton* button : {f.pushButton, f.pushButton_succ, f.pushButton_fail})
             button->setStyleSheet(button_styles::filled(dark));
+        f.pushButton_2->setStyleSheet(button_styles::outlined(dark));
     });
-    f.pushButton_2->setStyleSheet(button_styles::kOutlined);
 
     for (QWidget* hidden : {static_cast<QWidget*>(f.label_phone), static_cast<QWidget*>(f.label_pwd),
                             static_cast<QWidget*>(f.label_verify), f.widget_wait, f.widget_succ, f.widget_fail}) {

@@ -9,6 +9,8 @@
 #include "accountrequestthread.h"
 #include "appconfiguration.h"
 #include "ui_userregdialog.h"
+#include "wtk/theme.h"
+#include "wtk/theme_colours.h"
 
 const char* const UserRegDialog::kDefaultWebHost = "https://help.wenlora.example";
 
@@ -16,8 +18,10 @@ namespace {
 
 constexpr int kNumberRegistered = 100002;
 
-QString link(const QString& url, const QString& text) {
-    return QString("<a href=\"%1\"><font color=#0000ff>%2</font></a>").arg(url, text);
+// The links in the theme's link colour (pure blue sinks into the dark
+// window, 1.7:1).
+QString link(const QString& url, const QString& text, bool dark) {
+    return QString("<a href=\"%1\"><font color=%2>%3</font></a>").arg(url, wtk::linkColour(dark), text);
 }
 
 }  // namespace
@@ -34,8 +38,10 @@ UserRegDialog::UserRegDialog(QWidget* parent)
     initForm(form);
 
     const QString host = webHost();
-    ui->label_6->setText("我已阅读并接受" + link(host + "/linux/help/agreement.html", "用户协议") + "&amp;" +
-                         link(host + "/linux/help/private.html", "隐私政策"));
+    wtk::followTheme(this, [this, host](bool dark) {
+        ui->label_6->setText("我已阅读并接受" + link(host + "/linux/help/agreement.html", "用户协议", dark) + "&amp;" +
+                             link(host + "/linux/help/private.html", "隐私政策", dark));
+    });
     connect(ui->label_6, &QLabel::linkActivated, this, &UserRegDialog::openLink);
 }
 

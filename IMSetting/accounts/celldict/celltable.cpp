@@ -7,6 +7,8 @@
 #include <nubi/NubiApi.h>
 
 #include "table_cells.h"
+#include "wtk/theme.h"
+#include "wtk/theme_colours.h"
 
 const QString CellTable::kDownload = QStringLiteral("下载");
 const QString CellTable::kInstalled = QStringLiteral("已安装");
@@ -24,11 +26,18 @@ bool isInstalled(const QString& id, const QVector<UserDict>& installed) {
     return false;
 }
 
-QColor actionColour(const QString& text) {
-    if (text == CellTable::kDownload) return QColor("#1987F6");
-    if (text == QStringLiteral("正在下载")) return QColor("#666666");
-    if (text == CellTable::kInstalled) return QColor("#bbbbbb");
-    return QColor();
+// In the colours of the theme of the moment: in the action column "下载" is
+// a link and "已安装" a quieter grey that still reads (4.5:1); every other
+// cell takes the table's text colour.
+void paintCell(QTableWidgetItem* cell) {
+    const bool dark = wtk::ThemeManager::instance()->themeType() == wtk::DarkType;
+    const bool action = cell->column() == kActionColumn && cell->row() > 0;
+    if (action && cell->text() == CellTable::kDownload)
+        cell->setForeground(QColor(QLatin1String(wtk::linkColour(dark))));
+    else if (action && cell->text() == CellTable::kInstalled)
+        cell->setForeground(QColor(dark ? "#999999" : "#707070"));
+    else
+        table_cells::paintText(cell);
 }
 
 }  // namespace
@@ -38,6 +47,11 @@ CellTable::CellTable(QWidget* parent) : QTableWidget(parent) {
     setContextMenuPolicy(Qt::NoContextMenu);
     verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
     connect(this, &QTableWidget::itemClicked, this, &CellTable::eventHandle);
+    connect(wtk::ThemeManager::instance(), &wtk::ThemeManager::themeTypeChanged, this, [this] {
+        for (int row = 0; row < rowCount(); ++row)
+            for (int column = 0; column < columnCount(); ++column)
+                if (QTableWidgetItem* cell = item(row, column)) paintCell(cell);
+    });
 }
 
 int CellTable::categoryId(int categoryIndex) {
@@ -48,29 +62,31 @@ int CellTable::categoryId(int categoryIndex) {
 }
 
 void CellTable::addTableTitle(QVector<QString> titles) {
-    for (int i = 0; i < titles.size(); ++i) setItem(0, i, table_cells::makeCell(titles[i]));
+    for (int i = 0; i < titles.size(); ++i) {
+        setItem(0, i, table_cells::makeCell(titles[i]));
+        paintCell(item(0, i));
+    }
 }
 
 void CellTable::insertRowContent(QVector<QString> cells) {
     const int r = rowCount();
     insertRow(r);
     for (int i = 0; i < cells.size(); ++i) {
-        QTableWidgetItem* cell = table_cells::makeCell(cells[i]);
-        if (i == kActionColumn) {
-            const QColor colour = actionColour(cells[i]);
-            if (colour.isValid()) cell->setForeground(colour);
-        }
-        setItem(r, i, cell);
+        setItem(r, i, table_cells::makeCell(cells[i]));
+        paintCell(item(r, i));
     }
 }
 
 void CellTable::updateRowContent(int row, QString text) {
     if (row < 0 || row >= rowCount()) return;
-    if (QTableWidgetItem* cell = item(row, kActionColumn)) {
+    QTableWidgetItem* cell = item(row, kActionColumn);
+    if (cell) {
         cell->setText(text);
     } else {
-        setItem(row, kActionColumn, table_cells::makeCell(text));
+        cell = table_cells::makeCell(text);
+        setItem(row, kActionColumn, cell);
     }
+    paintCell(cell);
 }
 
 void CellTable::refresh() {

@@ -23,7 +23,7 @@ public:
     explicit CellTable(QWidget* parent = nullptr);
 
     void addTableTitle(QVector<QString> titles);
-    // Appends a row; the action cell is coloured by its text.
+    // Appends a row; the action cell is coloured by its text and the theme.
     void insertRowContent(QVector<QString> cells);
     // Sets the action text of `row`; rows beyond the table are ignored.
     void updateRowContent(int row, QString text);

@@ -7,6 +7,7 @@
 #include "dictfile.h"
 #include "table_cells.h"
 #include "wtk/theme.h"
+#include "wtk/theme_colours.h"
 
 const QString CustomTable::kEditMarker = QStringLiteral("quorvel_edit");
 const QString CustomTable::kDeleteMarker = QStringLiteral("quorvel_del");
@@ -17,19 +18,16 @@ constexpr int kSerialColumn = 5;
 // Columns 3 and 4 of a data row hold the links "编辑" and "删除".
 constexpr int kFirstLinkColumn = 3;
 
-// The cells are drawn as disabled items (they are not to be selected), so
-// in the light look they take the palette's muted text. The dark look names
-// every colour instead: its muted text would sink into a dark stripe, and
-// the brand blue stays below 4.5:1 on dark (3.2:1 on a light stripe).
+// Stripes and links by the theme; the text is the table's (table_cells.h).
 struct CellColours {
     QColor stripe, plain, link;
-    QBrush text;  // none: the palette's own
 };
 
 CellColours cellColours() {
-    if (wtk::ThemeManager::instance()->themeType() == wtk::DarkType)
-        return {QColor("#323232"), QColor("#1E1E1E"), QColor("#5FB0FF"), QBrush(QColor("#E6E6E6"))};
-    return {QColor("#EFF2F7"), QColor("#FFFFFF"), QColor("#1987F6"), QBrush()};
+    const bool dark = wtk::ThemeManager::instance()->themeType() == wtk::DarkType;
+    const QColor link(QLatin1String(wtk::linkColour(dark)));
+    if (dark) return {QColor("#323232"), QColor("#1E1E1E"), link};
+    return {QColor("#EFF2F7"), QColor("#FFFFFF"), link};
 }
 
 }  // namespace
@@ -85,7 +83,7 @@ void CustomTable::paintCell(QTableWidgetItem* cell, int row, bool isLink) const 
     if (isLink)
         cell->setForeground(colours.link);
     else
-        cell->setData(Qt::ForegroundRole, colours.text.style() == Qt::NoBrush ? QVariant() : QVariant(colours.text));
+        table_cells::paintText(cell);
     cell->setBackground(row % 2 == 0 ? colours.stripe : colours.plain);
 }
 
@@ -103,6 +101,7 @@ void CustomTable::insertRowContent(QVector<QString> cells) {
     }
     const int serial = store->addUserDict(cells[0], cells[1], cells[2]);
     setItem(r, kSerialColumn, new QTableWidgetItem(QString::number(serial)));
+    checkSaved();
 }
 
 void CustomTable::updateRowContent(int row, QVector<QString> cells) {
@@ -112,6 +111,7 @@ void CustomTable::updateRowContent(int row, QVector<QString> cells) {
     }
     const QTableWidgetItem* serial = item(row, kSerialColumn);
     if (store && serial) store->updateUserDict(cells[0], cells[1], cells[2], serial->text());
+    checkSaved();
 }
 
 void CustomTable::removeRowContent(int row) {
@@ -120,6 +120,14 @@ void CustomTable::removeRowContent(int row) {
     if (store && serial) store->deleteUserDict(serial->text());
     removeRow(row);
     paintRowBackgrounds();
+    checkSaved();
+}
+
+void CustomTable::checkSaved() {
+    if (!phraseStore || phraseStore->lastSave() == DictFile::SaveResult::Saved) return;
+    while (rowCount() > 1) removeRow(1);
+    showStoredRows();
+    emit phrasesNotSaved(phraseStore->filePath(), phraseStore->lastSave() == DictFile::SaveResult::Unreadable);
 }
 
 void CustomTable::paintRowBackgrounds() {

@@ -59,6 +59,10 @@ public:
 signals:
     void updateClicked(int row);
     void deleteClicked(int row);
+    // A change to the custom phrases was not saved (`unreadable`: the file
+    // could not be read, so it was left alone); the rows shown are again
+    // what the file holds.
+    void phrasesNotSaved(const QString& file, bool unreadable);
 
 private slots:
     void eventHandle(QTableWidgetItem* item);
@@ -66,6 +70,9 @@ private slots:
 private:
     QTableWidgetItem* makeDataCell(int row, const QString& text);
     void showStoredRows();
+    // After a change: when the store could not save it, shows the stored
+    // rows again and tells so.
+    void checkSaved();
     // Stripes, text and links in the colours of the theme of the moment.
     void paintCell(QTableWidgetItem* cell, int row, bool isLink) const;
     void paintRowBackgrounds();

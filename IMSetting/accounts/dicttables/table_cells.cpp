@@ -28,4 +28,9 @@ void applyTableLook(QTableWidget* table) {
     table->setStyleSheet("QTableWidget{border-style:solid;border-width:1px;border-color:#EFF2F7}");
 }
 
+void paintText(QTableWidgetItem* cell) {
+    // The theme's palette is in place when its change is announced.
+    cell->setForeground(QApplication::palette().color(QPalette::Active, QPalette::Text));
+}
+
 }  // namespace table_cells

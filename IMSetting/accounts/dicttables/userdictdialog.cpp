@@ -22,8 +22,10 @@ UserDictDialog::UserDictDialog(QWidget* parent) : wtk::FramedDialog(parent), ui(
     ui->comboBox_hx->setMaxVisibleItems(32);
     ui->comboBox_hx->setValidator(new QRegExpValidator(QRegExp("[1-9][0-9]{0,1}"), this));
     ui->comboBox_hx->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
-    wtk::followTheme(this, [this](bool dark) { ui->pushButton_2->setStyleSheet(button_styles::filled(dark)); });
-    ui->pushButton_3->setStyleSheet(button_styles::kOutlined);
+    wtk::followTheme(this, [this](bool dark) {
+        ui->pushButton_2->setStyleSheet(button_styles::filled(dark));
+        ui->pushButton_3->setStyleSheet(button_styles::outlined(dark));
+    });
     clear();
 }
 

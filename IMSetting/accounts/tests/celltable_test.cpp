@@ -40,11 +40,11 @@ TEST_F(CellTableTest, ACategoryListsItsDictionariesMarkedByWhatIsInstalled) {
     EXPECT_EQ(table.item(1, 0)->text(), "地理名词");
     EXPECT_EQ(table.item(1, 1)->text(), "2");
     EXPECT_EQ(table.item(1, 2)->text(), "下载");
-    EXPECT_EQ(table.item(1, 2)->foreground().color().name(), "#1987f6");
+    EXPECT_EQ(table.item(1, 2)->foreground().color().name(), "#0f66c2");
     EXPECT_EQ(table.item(1, 3)->text(), "1001");
     EXPECT_EQ(table.item(1, 4)->text(), "local:1001");
     EXPECT_EQ(table.item(2, 2)->text(), "已安装");
-    EXPECT_EQ(table.item(2, 2)->foreground().color().name(), "#bbbbbb");
+    EXPECT_EQ(table.item(2, 2)->foreground().color().name(), "#707070");
 
     table.display(2, {});
     EXPECT_EQ(table.rowCount(), 1) << "an empty category leaves the title row only";

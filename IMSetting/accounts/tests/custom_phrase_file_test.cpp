@@ -1,6 +1,7 @@
 // usercustom.bin: what the settings program reads from it, what it writes,
 // and that the module's own parser reads back exactly the phrases written.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -141,14 +142,87 @@ TEST(DictFile, AMissingFileGivesNoRowsAndTheFirstPhraseCreatesIt) {
     EXPECT_EQ(fileBytes(phraseFile(home)), utf16File("nh=1,你好\n"));
 }
 
-TEST(DictFile, AFileThatCannotBeWrittenLeavesTheChangeInTheRowsOnly) {
+mode_t modeOf(const QString& path) {
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 07777;
+}
+
+QStringList keysOf(DictFile& store) {
+    QStringList keys;
+    for (const UserDict& row : *store.getUserDict()) keys << row.key;
+    return keys;
+}
+
+// A file that exists but cannot be read (left by a program run with sudo, or
+// a folder in its place) is never replaced by the phrases of an empty list;
+// a save that fails (a read-only folder) leaves the rows as the file holds
+// them. Adding, editing and deleting alike.
+TEST(DictFile, AChangeThatCannotBeSavedIsTakenBackAndTheFileKept) {
+    const QByteArray stored = utf16File("ab=1,甲\ncd=2,乙\n");
+    const struct {
+        const char* name;
+        // Makes the fault: the file's path and its folder.
+        void (*fault)(const QString& file, const QString& folder);
+        QStringList keysShown;
+        DictFile::SaveResult result;
+    } cases[] = {
+        {"a folder in the file's place",
+         [](const QString& file, const QString&) { ASSERT_TRUE(wenlora::testing::makeUnwritable(file.toStdString())); },
+         {}, DictFile::SaveResult::Unreadable},
+        {"a file no one may read",
+         [](const QString& file, const QString&) { ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0), 0); },
+         {}, DictFile::SaveResult::Unreadable},
+        {"a read-only folder",
+         [](const QString&, const QString& folder) {
+             ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+         },
+         {"ab", "cd"}, DictFile::SaveResult::Unwritable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        const QString file = phraseFile(home);
+        const QString folder = QFileInfo(file).absolutePath();
+        writeBytes(file, stored);
+        c.fault(file, folder);
+        wenlora::testing::ScopedPermissionChecks checks;
+        ASSERT_TRUE(checks.ok());
+        DictFile store;
+        EXPECT_EQ(keysOf(store), c.keysShown);
+
+        store.addUserDict("ef", "丙", "3");
+        EXPECT_EQ(store.lastSave(), c.result);
+        EXPECT_EQ(keysOf(store), c.keysShown);
+        if (!c.keysShown.isEmpty()) {
+            store.updateUserDict("xy", "丁", "4", "1");
+            EXPECT_EQ(keysOf(store), c.keysShown);
+            store.deleteUserDict("2");
+            EXPECT_EQ(keysOf(store), c.keysShown);
+            EXPECT_EQ(store.lastSave(), c.result);
+        }
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        if (QFileInfo(file).isFile()) {
+            EXPECT_EQ(modeOf(file) == 0, std::string(c.name) == "a file no one may read");
+            ::chmod(QFile::encodeName(file).constData(), 0600);
+            EXPECT_EQ(fileBytes(file), stored) << "the file is as it was";
+        }
+    }
+}
+
+// A file its owner may not read that this process can read all the same
+// (it runs as root) is written back readable by its owner: the module,
+// running as the user, must read it too.
+TEST(DictFile, AFileIsWrittenReadableByItsOwner) {
     TempHome home;
-    // A folder in the file's place: every save fails, whatever the rights.
-    ASSERT_TRUE(wenlora::testing::makeDirs(phraseFile(home).toStdString()));
+    const QString file = phraseFile(home);
+    writeBytes(file, utf16File("ab=1,甲\n"));
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0044), 0);
+    if (!QFileInfo(file).isReadable()) GTEST_SKIP() << "needs a process that may read any file";
     DictFile store;
-    EXPECT_EQ(store.addUserDict("b", "y", "2"), 1);
-    EXPECT_EQ(store.getUserDict()->size(), 1);
-    EXPECT_TRUE(QFileInfo(phraseFile(home)).isDir());
+    store.addUserDict("cd", "乙", "2");
+    EXPECT_EQ(store.lastSave(), DictFile::SaveResult::Saved);
+    EXPECT_EQ(modeOf(file), 0644u);
+    EXPECT_EQ(fileBytes(file), utf16File("ab=1,甲\ncd=2,乙\n"));
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST(CustomTable, LinksAreReportedWithTheirRowAndNothingElseIs) {
     ASSERT_EQ(phrases.rowCount(), 3);
     EXPECT_EQ(phrases.item(1, 3)->text(), "编辑");
     EXPECT_EQ(phrases.item(1, 4)->text(), "删除");
-    EXPECT_EQ(phrases.item(1, 4)->foreground().color().name().toUpper(), "#1987F6");
+    EXPECT_EQ(phrases.item(1, 4)->foreground().color().name().toUpper(), "#0F66C2");
 
     click(phrases, 0, 3);  // title row
     click(phrases, 2, 0);  // not a link

@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextDocumentFragment>
 #include <QTimer>
 
 #include <functional>
 
 #include "dialog.h"
 #include "suredialog.h"
+#include "write_failure_notice.h"
 #include "wtk/theme.h"
 
 namespace {
@@ -155,6 +158,28 @@ TEST(SureDialog, MessageLineOfSixteenCharactersFits) {
     const int needed = QFontMetrics(message->font()).horizontalAdvance(message->text());
     EXPECT_LE(needed, message->contentsRect().width());
     EXPECT_LE(message->geometry().right(), dialog.width() - 1);
+}
+
+// The notice of a save the file refused names the file: a path too long for
+// the message is shortened in its middle, and its end, the file's own name,
+// is shown whole.
+TEST(WriteFailureNotice, NamesTheFileWhole) {
+    const QString path = "/home/a-rather-long-user-name/.config/wenlora/inputmethod.ini";
+    QString shown;
+    int room = 0, needed = 0;
+    QTimer::singleShot(0, [&] {
+        auto* notice = qobject_cast<SureDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(notice, nullptr);
+        auto* message = child<QLabel>(*notice, "label_3");
+        shown = QTextDocumentFragment::fromHtml(message->text().section("<br>", 1)).toPlainText();
+        needed = QFontMetrics(message->font()).horizontalAdvance(shown);
+        room = message->contentsRect().width();
+        notice->accept();
+    });
+    write_failure_notice::show(nullptr, path);
+    EXPECT_TRUE(shown.endsWith("/inputmethod.ini")) << shown.toStdString() << " " << needed << " in " << room;
+    EXPECT_TRUE(shown.startsWith("/home/")) << shown.toStdString();
+    EXPECT_LE(needed, room) << shown.toStdString();
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 // time of the engine and its resources; the resident memory after loading and
 // after use; and the top-1 sentence accuracy on bench/sentences.tsv, on the
 // evaluation set bench/everyday_sentences.tsv and on the development set
-// bench/dev_sentences.tsv (the one decoder weights are set on). libime used
+// bench/dev_sentences.tsv (the one decoder weights are set on); the context
+// figures (each sentence as two commits); and the abbreviation figures
+// (bench/abbreviations.tsv, everyday words typed as initials after committed
+// words). libime used
 // directly with the
 // same data is measured in the same run, on the same CPU, in a child process
 // of its own (so neither sees the other's memory): its load of sc.dict and
@@ -41,8 +44,10 @@
 #include <string>
 #include <vector>
 
+#include "abbreviation_measure.h"
 #include "context_measure.h"
 #include "module_engine.h"
+#include "set_phrases.h"
 #include "temp_home.h"
 #include "wenlora_paths.h"
 
@@ -301,6 +306,31 @@ bool libimeInChild(const std::vector<Sentence>& small, const std::vector<Sentenc
     return n == static_cast<ssize_t>(sizeof out) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The phrases of the engine's set-phrase list as installed.
+std::vector<std::string> installedSetPhrases() {
+    std::ifstream in(wenlora::paths::resourceDir() + "/ime/" + zorath::kSetPhrasesFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    return zorath::parseSetPhrases(text.str());
+}
+
+// The first letter of each syllable of the phrase's reading: how it is
+// typed as an abbreviation.
+std::string initialsOf(ModuleEngine& engine, const std::string& phrase) {
+    std::string pinyin, keys;
+    if (engine.wordToPinyin(phrase, pinyin) != 0) return std::string();
+    bool syllableStart = true;
+    for (char c : pinyin) {
+        if (c == '\'') {
+            syllableStart = true;
+        } else if (syllableStart) {
+            keys += c;
+            syllableStart = false;
+        }
+    }
+    return keys;
+}
+
 int engineTop1(ModuleEngine& engine, const std::vector<Sentence>& set, std::vector<std::string>& misses) {
     int hits = 0;
     for (const Sentence& s : set) {
@@ -373,8 +403,8 @@ int main(int argc, char** argv) {
     awaitSingleThread();
     double backgroundMs = wallMs() - backgroundStart;
     long rssBackground = rssKb();
-    // The five-stroke table is built in the background; its first use waits
-    // for what is left.
+    // The five-stroke table is mapped at start (built in the background only
+    // where the installed one cannot be used); its first use reads it.
     double wbStart = wallMs();
     { Session wb(engine, WB_26); wb.type("g"); wb.count(); }
     double wbMs = wallMs() - wbStart;
@@ -516,5 +546,27 @@ int main(int argc, char** argv) {
     zorath::bench::printContextFigures(contextFigures(sentences));
     std::printf("\ncontext, everyday_sentences.tsv:");
     zorath::bench::printContextFigures(contextFigures(everyday));
-    return engineHits > 0 ? 0 : 1;
+
+    // ---- Abbreviations after a committed word -----------------------------------
+    zorath::bench::Abbreviations abbreviations;
+    std::string why;
+    if (!zorath::bench::readAbbreviations(ZORATH_BENCH_ABBREVIATIONS, abbreviations, why)) {
+        std::fprintf(stderr, "%s\n", why.c_str());
+        return 1;
+    }
+    // Every set phrase the engine knows is typed by some row.
+    const std::vector<std::string> untyped = zorath::bench::untypedPhrases(
+        abbreviations, installedSetPhrases(),
+        [&engine](const std::string& phrase) { return initialsOf(engine, phrase); });
+    for (const auto& phrase : untyped) std::fprintf(stderr, "no abbreviation row types %s\n", phrase.c_str());
+    if (smoke) abbreviations.rows.resize(std::min<size_t>(abbreviations.rows.size(), 3));
+    zorath::bench::printAbbreviationFigures(zorath::bench::measureAbbreviations(
+        abbreviations, [&](const std::string& context, const std::string& keys) {
+            Session session(engine, PY_26 | CORRECT);
+            if (!context.empty()) session.setContent(context);
+            session.type(keys);
+            Result r;
+            return session.result(0, r) ? r.text : std::string();
+        }));
+    return engineHits > 0 && untyped.empty() ? 0 : 1;
 }

@@ -89,6 +89,37 @@ TEST_F(EngineTest, ReadingHasOneCharacterPerKeyConsumed) {
     }
 }
 
+// The text committed before ranks what follows it, but initials typed after
+// it give what they give at the start of a text: so few keys leave the text
+// to pick the word on its own (浓厚 for the "nh" of 你好 after 比较).
+TEST_F(EngineTest, TextBeforeRanksSpelledWordsButLeavesAbbreviations) {
+    const struct {
+        const char* before;
+        const char* keys;
+        const char* first;
+    } cases[] = {
+        {"", "nh", "你好"},         {"比较", "nh", "你好"},   {"我们", "nh", "你好"},
+        {"你", "nh", "你好"},       {"脑海", "nh", "你好"},   {"好", "nh", "你好"},
+        {"", "xx", "学习"},         {"比较", "xx", "学习"},   {"女孩", "xx", "学习"},
+        {"", "dbq", "对不起"},      {"这个", "dbq", "对不起"}, {"已经", "mgx", "没关系"},
+        {"他说", "bhys", "不好意思"}, {"电脑", "mwt", "没问题"},
+        // a word typed as initials ahead of a spelled one
+        {"比较", "nhma", "你好吗"},
+        // spelled keys: the text before decides
+        {"请把文", "jianfageiwo", "件发给我"}, {"这个孩", "zihencongming", "子很聪明"},
+    };
+    for (const auto& c : cases) {
+        Session s(engine(), PY_26 | CORRECT);
+        if (*c.before) {
+            ASSERT_EQ(s.setContent(c.before), 0);
+        }
+        ASSERT_EQ(s.type(c.keys), 0);
+        Result first;
+        ASSERT_TRUE(s.result(0, first));
+        EXPECT_EQ(first.text, c.first) << c.before << " | " << c.keys;
+    }
+}
+
 // ";" reaches the engine as "'". Where the plan's layout has it ("ing" in
 // plans 2, 5 and 7) it is that final; where it starts no syllable it goes
 // with the word before it, a separator that never shows in the text; plans

@@ -1,19 +1,25 @@
 // The engine's own formats, parsed from bytes: custom phrases, category
-// dictionaries, the user-data container, the internal code, the stroke index.
+// dictionaries, the user-data container, the internal code, the stroke index,
+// the tables made at build time and mapped at run time.
 #include <gtest/gtest.h>
 
 #include <libime/pinyin/pinyindictionary.h>
 
+#include <cstring>
 #include <sstream>
 
 #include "category_dict.h"
 #include "code_index.h"
 #include "custom_phrases.h"
+#include "five_stroke_tables.h"
 #include "intercode.h"
+#include "section_file.h"
 #include "stroke_table.h"
+#include "temp_home.h"
 #include "user_dict_container.h"
 #include "user_words.h"
 #include "utf16_text.h"
+#include "word_to_pinyin.h"
 
 namespace zorath {
 namespace {
@@ -78,6 +84,11 @@ TEST(UserDataContainer, RoundTripsAndRejectsDamage) {
     EXPECT_EQ(back.dictionary, blobs.dictionary);
     EXPECT_EQ(back.history, blobs.history);
     EXPECT_EQ(back.words, blobs.words);
+    // An empty word list is still a word list: such a block needs no
+    // conversion of its trie.
+    ASSERT_TRUE(unpackUserData(packUserData({"dict", "history", ""}), back));
+    EXPECT_TRUE(back.hasWords);
+    EXPECT_TRUE(back.words.empty());
 
     for (size_t i = 0; i < packed.size(); ++i) {
         std::string damaged = packed;
@@ -118,9 +129,10 @@ TEST(UserWords, ABinaryTrieBecomesText) {
     std::ostringstream binary;
     dict.save(libime::PinyinDictionary::UserDict, binary, libime::PinyinDictFormat::Binary);
     std::string text;
-    ASSERT_TRUE(binaryUserWordsToText(binary.str(), text));
+    ASSERT_TRUE(binaryUserWordsToText(binary.str(), text, ZORATH_CONVERTER));
     EXPECT_EQ(text, saveUserWords(dict));
-    EXPECT_FALSE(binaryUserWordsToText("not a trie", text));
+    EXPECT_FALSE(binaryUserWordsToText("not a trie", text, ZORATH_CONVERTER));
+    EXPECT_FALSE(binaryUserWordsToText(binary.str(), text, "/nonexistent/converter"));
 }
 
 TEST(Intercode, ConcatenatedCodesDecodeToTextAndReading) {
@@ -191,6 +203,124 @@ TEST(CodeIndex, OrdersByWholeCodeThenRankThenAsAdded) {
     std::string order;
     for (uint32_t i : index.query("1", 0, CodeIndex::Order::ByCode)) order += index.text(i);
     EXPECT_EQ(order, "gdcefab");
+}
+
+// Each code of a small table with what the index lists for it: the
+// patterns a five-stroke composition asks, the wildcard z among them.
+std::string listing(const CodeIndex& index) {
+    std::string out;
+    for (const char* pattern : {"a", "ab", "abc", "azc", "b", "x"}) {
+        out += std::string(pattern) + ":";
+        for (uint32_t i : index.query(pattern, 'z', CodeIndex::Order::ByCode)) {
+            out += std::string(index.code(i)) + "=" + std::string(index.text(i)) + ",";
+        }
+        out += " ";
+    }
+    return out;
+}
+
+FiveStrokeTable smallFiveStrokeTable() {
+    FiveStrokeTable table;
+    table.codes.add("abc", "工", 2);
+    table.codes.add("a", "式", 0);
+    table.codes.add("ab", "七", 1);
+    table.codes.add("adc", "东", 3);
+    table.codes.add("b", "子", 4);
+    table.pinyin.add("ab", "阿爸", 5);
+    table.codes.finish();
+    table.pinyin.finish();
+    return table;
+}
+
+TEST(MappedTables, FiveStrokeTableReadsBackAsItWasBuilt) {
+    wenlora::testing::TempDir dir;
+    FiveStrokeTable built = smallFiveStrokeTable();
+    ASSERT_TRUE(wenlora::testing::writeFile(dir.file("t.index"), fiveStrokeTableImage(built)));
+    std::string why;
+    std::unique_ptr<FiveStrokeTable> mapped = mapFiveStrokeTable(dir.file("t.index"), why);
+    ASSERT_TRUE(mapped) << why;
+    EXPECT_EQ(listing(mapped->codes), listing(built.codes));
+    EXPECT_EQ(listing(mapped->pinyin), listing(built.pinyin));
+    const std::string first = "a:a=式,ab=七,abc=工,adc=东, ab:ab=七,abc=工, abc:abc=工, azc:abc=工,adc=东,";
+    EXPECT_EQ(listing(mapped->codes).substr(0, first.size()), first);
+}
+
+TEST(MappedTables, ShortOrDamagedFilesAreRefusedWhole) {
+    const std::string good = fiveStrokeTableImage(smallFiveStrokeTable());
+    auto patched = [&good](size_t at, uint64_t value, size_t bytes) {
+        std::string bad = good;
+        std::memcpy(&bad[at], &value, bytes);
+        return bad;
+    };
+    // The first section's record: offset at 16, size at 24; its first entry
+    // at that offset (code offset, code length, text length, rank).
+    uint64_t entries = 0;
+    std::memcpy(&entries, &good[16], sizeof entries);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"header only", good.substr(0, 16)},
+        {"cut in the middle", good.substr(0, good.size() / 2)},
+        {"another kind", sectionFileImage("ZORREAD1", {"12345678", "12345678"})},
+        {"three sections", sectionFileImage("ZORWUBI1", {"", "", ""})},
+        {"a later format", patched(8, 2, 4)},
+        {"a section past the end", patched(16, good.size() + 8, 8)},
+        {"a section size past the end", patched(24, uint64_t(1) << 62, 8)},
+        {"an entry cut in half", patched(24, 18, 8)},
+    };
+    wenlora::testing::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(wenlora::testing::writeFile(dir.file("t.index"), c.bytes));
+        std::string why;
+        EXPECT_FALSE(mapFiveStrokeTable(dir.file("t.index"), why));
+        EXPECT_FALSE(why.empty());
+    }
+    std::string why;
+    EXPECT_FALSE(mapFiveStrokeTable(dir.file("missing.index"), why));
+    EXPECT_NE(why.find("missing.index"), std::string::npos);
+    // An entry whose text reaches past the texts reads as empty, not beyond.
+    ASSERT_TRUE(wenlora::testing::writeFile(dir.file("t.index"), patched(entries + 6, 0xFFFF, 2)));
+    std::unique_ptr<FiveStrokeTable> damaged = mapFiveStrokeTable(dir.file("t.index"), why);
+    ASSERT_TRUE(damaged) << why;
+    EXPECT_EQ(damaged->codes.code(0), "");
+    EXPECT_EQ(damaged->codes.text(0), "");
+    EXPECT_EQ(damaged->codes.text(1), "七");
+}
+
+TEST(MappedTables, WordReadingsReadBackAsCounted) {
+    libime::PinyinDictionary dict;
+    std::istringstream words(
+        "银行 yin'hang 0\n"
+        "行走 xing'zou 0\n"
+        "行人 xing'ren 0\n"
+        "重要 zhong'yao 0\n"
+        "重新 chong'xin 0\n"
+        "重量 zhong'liang 0\n");
+    dict.load(libime::PinyinDictionary::SystemDict, words, libime::PinyinDictFormat::Text);
+    WordToPinyin counted(dict);
+    wenlora::testing::TempDir dir;
+    ASSERT_TRUE(wenlora::testing::writeFile(dir.file("r.index"), counted.image()));
+    std::string why;
+    std::unique_ptr<WordToPinyin> mapped = WordToPinyin::map(dict, dir.file("r.index"), why);
+    ASSERT_TRUE(mapped) << why;
+    // Listed words take their own reading; other characters the one most
+    // words use; an unknown character has none.
+    for (const char* text : {"银行", "行人", "重新", "行", "重", "人行", "重行", "银x"}) {
+        std::string want, got;
+        SCOPED_TRACE(text);
+        EXPECT_EQ(mapped->spelled(text, got), counted.spelled(text, want));
+        EXPECT_EQ(got, want);
+    }
+    std::string reading;
+    ASSERT_TRUE(mapped->spelled("银行", reading));
+    EXPECT_EQ(reading, "yin'hang");
+    ASSERT_TRUE(mapped->spelled("重", reading));
+    EXPECT_EQ(reading, "zhong");
+    ASSERT_TRUE(wenlora::testing::writeFile(dir.file("r.index"), fiveStrokeTableImage(smallFiveStrokeTable())));
+    EXPECT_FALSE(WordToPinyin::map(dict, dir.file("r.index"), why));
 }
 
 }  // namespace

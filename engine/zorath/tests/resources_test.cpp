@@ -57,6 +57,19 @@ TEST_F(EngineTest, CustomPhrasesAppearAtTheirPositionForTheirKey) {
     EXPECT_EQ(firstCandidate(PY_26, "qvtz"), "PelloraTolvane");
 }
 
+// A phrase may hold a character beyond the BMP (an emoji): it travels as a
+// surrogate pair from the file through the engine and reaches the module as
+// that character. A lone surrogate is no character and is refused.
+TEST_F(EngineTest, CustomPhrasesBeyondTheBmpAreOfferedWhole) {
+    std::u16string file = u"qvtz=1,PelloraTolvane\nemo=1,笑\U0001F600脸\nemq=1,\u263A\nbad=1,x";
+    file += static_cast<char16_t>(0xD83D);
+    file += u"y\n";
+    ASSERT_EQ(engine().load(RESID_CUSTOM, "USER_CUSTOM", utf16LeFile(file)), 0);
+    EXPECT_EQ(firstCandidate(PY_26, "emo"), "笑\xF0\x9F\x98\x80脸");
+    EXPECT_EQ(firstCandidate(PY_26, "emq"), "\xE2\x98\xBA");
+    EXPECT_NE(firstCandidate(PY_26, "bad").substr(0, 1), "x");
+}
+
 // What Zor_ResSave gives for the phrases is the same text format.
 TEST_F(EngineTest, CustomPhrasesSaveInTheirOwnFormat) {
     EntryPoints lib(resourceDir());

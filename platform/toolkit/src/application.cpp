@@ -2,6 +2,7 @@
 
 #include <QDebug>
 
+#include "program_style.h"
 #include "wtk/single_instance.h"
 #include "wtk/theme.h"
 
@@ -10,7 +11,7 @@ namespace wtk {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     // Fusion draws from the palette alone, so the dark palette of the theme
     // shows the same on every desktop.
-    setStyle("Fusion");
+    setStyle(new ProgramStyle());
     ThemeManager::instance();
 }
 

@@ -7,17 +7,22 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QHeaderView>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QRegion>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QtMath>
 
+#include <algorithm>
 #include <functional>
 
 #include "wtk/theme.h"
@@ -50,9 +55,14 @@ struct TextArea {
     QColor wanted;
     QString text;
     QString name{};  // when not the owner's: the view of an item
+    // Measured in `wanted` only, and only when the text is drawn in it: one
+    // of the colours of a rich text (a link among plain words).
+    bool exact = false;
+    bool placeholder = false;  // a hint in an empty field
 };
 
 QPalette::ColorGroup groupOf(const QWidget* w) {
+    if (!w->isEnabled()) return QPalette::Disabled;
     return w->isActiveWindow() ? QPalette::Active : QPalette::Inactive;
 }
 
@@ -107,7 +117,23 @@ void collectTexts(QWidget* w, std::vector<TextArea>* out) {
     const QPalette::ColorGroup group = groupOf(w);
     if (auto* label = qobject_cast<QLabel*>(w)) {
         if (label->text().isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull()) return;
-        out->push_back({w, label->contentsRect(), palette.color(group, w->foregroundRole()), label->text()});
+        const bool rich = label->textFormat() == Qt::RichText ||
+                          (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+        if (!rich) {
+            out->push_back({w, label->contentsRect(), palette.color(group, w->foregroundRole()), label->text()});
+            return;
+        }
+        // Each colour of the text on its own: its plain words and its links.
+        QTextDocument document;
+        document.setHtml(label->text());
+        QSet<QRgb> colours{palette.color(group, w->foregroundRole()).rgb()};
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                if (format.foreground().style() != Qt::NoBrush) colours.insert(format.foreground().color().rgb());
+            }
+        for (QRgb colour : colours)
+            out->push_back({w, label->contentsRect(), QColor(colour), document.toPlainText(), QString(), true});
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         if (button->text().isEmpty()) return;
         QStyleOptionButton option;
@@ -132,10 +158,51 @@ void collectTexts(QWidget* w, std::vector<TextArea>* out) {
         const QString text = placeholder ? edit->placeholderText() : edit->text();
         if (text.isEmpty()) return;
         out->push_back({w, edit->contentsRect(),
-                        palette.color(group, placeholder ? QPalette::PlaceholderText : QPalette::Text), text});
+                        palette.color(group, placeholder ? QPalette::PlaceholderText : QPalette::Text), text, QString(),
+                        false, placeholder});
     } else if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
         collectItems(view, out);
     }
+}
+
+// The pixels of `region` (in `w`'s coordinates) on the picture of `window`.
+std::vector<QRgb> pixelsOf(const QImage& shot, QWidget* window, QWidget* w, const QRegion& region) {
+    std::vector<QRgb> pixels;
+    for (const QRect& rect : region) {
+        const QRect onShot = QRect(w->mapTo(window, rect.topLeft()), rect.size()).intersected(shot.rect());
+        for (int y = onShot.top(); y <= onShot.bottom(); ++y)
+            for (int x = onShot.left(); x <= onShot.right(); ++x) pixels.push_back(shot.pixel(x, y) | 0xff000000u);
+    }
+    return pixels;
+}
+
+QRgb mostCommon(const std::vector<QRgb>& pixels) {
+    QHash<QRgb, int> histogram;
+    for (QRgb px : pixels) ++histogram[px];
+    QRgb ground = 0;
+    int most = -1;
+    for (auto it = histogram.cbegin(); it != histogram.cend(); ++it)
+        if (it.value() > most) most = it.value(), ground = it.key();
+    return ground;
+}
+
+// The pixel that stands out most from `ground`.
+QRgb peakOf(const std::vector<QRgb>& pixels, QRgb ground) {
+    QRgb peak = ground;
+    double peakRatio = 1;
+    for (QRgb px : pixels) {
+        const double r = contrastRatio(QColor(px), QColor(ground));
+        if (r > peakRatio) peakRatio = r, peak = px;
+    }
+    return peak;
+}
+
+QString pathOf(QWidget* w, QWidget* window) {
+    QString path;
+    for (QWidget* p = w; p && p != window; p = p->parentWidget())
+        path = (p->objectName().isEmpty() ? QString(p->metaObject()->className()) : p->objectName()) +
+               (path.isEmpty() ? "" : "/") + path;
+    return path;
 }
 
 TextContrast measure(const QImage& shot, QWidget* window, const TextArea& text) {
@@ -152,40 +219,27 @@ TextContrast measure(const QImage& shot, QWidget* window, const TextArea& text) 
         inView &= QRect(w->mapFrom(p, QPoint(0, 0)), p->size());
     if (inView != area) region = QRegion();
 
-    QHash<QRgb, int> histogram;
-    std::vector<QRgb> pixels;
-    for (const QRect& rect : region) {
-        const QRect onShot = QRect(w->mapTo(window, rect.topLeft()), rect.size()).intersected(shot.rect());
-        for (int y = onShot.top(); y <= onShot.bottom(); ++y)
-            for (int x = onShot.left(); x <= onShot.right(); ++x) {
-                const QRgb px = shot.pixel(x, y) | 0xff000000u;
-                pixels.push_back(px);
-                ++histogram[px];
-            }
-    }
+    const std::vector<QRgb> pixels = pixelsOf(shot, window, w, region);
 
     TextContrast result;
     result.name = text.name.isEmpty() ? w->objectName() : text.name;
-    QString path;
-    for (QWidget* p = w; p && p != window; p = p->parentWidget())
-        path = (p->objectName().isEmpty() ? QString(p->metaObject()->className()) : p->objectName()) +
-               (path.isEmpty() ? "" : "/") + path;
-    result.where = path + " \"" + text.text.left(24) + "\"";
+    result.where = pathOf(w, window) + " \"" + text.text.left(24) + "\"";
+    result.placeholder = text.placeholder;
     if (pixels.empty()) return result;
 
-    QRgb ground = 0;
-    int most = -1;
-    for (auto it = histogram.cbegin(); it != histogram.cend(); ++it)
-        if (it.value() > most) most = it.value(), ground = it.key();
-
-    QRgb peak = ground;
-    double peakRatio = 1;
-    int inkPixels = 0;
+    const QRgb ground = mostCommon(pixels);
+    const QRgb peak = peakOf(pixels, ground);
+    const double peakRatio = contrastRatio(QColor(peak), QColor(ground));
     const QRgb wanted = text.wanted.rgb();
-    for (QRgb px : pixels) {
-        if (sameColour(px, wanted)) ++inkPixels;
-        const double r = contrastRatio(QColor(px), QColor(ground));
-        if (r > peakRatio) peakRatio = r, peak = px;
+    const int inkPixels = std::count_if(pixels.begin(), pixels.end(), [&](QRgb px) { return sameColour(px, wanted); });
+    if (text.exact) {
+        // Not a colour drawn here (or one the ground hides in).
+        if (inkPixels < kInkPixels || sameColour(wanted, ground)) return TextContrast();
+        result.ground = QColor(ground);
+        result.ink = text.wanted;
+        result.ratio = contrastRatio(result.ink, result.ground);
+        result.where += " in " + text.wanted.name();
+        return result;
     }
     // The wanted colour counts only when it is what the text is drawn in: a
     // colour that equals the ground is found everywhere, yet the text may
@@ -202,6 +256,55 @@ TextContrast measure(const QImage& shot, QWidget* window, const TextArea& text) 
     result.ink = inked && !beyond ? QColor(wanted) : QColor(peak);
     result.ratio = contrastRatio(result.ink, result.ground);
     return result;
+}
+
+// A button's icon as it is drawn now: the most opaque colours of its
+// picture against the ground most of the button has.
+bool measureIcon(const QImage& shot, QWidget* window, QAbstractButton* button, TextContrast* result) {
+    const QIcon icon = button->icon();
+    if (icon.isNull() || button->iconSize().isEmpty()) return false;
+    const QImage picture = icon.pixmap(button->iconSize(), QIcon::Normal, button->isChecked() ? QIcon::On : QIcon::Off)
+                               .toImage()
+                               .convertToFormat(QImage::Format_ARGB32);
+    int opaque = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) opaque = qMax(opaque, qAlpha(picture.pixel(x, y)));
+    std::vector<QRgb> inks;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (opaque > 0 && qAlpha(picture.pixel(x, y)) * 4 >= opaque * 3)
+                inks.push_back(picture.pixel(x, y) | 0xff000000u);
+    const std::vector<QRgb> pixels = pixelsOf(shot, window, button, QRegion(button->rect()) & button->visibleRegion());
+    if (inks.empty() || pixels.empty()) return false;
+    const QRgb ground = mostCommon(pixels);
+    result->name = button->objectName();
+    result->where = pathOf(button, window) + " [icon]";
+    result->ground = QColor(ground);
+    result->ink = QColor(peakOf(inks, ground));
+    result->ratio = contrastRatio(result->ink, result->ground);
+    return true;
+}
+
+// The box of a check box or radio button: its most distinct pixel against
+// the ground most of the widget has.
+bool measureBox(const QImage& shot, QWidget* window, QAbstractButton* box, TextContrast* result) {
+    const bool radio = qobject_cast<QRadioButton*>(box);
+    if (!radio && !qobject_cast<QCheckBox*>(box)) return false;
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    const QRect indicator = box->style()->subElementRect(
+        radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, box);
+    const std::vector<QRgb> around = pixelsOf(shot, window, box, QRegion(box->rect()) & box->visibleRegion());
+    const std::vector<QRgb> inside = pixelsOf(shot, window, box, QRegion(indicator) & box->visibleRegion());
+    if (around.empty() || inside.empty()) return false;
+    const QRgb ground = mostCommon(around);
+    result->name = box->objectName();
+    result->where = pathOf(box, window) + (box->isChecked() ? " [ticked box]" : " [empty box]");
+    result->ground = QColor(ground);
+    result->ink = QColor(peakOf(inside, ground));
+    result->ratio = contrastRatio(result->ink, result->ground);
+    return true;
 }
 
 // To see what was measured: WENLORA_CONTRAST_SHOTS names a folder that gets
@@ -223,15 +326,26 @@ double contrastRatio(const QColor& a, const QColor& b) {
     return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
-QVector<TextContrast> measureTexts(QWidget* window) {
+namespace {
+
+QImage shotOf(QWidget* window) {
     QCoreApplication::processEvents();  // pending layouts and repolishes
     const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
     keepShot(shot);
+    return shot;
+}
+
+// The widgets of `window` a user sees now, enabled or disabled ones.
+QVector<QWidget*> shownWidgets(QWidget* window, bool enabled) {
+    QVector<QWidget*> shown;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (w->window() == window && w->isVisibleTo(window) && w->isEnabled() == enabled) shown << w;
+    return shown;
+}
+
+QVector<TextContrast> measureTextsOf(const QImage& shot, QWidget* window, const QVector<QWidget*>& widgets) {
     std::vector<TextArea> texts;
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (w->window() != window || !w->isVisibleTo(window) || !w->isEnabled()) continue;
-        collectTexts(w, &texts);
-    }
+    for (QWidget* w : widgets) collectTexts(w, &texts);
     QVector<TextContrast> measured;
     for (const TextArea& text : texts) {
         if (!text.owner->isVisibleTo(window) || text.area.isEmpty()) continue;
@@ -242,20 +356,69 @@ QVector<TextContrast> measureTexts(QWidget* window) {
     return measured;
 }
 
+QVector<TextContrast> measureDisabledTextsOf(const QImage& shot, QWidget* window) {
+    QVector<QWidget*> controls;
+    for (QWidget* w : shownWidgets(window, false))
+        if (qobject_cast<QAbstractButton*>(w)) controls << w;
+    return measureTextsOf(shot, window, controls);
+}
+
+QVector<TextContrast> measureGraphicsOf(const QImage& shot, QWidget* window) {
+    QVector<TextContrast> measured;
+    for (QWidget* w : shownWidgets(window, true)) {
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        TextContrast t;
+        if (button && (measureBox(shot, window, button, &t) || measureIcon(shot, window, button, &t))) measured << t;
+    }
+    return measured;
+}
+
+}  // namespace
+
+QVector<TextContrast> measureTexts(QWidget* window) {
+    return measureTextsOf(shotOf(window), window, shownWidgets(window, true));
+}
+
+QVector<TextContrast> measureDisabledTexts(QWidget* window) { return measureDisabledTextsOf(shotOf(window), window); }
+
+QVector<TextContrast> measureGraphics(QWidget* window) { return measureGraphicsOf(shotOf(window), window); }
+
+TextContrast measureInk(QWidget* window, QWidget* area, const QColor& ink) {
+    const std::vector<QRgb> pixels =
+        pixelsOf(shotOf(window), window, area, QRegion(area->rect()) & area->visibleRegion());
+    TextContrast result;
+    result.name = area->objectName();
+    result.where = pathOf(area, window) + " [ink " + ink.name() + "]";
+    if (pixels.empty()) return result;
+    result.ground = QColor(mostCommon(pixels));
+    result.ink = ink;
+    const int inkPixels =
+        std::count_if(pixels.begin(), pixels.end(), [&](QRgb px) { return sameColour(px, ink.rgb()); });
+    result.ratio = inkPixels >= kInkPixels ? contrastRatio(ink, result.ground) : 1;
+    return result;
+}
+
 std::string unreadableTexts(QWidget* window, const DesignFloors& lightDesign) {
     const bool dark = wtk::ThemeManager::instance()->themeType() == wtk::DarkType;
-    const double minimum = 4.5;
+    const double textMinimum = 4.5, hintMinimum = 3, graphicMinimum = 3, disabledMaximum = 3;
     QString report;
-    for (const TextContrast& t : measureTexts(window)) {
-        double floor = minimum;
-        for (const auto& design : lightDesign)
-            if (!dark && design.first == t.name) floor = design.second;
-        if (t.ratio + 1e-6 >= floor) continue;
-        report += QString("%1: %2 on %3, %4:1 (needs %5)\n")
+    const auto line = [&report](const TextContrast& t, const QString& needs) {
+        report += QString("%1: %2 on %3, %4:1 (%5)\n")
                       .arg(t.where, t.ink.name(), t.ground.name())
                       .arg(t.ratio, 0, 'f', 2)
-                      .arg(floor, 0, 'f', 2);
+                      .arg(needs);
+    };
+    const QImage shot = shotOf(window);
+    for (const TextContrast& t : measureTextsOf(shot, window, shownWidgets(window, true))) {
+        double floor = t.placeholder ? hintMinimum : textMinimum;
+        for (const auto& design : lightDesign)
+            if (!dark && design.first == t.name) floor = design.second;
+        if (t.ratio + 1e-6 < floor) line(t, QString("needs %1").arg(floor, 0, 'f', 2));
     }
+    for (const TextContrast& t : measureGraphicsOf(shot, window))
+        if (t.ratio + 1e-6 < graphicMinimum) line(t, QString("needs %1").arg(graphicMinimum, 0, 'f', 2));
+    for (const TextContrast& t : measureDisabledTextsOf(shot, window))
+        if (t.ratio + 1e-6 >= disabledMaximum) line(t, "disabled, yet reads as usable");
     return report.toStdString();
 }
 
@@ -283,9 +446,13 @@ std::string unreadableAcrossThemeSwitches(const std::function<void()>& open,
 
 std::string unreadableStartedDark(const std::function<void()>& open,
                                   const std::function<std::string()>& unreadable) {
-    wtk::ThemeManager::instance()->setThemeType(wtk::DarkType);
+    wtk::ThemeManager* theme = wtk::ThemeManager::instance();
+    theme->setThemeType(wtk::DarkType);
     open();
-    return collect("started dark", unreadable);
+    std::string report = collect("started dark", unreadable);
+    theme->setThemeType(wtk::LightType);
+    report += collect("switched to light", unreadable);
+    return report;
 }
 
 }  // namespace wenlora::testing

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QTest>
 #include <QLabel>
 #include <QPalette>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QThread>
+#include <QVBoxLayout>
 
 #include "temp_home.h"
+#include "text_contrast.h"
 
 using wenlora::testing::ScopedEnv;
 
@@ -126,6 +130,29 @@ TEST(Theme, WidgetsUnderStyleSheetsFollowEverySwitch) {
     theme->setThemeType(wtk::LightType);
     EXPECT_EQ(styledEarly.palette().color(QPalette::WindowText), lightText);
     EXPECT_EQ(styledWhileDark.palette().color(QPalette::WindowText), lightText);
+}
+
+// An empty check box or radio button shows where it is in both themes, also
+// under a style sheet that leaves its box to the style.
+TEST(Theme, EmptyBoxesStandOutInBothThemes) {
+    wtk::ThemeManager* theme = wtk::ThemeManager::instance();
+    QWidget window;
+    QVBoxLayout column(&window);
+    QCheckBox plainBox("plain box"), styledBox("styled box");
+    QRadioButton plainRadio("plain radio"), styledRadio("styled radio");
+    styledBox.setStyleSheet("QCheckBox{font: 10pt;  border:none;}");
+    styledRadio.setStyleSheet("QRadioButton{font: 10pt;  border:none;}");
+    for (QWidget* w : std::initializer_list<QWidget*>{&plainBox, &styledBox, &plainRadio, &styledRadio})
+        column.addWidget(w);
+    window.show();
+    for (wtk::ThemeType type : {wtk::DarkType, wtk::LightType}) {
+        theme->setThemeType(type);
+        const auto boxes = wenlora::testing::measureGraphics(&window);
+        EXPECT_EQ(boxes.size(), 4) << type;
+        for (const auto& box : boxes)
+            EXPECT_GE(box.ratio, 3) << type << " " << box.where.toStdString() << ": " << box.ink.name().toStdString()
+                                    << " on " << box.ground.name().toStdString();
+    }
 }
 
 }  // namespace

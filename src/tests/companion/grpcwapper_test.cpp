@@ -81,14 +81,17 @@ TEST_F(Handler, SymbolCommitsAreTakenInOrderOnePausePerEntry) {
     EXPECT_EQ(untouched.str, "kept");
 }
 
-// The answers that told a pad its text was not typed, as "command:text".
-std::vector<std::string> notTyped(FakeServer& server) {
+// The answers that told a pad its text was typed (errcode 0) or not, as
+// "command:text".
+std::vector<std::string> answered(FakeServer& server, int32_t errcode) {
     std::vector<std::string> texts;
     for (const ImeParamsBody& b : server.sent()) {
-        if (b.response && b.errcode == typing::kErrNotTyped) texts.push_back(b.command + ":" + *b.param("str"));
+        if (b.response && b.errcode == errcode) texts.push_back(b.command + ":" + *b.param("str"));
     }
     return texts;
 }
+std::vector<std::string> notTyped(FakeServer& server) { return answered(server, typing::kErrNotTyped); }
+std::vector<std::string> typed(FakeServer& server) { return answered(server, 0); }
 
 TEST_F(Handler, CompanionTextGoesOnlyToTheFieldFocusedWhenTheUserActed) {
     make(std::chrono::hours(1), std::chrono::hours(1));
@@ -130,6 +133,8 @@ TEST_F(Handler, CompanionTextGoesOnlyToTheFieldFocusedWhenTheUserActed) {
     EXPECT_EQ(wapper->takeCommit(context, fieldA), GrpcWapper::Take::Delivered);
     EXPECT_EQ(context.str, std::to_string(now + 60000));
     EXPECT_EQ(notTyped(server), (std::vector<std::string>{"commit:甲", "commit:丙", "commit:" + std::to_string(now - 10000)}));
+    // What was typed is confirmed to its pad; the module's own text is not.
+    EXPECT_EQ(typed(server), (std::vector<std::string>{"commit:乙", "commit:" + std::to_string(now + 60000)}));
 }
 
 TEST_F(Handler, CompanionTextNoFieldTakesInTimeIsDroppedAndAnswered) {

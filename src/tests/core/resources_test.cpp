@@ -152,6 +152,41 @@ TEST_F(ResourcesTest, WordsNotYetSavedAreSavedAtStop) {
     EXPECT_EQ("older\none\ntwo\nthree\n", readFile(userdict()));
 }
 
+// Words between the fifth-word saves reach the disk once typing pauses,
+// whatever ends the process later; a save that fails (a folder that takes no
+// file, a full disk) is reported and tried again after a while, so words
+// learned meanwhile are saved once the disk takes them.
+TEST_F(ResourcesTest, LearnedWordsAreSavedSoonAfterTheirCommitAndRetriedAfterAFailure) {
+    ASSERT_EQ(0, e.LoadResource({userdictEntry()}));
+    const Engine::Clock::time_point before = Engine::Clock::now();
+    commit(u"wa");
+    EXPECT_EQ(0, e.SaveUserWordsWhenDue(before));
+    EXPECT_FALSE(fileExists(userdict())) << "not while typing goes on";
+    const Engine::Clock::time_point paused = Engine::Clock::now() + Engine::kSaveLimit;
+    EXPECT_EQ(0, e.SaveUserWordsWhenDue(paused));
+    EXPECT_EQ("wa\n", readFile(userdict()));
+
+    ScopedPermissionChecks checks;
+    ASSERT_TRUE(checks.ok());
+    ASSERT_EQ(0, ::chmod(userDir.c_str(), 0555));
+    commit(u"wb");
+    const Engine::Clock::time_point failed = Engine::Clock::now() + Engine::kSaveLimit;
+    EXPECT_EQ(-4, e.SaveUserWordsWhenDue(failed));
+    ASSERT_EQ(0, ::chmod(userDir.c_str(), 0755));
+    EXPECT_EQ(0, e.SaveUserWordsWhenDue(failed + Engine::kSaveRetry / 2));
+    EXPECT_EQ("wa\n", readFile(userdict())) << "the next try waits";
+    EXPECT_EQ(0, e.SaveUserWordsWhenDue(failed + Engine::kSaveRetry));
+    EXPECT_EQ("wa\nwb\n", readFile(userdict()));
+
+    // The fifth word's own save tells its failure to the committer.
+    ASSERT_EQ(0, ::chmod(userDir.c_str(), 0555));
+    for (auto w : {u"wc", u"wd"}) commit(w);
+    EXPECT_EQ(-4, e.CommitUserWord(u"we", 0));
+    ASSERT_EQ(0, ::chmod(userDir.c_str(), 0755));
+    EXPECT_EQ(0, e.FlushUserWords());
+    EXPECT_EQ("wa\nwb\nwc\nwd\nwe\n", readFile(userdict()));
+}
+
 TEST_F(ResourcesTest, SaveReplacesTheFileWholeAndLeavesNoTemporaryFile) {
     ASSERT_EQ(0, e.LoadResource({userdictEntry()}));
     for (auto w : {u"a1", u"a2", u"a3", u"a4", u"a5"}) commit(w);

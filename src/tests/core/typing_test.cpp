@@ -13,6 +13,7 @@
 #include "real_engine.h"
 #include "session_support.h"
 #include "startup_resources.h"
+#include "zor_text.h"
 
 using namespace wenlora::testing;
 
@@ -446,6 +447,30 @@ TEST_F(TypingTest, HighlightedCandidateIsWhatSpaceCommits) {
 TEST_F(TypingTest, ReturnAndShiftCommitTheLettersWithoutSeparators) {
     type("xian'an");
     EXPECT_EQ("xianan", sess.DisplayWords());
+}
+
+// The phrases the settings program saved apply from the very next
+// composition, with no reset of the input in between; a phrase may hold a
+// character beyond the Basic Multilingual Plane.
+TEST_F(TypingTest, SavedCustomPhrasesApplyToTheNextComposition) {
+    const std::string phrases = real->userDir() + "/usercustom.bin";
+    const struct {
+        const char* file;
+        const char* keys;
+        const char* committed;
+    } steps[] = {
+        {"emq=1,恶魔\n", "emq ", "恶魔"},
+        {"emq=1,笑脸\n", "emq ", "笑脸"},
+        {"emq=1,笑脸\nemo=1,笑\U0001F600脸\n", "emo ", "笑\xF0\x9F\x98\x80脸"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.file);
+        ASSERT_TRUE(writeFile(phrases, zor_text::Utf16LeFile(step.file)));
+        ASSERT_TRUE(touchLater(phrases));
+        EXPECT_EQ(type(step.keys), step.committed);
+    }
+    ::unlink(phrases.c_str());
+    sess.Reset(&e(), true);
 }
 
 TEST_F(TypingTest, CompanionAssociationLeavesTheCompositionAlone) {

@@ -107,6 +107,20 @@ protected:
         return false;
     }
     std::string pathOf(const std::string& name) const { return folder + "/" + name; }
+    // The first full-pinyin candidate of `typed` in the engine the handler uses.
+    std::string firstCandidate(const std::string& typed) {
+        EngineInst* inst = engine().NewEngineInst();
+        if (!inst) return "<no instance>";
+        engine().SetParam(inst, ZOR_PARAM_METHOD, PY_26);
+        inst->Control(CTRL_START_PROCESSING, 0);
+        for (char k : typed) inst->ProcessKey(k, KP_KEY, 0);
+        std::string word, pinyin;
+        std::u16string code;
+        WordNode node{};
+        if (inst->GetResult(0, word, pinyin, code, node) != 0) word = "<none>";
+        engine().DeleteEngineInst(inst);
+        return word;
+    }
     // One id the source knows, served as `archive`.
     void offer(const std::string& id, const std::string& archive) {
         source.urls[id] = {"local:" + id};
@@ -265,6 +279,36 @@ TEST_F(CellDictTest, EngineRefusalsAreAnsweredAndADownloadedFileIsNotKept) {
     ExpectAnswer(addRes(path, &id), "addRes", -2, "Failed to load resource");
     EXPECT_FALSE(fileExists(path));
     EXPECT_FALSE(loaded(path));
+}
+
+// An update the engine refuses leaves the installed dictionary as it was, on
+// disk and in use, and nothing of the download behind.
+TEST_F(CellDictTest, ARefusedUpdateKeepsTheInstalledDictionary) {
+    const std::string id = "15";
+    const std::string path = pathOf("15.bin");
+    offer(id, MakeZip({{"d.txt", kDictionary}}));
+    ExpectAnswer(addRes(path, &id), "addRes", 0, "success");
+    ASSERT_EQ(firstCandidate("shujuhu"), "数据湖");
+    const struct {
+        const char* what;
+        std::string update;
+        int code;
+    } refused[] = {
+        {"too short to be a dictionary", "abc", -2},
+        {"no word the engine can spell", "# words\n测试 qqq'xxx 10\n", -3},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        offer(id, MakeZip({{"d.txt", r.update}}));
+        ExpectAnswer(addRes(path, &id), "addRes", r.code, "Failed to load resource");
+        EXPECT_EQ(readFile(path), kDictionary);
+        EXPECT_TRUE(loaded(path));
+        EXPECT_EQ(firstCandidate("shujuhu"), "数据湖");
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
+        EXPECT_EQ(files, std::vector<std::string>{path});
+    }
+    ExpectAnswer(delRes(path), "delRes", 0, "success");
 }
 
 TEST_F(CellDictTest, DelResOfAPathNeverLoadedSucceeds) {

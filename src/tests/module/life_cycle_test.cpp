@@ -232,3 +232,20 @@ TEST_F(SlowEngineTest, DestroyWhileLoadingWaitsForTheLoadAndFreesEverything) {
     releaser.join();
     EXPECT_EQ(engineLoader().state(), EngineState::NotStarted);
 }
+
+// fcitx may end the process with exit() without Destroy, as a second fcitx on
+// a taken display does right after creating its add-ons: every thread the
+// module started is stopped and joined on the way out (a thread left running
+// ends the process with std::terminate), the engine's load included.
+TEST_F(SlowEngineTest, ExitWithoutDestroyWhileLoadingStopsEveryThread) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child's own temporary folders go below this test's, which go away.
+    wenlora::testing::ScopedEnv tmp("TMPDIR", home());
+    EXPECT_EXIT(
+        {
+            if (engineLoader().state() != EngineState::Loading) std::_Exit(10);
+            releaseEngine();
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(3), "");
+}

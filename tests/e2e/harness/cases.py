@@ -5,8 +5,15 @@ A table has one case a line; `#` starts a comment line:
     name | keys | expected | match
 
 keys      xdotool key names separated by spaces ("n i h a o space", "shift",
-          "ctrl+period"); "@reload" (fcitx-remote -r) and "@restart" (fcitx
-          exits and starts again on the same HOME) may stand between keys.
+          "ctrl+period"); control steps may stand between keys: "@reload"
+          (fcitx-remote -r), "@restart" (fcitx exits and starts again on the
+          same HOME), "@terminate" (fcitx is ended with SIGTERM, as a session
+          or service manager ends it, and started again on the same HOME),
+          "@second-fcitx" (a second fcitx on the same display and HOME gives
+          up and must exit without a crash) and "@changed:<path under HOME>"
+          (waits until that file differs from what it was when the case
+          began, at most FILE_CHANGE_LIMIT seconds, then goes on either way:
+          the expectation tells what came of it).
 expected  the text the box must hold; wrap it in double quotes to keep
           spaces at its ends; "\\|" is a literal bar.
 match     exact (the default), contains, preedit (the preedit at the end
@@ -21,11 +28,13 @@ import time
 from .errors import UsageError
 
 MATCHES = ("exact", "contains", "preedit", "empty", "any", "notified")
-CONTROL_STEPS = ("@reload", "@restart")
+CONTROL_STEPS = ("@reload", "@restart", "@terminate", "@second-fcitx")
+FILE_STEP = "@changed:"
 
 QUIET_AFTER_MATCH = 0.25   # s without a change once the expectation is met
 QUIET_FOR_NEGATIVE = 0.6   # s without a change when the expectation is an absence or a preedit
 CASE_TIMEOUT = 30.0
+FILE_CHANGE_LIMIT = 30.0   # s; generous, a loaded machine may be slow to write
 
 
 class Case:
@@ -39,20 +48,24 @@ class Case:
             raise UsageError("%scase %s has no keys" % (origin, name))
         if self.match not in MATCHES:
             raise UsageError("%scase %s: unknown match %r (one of %s)" % (origin, name, self.match, ", ".join(MATCHES)))
-        unknown = [t for t in self.tokens if t.startswith("@") and t not in CONTROL_STEPS]
+        unknown = [t for t in self.tokens if t.startswith("@") and not is_control_step(t)]
         if unknown:
-            raise UsageError("%scase %s: unknown step %s (one of %s)"
-                             % (origin, name, unknown[0], ", ".join(CONTROL_STEPS)))
+            raise UsageError("%scase %s: unknown step %s (one of %s, %s<path>)"
+                             % (origin, name, unknown[0], ", ".join(CONTROL_STEPS), FILE_STEP))
 
     @property
     def keys(self):
         return " ".join(self.tokens)
 
+    def watched_files(self):
+        """The paths (under HOME) of the case's @changed steps."""
+        return [t[len(FILE_STEP):] for t in self.tokens if t.startswith(FILE_STEP)]
+
     def steps(self):
         """Key groups and control steps in order: ["n i", "@restart", "h a o"] -> [[n, i], @restart, [h, a, o]]."""
         group = []
         for token in self.tokens:
-            if token in CONTROL_STEPS:
+            if is_control_step(token):
                 if group:
                     yield group
                 group = []
@@ -74,6 +87,10 @@ class Case:
         if not satisfied:
             return mismatch_wait
         return QUIET_AFTER_MATCH if self.match in ("exact", "contains", "any", "notified") else QUIET_FOR_NEGATIVE
+
+
+def is_control_step(token):
+    return token in CONTROL_STEPS or (token.startswith(FILE_STEP) and len(token) > len(FILE_STEP))
 
 
 _FIELD_SEPARATOR = re.compile(r"(?<!\\)\|")
@@ -130,11 +147,19 @@ def run_case(session, case, mismatch_wait):
     session.check_alive("before the case")
     session.activate()  # a previous case may have switched the IM off
     box.clear(CASE_TIMEOUT, session.daemons())
+    before = {path: session.home_file_stamp(path) for path in case.watched_files()}
     for step in case.steps():
         if step == "@reload":
             session.reload_fcitx()
         elif step == "@restart":
             session.restart_fcitx()
+        elif step == "@terminate":
+            session.terminate_fcitx()
+        elif isinstance(step, str) and step.startswith(FILE_STEP):
+            path = step[len(FILE_STEP):]
+            session.wait_home_file_change(path, before[path], FILE_CHANGE_LIMIT)
+        elif step == "@second-fcitx":
+            session.start_second_fcitx()
         else:
             session.type_keys(step)
     typed = time.monotonic()

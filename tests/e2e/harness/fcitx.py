@@ -12,6 +12,7 @@ from .procs import Child, run_tool, wait_for
 # fcitx-remote's answer without arguments
 STATE_NO_FOCUS, STATE_INACTIVE, STATE_ACTIVE = 0, 1, 2
 
+_CRASH_MARKS = ("Get Signal No.", "terminate called", "Sanitizer", "runtime error:")
 _PROBLEM_MARKS = ("(ERROR", "(FATAL", "Sanitizer", "runtime error:", "Get Signal No.")
 _MEMORY_ERROR_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:")
 _REPORT_LINE = re.compile(r"^==\d+== |^\s+#\d+ 0x")  # valgrind's report, a sanitizer's stack
@@ -32,11 +33,28 @@ class Fcitx:
     # -- life cycle ------------------------------------------------------
 
     def start(self, timeout):
+        self._spawn()
+        wait_for(lambda: self.current_im() is not None, timeout,
+                 "fcitx to answer on D-Bus (org.fcitx.Fcitx-%d)" % self.display_no, watch=[self.child])
+
+    def run_to_exit(self, timeout):
+        """Starts fcitx and waits for it to end by itself: its exit status (negative: the signal that
+        ended it), or None when it still ran after `timeout` seconds (it is stopped then)."""
+        self._spawn()
+        try:
+            wait_for(self.child.exited, timeout, "fcitx to exit")
+        except InfraError:
+            self.child.stop(grace=2.0)
+            self.child = None
+            return None
+        status = self.child.stop(grace=2.0)
+        self.child = None
+        return status
+
+    def _spawn(self):
         argv = self.wrapper + ["fcitx", "-D", "-s", "0", "--disable", "all", "--enable", ",".join(self.addons)]
         env = dict(self.env, XMODIFIERS="@im=fcitx", **self.extra_env)
         self.child = Child("fcitx", argv, env, self.log_path)
-        wait_for(lambda: self.current_im() is not None, timeout,
-                 "fcitx to answer on D-Bus (org.fcitx.Fcitx-%d)" % self.display_no, watch=[self.child])
 
     def stop(self):
         """Asks fcitx to exit (a clean exit, unlike SIGTERM, which fcitx logs as a crash); returns its status."""
@@ -53,6 +71,12 @@ class Fcitx:
         self.exit_statuses.append(status)
         self.child = None
         return status
+
+    def terminate(self):
+        """Ends fcitx with SIGTERM (SIGKILL after a grace); its status is not kept among the exit statuses."""
+        if self.child is not None:
+            self.child.stop(grace=30.0 if self.wrapper else 5.0)
+            self.child = None
 
     def check_alive(self, doing):
         if self.child is not None and self.child.exited():
@@ -141,6 +165,10 @@ class Fcitx:
         return [line for line in self.log_lines()
                 if (any(mark in line for mark in _PROBLEM_MARKS) or _REPORT_LINE.match(line))
                 and "no usable user interface" not in line]
+
+    def crash_lines(self):
+        """What fcitx's log says of a crash: a signal, an uncaught C++ end, a sanitizer report."""
+        return [line for line in self.log_lines() if any(mark in line for mark in _CRASH_MARKS)]
 
     def memory_errors(self):
         return [line for line in self.log_lines() if any(mark in line for mark in _MEMORY_ERROR_MARKS)]

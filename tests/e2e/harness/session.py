@@ -19,6 +19,7 @@ REQUIRED_PROGRAMS = {"Xvfb": "xvfb", "dbus-daemon": "dbus-daemon", "dbus-send": 
                      "fcitx": "fcitx-bin", "fcitx-remote": "fcitx-bin", "xdotool": "xdotool"}
 HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))  # tests/e2e
 STARTUP_TIMEOUT = 20.0  # each start-up wait; generous for a loaded 2-core machine or valgrind
+SECOND_FCITX_TIMEOUT = 60.0  # a second fcitx giving up may first wait for what its add-ons load
 
 
 def check_prerequisites():
@@ -40,6 +41,7 @@ class Session:
         self.notification_log = os.path.join(workdir, "notifications.log")
         self.env = self._base_env()
         self.timings = {}
+        self.second_starts = 0
 
     def _base_env(self):
         # Built from nothing: no variable of the caller's desktop may lead a
@@ -100,16 +102,22 @@ class Session:
         self.env["DISPLAY"] = ":%d" % self.display_no
 
     def _start_bus(self):
-        socket = os.path.join(self.runtime, "bus")
+        self.bus, self.env["DBUS_SESSION_BUS_ADDRESS"] = self._new_bus("bus")
+
+    def _new_bus(self, name):
+        """A session bus of its own: (its dbus-daemon, its address)."""
+        socket = os.path.join(self.runtime, name)
         address = "unix:path=" + socket if len(socket) < 100 else "unix:tmpdir=/tmp"
         read_fd, write_fd = os.pipe()
-        self.bus = Child("dbus-daemon", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                         "--address=" + address, "--print-address=%d" % write_fd],
-                         self.env, os.path.join(self.workdir, "dbus.log"), pass_fds=(write_fd,))
+        bus = Child("dbus-daemon", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                    "--address=" + address, "--print-address=%d" % write_fd],
+                    self.env, os.path.join(self.workdir, "d" + name + ".log"), pass_fds=(write_fd,))
         os.close(write_fd)
         try:
-            self.env["DBUS_SESSION_BUS_ADDRESS"] = wait_for(first_line_reader(read_fd), STARTUP_TIMEOUT,
-                                                            "the session bus address", [self.bus])
+            return bus, wait_for(first_line_reader(read_fd), STARTUP_TIMEOUT, "the session bus address", [bus])
+        except InfraError:
+            bus.stop(grace=2.0)
+            raise
         finally:
             os.close(read_fd)
 
@@ -175,6 +183,53 @@ class Session:
         self.fcitx.start(STARTUP_TIMEOUT)
         self.wait_focused()
         self.activate()
+
+    def terminate_fcitx(self):
+        """Ends fcitx with SIGTERM, as a session or service manager may, and starts it again on the same HOME.
+
+        Its exit status is not judged: fcitx takes SIGTERM for a crash.
+        """
+        self.fcitx.terminate()
+        self.fcitx.start(STARTUP_TIMEOUT)
+        self.wait_focused()
+        self.activate()
+
+    def home_file_stamp(self, path):
+        """What tells a rewrite of the file at `path` (relative to the private HOME): None when it is missing."""
+        try:
+            st = os.stat(os.path.join(self.home.home, path))
+        except OSError:
+            return None
+        return (st.st_ino, st.st_size, st.st_mtime_ns)
+
+    def wait_home_file_change(self, path, before, limit):
+        """Waits until the file differs from `before`, at most `limit` seconds; never fails on its own."""
+        deadline = time.monotonic() + limit
+        while self.home_file_stamp(path) == before and time.monotonic() < deadline:
+            self.check_alive("waiting for %s to change" % path)
+            time.sleep(0.05)
+
+    def start_second_fcitx(self):
+        """Starts another fcitx on the same display and HOME, with a session bus of its own, as a user
+        who starts fcitx twice does. The display's XIM server is taken, so it must give up during its
+        start-up, and exit without a crash; the first fcitx goes on."""
+        self.second_starts += 1
+        bus, address = self._new_bus("bus-second-%d" % self.second_starts)
+        try:
+            second = Fcitx(dict(self.env, DBUS_SESSION_BUS_ADDRESS=address), self.display_no, self.fcitx.addons,
+                           os.path.join(self.workdir, "fcitx-second-%d.log" % self.second_starts),
+                           self.home.crash_log, self.options.fcitx_wrapper, self.options.fcitx_env)
+            status = second.run_to_exit(SECOND_FCITX_TIMEOUT)
+        finally:
+            bus.stop(grace=2.0)
+        if status is None:
+            raise InfraError("the second fcitx was still running %.0f s after its start; it should have given up "
+                             "(see %s)" % (SECOND_FCITX_TIMEOUT, second.log_path))
+        crashes = second.crash_lines()
+        if status < 0 or crashes:
+            raise FcitxExitError("the second fcitx crashed on its way out (exit status %s; see %s):\n%s"
+                                 % (status, second.log_path, "\n".join(crashes[:20])))
+        self.check_alive("after a second fcitx gave up")
 
     def check_alive(self, doing):
         for child in (self.xvfb, self.bus):

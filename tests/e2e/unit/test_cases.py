@@ -23,13 +23,19 @@ class ParseRowTest(unittest.TestCase):
                 self.assertEqual((case.name, case.keys, case.expected, case.match), (name, keys, expected, match))
 
     def test_bad_rows_are_usage_errors(self):
-        for row in ("just a name", "a |  | x", "a | k | x | sometimes", "a | k @nap k | x", "a|b|c|d|e"):
+        for row in ("just a name", "a |  | x", "a | k | x | sometimes", "a | k @nap k | x", "a | k @changed: | x",
+                    "a|b|c|d|e"):
             with self.subTest(row), self.assertRaises(UsageError):
                 parse_row(row)
 
     def test_control_steps_split_the_keys(self):
-        case = parse_row("r | n i @reload h a o space @restart x | x")
-        self.assertEqual(list(case.steps()), [["n", "i"], "@reload", ["h", "a", "o", "space"], "@restart", ["x"]])
+        case = parse_row("r | n i @reload h a o space @restart x @changed:.config/a.bin @terminate y | x")
+        self.assertEqual(list(case.steps()), [["n", "i"], "@reload", ["h", "a", "o", "space"], "@restart", ["x"],
+                                              "@changed:.config/a.bin", "@terminate", ["y"]])
+        self.assertEqual(case.watched_files(), [".config/a.bin"])
+        case = parse_row("r | n i @reload h a o space @restart x @second-fcitx y | x")
+        self.assertEqual(list(case.steps()), [["n", "i"], "@reload", ["h", "a", "o", "space"], "@restart", ["x"],
+                                              "@second-fcitx", ["y"]])
 
 
 class MatchTest(unittest.TestCase):

@@ -14,4 +14,14 @@ inline const char* selectedBackground(bool dark) { return dark ? "#1470D0" : "#1
 // reaches 5.7:1.
 inline const char* noticeOrange(bool dark) { return dark ? "#FF7A2E" : "#E15500"; }
 
+// The colour of a text link. The brand blue reaches only 3.2:1 on the light
+// tables' stripe and 4.1:1 on the dark window; links take a deeper blue on
+// light grounds (5:1) and the dark palette's light blue on dark ones (6:1).
+inline const char* linkColour(bool dark) { return dark ? "#5FB0FF" : "#0F66C2"; }
+
+// The grey of a resting picture (a close cross, a gear, an arrow). The light
+// theme's slate grey reaches only 1.8:1 on the dark window; the dark theme
+// takes a light grey (9:1).
+inline const char* iconGrey(bool dark) { return dark ? "#C8CACE" : "#4A5061"; }
+
 }  // namespace wtk

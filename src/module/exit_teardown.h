@@ -1,0 +1,28 @@
+// What stops the module when fcitx ends the process without unloading it.
+//
+// fcitx gives up with exit() when its start-up fails after the add-ons were
+// created (a second fcitx on a display whose XIM server is taken), without
+// calling the module's Destroy. The threads the module started are then
+// still running, the engine's load among them: a joinable std::thread
+// destroyed at exit ends the process with std::terminate, and a thread that
+// runs on uses what exit has already destroyed.
+//
+// exit() runs its handlers newest first, and a library's static objects are
+// destroyed by handlers registered when it was opened. So the teardown is
+// registered at Create, after the module's own statics were made, and again
+// once the engine library and the libraries it brings were opened: it then
+// runs before any of their objects go, and the threads it joins find them
+// all still there. It runs at most once per arm(), and not at all after
+// disarm().
+#pragma once
+
+namespace exit_teardown {
+
+// Create: `teardown` runs at exit unless disarm() comes first.
+void arm(void (*teardown)());
+// After opening a library whose static objects the module's threads use.
+void registerAgain();
+// Destroy: the module stops itself; nothing runs at exit.
+void disarm();
+
+}  // namespace exit_teardown
