@@ -13,8 +13,8 @@
 // "queue" sends the way the pads do: through the link's queue, which waits
 // for the module (typing only within its lifetime), and prints whatever
 // comes back within N seconds (default 10), answers made by the link
-// itself included. It succeeds only when the message reached the module and
-// no error answer to it came back within that time.
+// itself included, or until the command is answered. It succeeds only when
+// the message reached the module and no error answer to it came back.
 //
 // Exit status: 0 done, 1 bad usage, 2 no module running, 3 module not
 // reachable or connection refused, 4 no answer in time, 5 sending failed
@@ -200,7 +200,9 @@ public:
     void onResponse(ImeParamsBody& body) override {
         print(body);
         std::lock_guard<std::mutex> lock(mutex_);
-        if (body.command == command_ && body.errcode != 0) refused_ = true;
+        if (body.command != command_) return;
+        answered_ = true;
+        if (body.errcode != 0) refused_ = true;
     }
     void onConnect(std::string) override {}
     void onDisConnect(std::string) override {}
@@ -208,6 +210,11 @@ public:
     bool refused() {
         std::lock_guard<std::mutex> lock(mutex_);
         return refused_;
+    }
+    // The module answers a command once, so nothing is left to wait for.
+    bool answered() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return answered_;
     }
 
 private:
@@ -218,6 +225,7 @@ private:
     const std::string command_;
     std::mutex mutex_;
     bool refused_ = false;
+    bool answered_ = false;
 };
 
 int runQueue(const Options& o) {
@@ -246,6 +254,7 @@ int runQueue(const Options& o) {
         reached = reached || link->isConnected(o.client);
         siginfo_t info;
         const timespec step{0, 100 * 1000 * 1000};
+        if (reached && printer.answered()) break;
         if (sigtimedwait(&stop, &info, &step) > 0 || std::chrono::steady_clock::now() >= end) break;
     }
     link->removeNotify(&printer);

@@ -141,7 +141,12 @@ TEST_F(Tools, LinkReportsAMissingModule) {
 // it with an error.
 TEST_F(Tools, LinkQueueSaysWhetherTheMessageWasDelivered) {
     const std::vector<std::string> commit = {WENLORA_LINK_TOOL, "queue", "--client", "wenloraSpecificSymbol",
-                                             "--command", "commit", "--param", "str=好", "--seconds", "3"};
+                                             "--command", "commit", "--param", "str=好", "--seconds", "30"};
+    // The module confirms typed text; the tool stops waiting at the answer.
+    handler.setOnEach([this](ImeParamsBody& request) {
+        ImeParamsBody answer(request.clientname, request.command, request.params, "", true, 0, "", false);
+        server.AsyncSendData(answer);
+    });
     {
         Child queue(commit);
         EXPECT_EQ(queue.wait(), 0);
