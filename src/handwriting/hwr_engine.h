@@ -1,6 +1,6 @@
 // The handwriting recogniser: the engine library libscrivo.so (its Inkra_
-// C interface, src/include/hwr/inkra.h), loaded at run time from the install
-// prefix, and the files it works from.
+// C interface, engine/scrivo/include/hwr/inkra.h), loaded at run time from
+// the install prefix, and the files it works from.
 //
 // The library keeps pointers into the model and dictionary bytes handed to
 // it, so HwrEngine owns them from loading until unloading and never frees or
