@@ -25,7 +25,12 @@ add_library(norvish_core STATIC
     phonetic/custom_phrases.cpp
     phonetic/startup_resources.cpp
     session/setting_switches.cpp
-    session/zor_session.cpp)
+    session/zor_session.cpp
+    session/zor_session_keys.cpp
+    session/zor_session_paging.cpp
+    session/zor_session_window.cpp
+    session/zor_session_commit.cpp
+    session/zor_session_modes.cpp)
 target_include_directories(norvish_core PUBLIC
     ${CMAKE_CURRENT_SOURCE_DIR}/settings
     ${CMAKE_CURRENT_SOURCE_DIR}/phonetic

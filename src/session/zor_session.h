@@ -1,6 +1,9 @@
 // The typing session: the state of one composition and the rules that turn
 // keys into calls on one engine instance. It decides what the candidate
 // window shows (GetContext) and what is committed and learned (GetCommit).
+// One class, its parts by role in files of their own: life cycle
+// (zor_session.cpp), keys, paging, the window record, commit and learning,
+// and the input modes' rules (zor_session_<role>.cpp).
 //
 // The module has one session. The fcitx thread drives it with keys and
 // window redraws; it never sees fcitx itself (keys are X11 key symbols, see
@@ -94,31 +97,49 @@ public:
 private:
     struct Window;  // storage behind the record handed out last
 
+    // Life cycle and state (zor_session.cpp).
     NorvishCfg& cfg();
-    bool isFiveStroke();
-    bool isDoublePinyin();
-    bool isFullPinyin();
-    bool fiveStrokeCodeFull();
     bool hasCandidates();
     bool ensureInstance(Engine* e);
     void dropComposition();
+    size_t chosenPinyinLength() const;
+    size_t chosenIncodeLength() const;
+
+    // Keys (zor_session_keys.cpp).
     void BtnAToZ(char key);
     void BtnBackSpace();
     void BtnDelete();
     void BtnLeftOrRight(bool left);
+
+    // Paging (zor_session_paging.cpp).
     void BtnPageUpOrDown(bool up);
     void BtnUpOrDown(bool up);
-    enum class Choice { Committed, Partial, Failed };
-    Choice choose(Engine* e, size_t pageIndex, std::string& hanzi);
     int pageDirection(ZorKeySym key) const;  // -1 a page key up, 1 down, 0 none
     bool canTurnPage(int direction) const;
-    bool offersStrokeMode(int pageIndex);
-    std::string unconvertedKeys() const;
+
+    // The window record (zor_session_window.cpp).
     bool buildContext(Window* w);
     std::string shownReading(const std::string& chosenReading, const std::string& candidateReading);
     void FreeContext();
-    size_t chosenPinyinLength() const;
-    size_t chosenIncodeLength() const;
+
+    // Commit and learning (zor_session_commit.cpp).
+    enum class Choice { Committed, Partial, Failed };
+    Choice choose(Engine* e, size_t pageIndex, std::string& hanzi);
+    std::string unconvertedKeys() const;
+
+    // The input modes' rules (zor_session_modes.cpp).
+    bool isFiveStroke();
+    bool isDoublePinyin();
+    bool isFullPinyin();
+    bool fiveStrokeCodeFull();
+    int engineMethod();  // ZOR_PARAM_METHOD for the settings and the mode
+    // Five-stroke: a letter after a full code, a letter that leaves a code
+    // without words, a code just typed (ProcessKey's result for each).
+    int letterAfterFullCode(char key);
+    int refuseCodeWithoutWords(Engine* e);
+    int fiveStrokeCodeTyped();
+    void enterStrokeMode(Engine* e);
+    bool offersStrokeMode(int pageIndex);
 
     NorvishCfg* cfg_;
     std::string keys_;
