@@ -17,19 +17,19 @@ namespace {
 
 // The key each filter matches; fcitx keeps a pointer to the pair, so a change
 // here takes effect in the registered filter at once. The second element
-// stays zero. They live as long as the process, like the filters.
+// stays zero. fcitx 4 cannot drop a filter, so they live as long as the
+// process, like the filters, and not in the module state.
 FcitxHotkey inputEngineHotkey[2];
 FcitxHotkey chinese_english_punctuation[2];
 FcitxHotkey simplified_traditional[2];
 FcitxHotkey full_half_angle[2];
 
-HotkeyActions g_actions;  // host thread
-
 template <HotkeyActions::Action HotkeyActions::*Member>
 INPUT_RETURN_VALUE onHotkey(void*) {
     FcitxRime* record = module_binding::current();
-    const HotkeyActions::Action action = g_actions.*Member;
-    return record && action ? action(record) : IRV_TO_PROCESS;
+    const CIMEHotKeyMgr* manager = record ? record->photkeymgr.get() : nullptr;
+    const HotkeyActions::Action action = manager ? manager->actions().*Member : nullptr;
+    return action ? action(record) : IRV_TO_PROCESS;
 }
 
 void clearPair(FcitxHotkey* pair) {
@@ -98,9 +98,8 @@ struct CIMEHotKeyMgr::Row {
     std::string CIMEHotKeyMgr::*remembered;
 };
 
-void CIMEHotKeyMgr::setActions(const HotkeyActions& actions) { g_actions = actions; }
-
-CIMEHotKeyMgr::CIMEHotKeyMgr(_FcitxRime* record) : norvish_(record) {}
+CIMEHotKeyMgr::CIMEHotKeyMgr(_FcitxRime* record, const HotkeyActions& actions)
+    : norvish_(record), actions_(actions) {}
 
 CIMEHotKeyMgr::~CIMEHotKeyMgr() = default;
 

@@ -7,9 +7,10 @@
 // registered once per fcitx instance and then only the key it matches is
 // changed in place: a disabled, refused or "无" hotkey matches no key. The
 // filters reach the module through a process-wide binding, never through the
-// module record, so a filter that outlives the module (after Destroy) does
-// nothing and passes its key on. What each hotkey does is handed over by the
-// module's wiring (setActions), so the manager knows no toggle.
+// module state, so a filter that outlives the module (after Destroy) does
+// nothing and passes its key on; while the module runs, a filter finds its
+// action in the state's manager. What each hotkey does is handed over by the
+// module's wiring (the constructor), so the manager knows no toggle.
 //
 // Host thread only.
 #pragma once
@@ -35,11 +36,7 @@ struct HotkeyActions {
 
 class CIMEHotKeyMgr {
 public:
-    // The actions of every filter (they outlive the manager, so the actions
-    // are the process's); set before the first RegistHotKey.
-    static void setActions(const HotkeyActions& actions);
-
-    explicit CIMEHotKeyMgr(_FcitxRime* record);
+    CIMEHotKeyMgr(_FcitxRime* record, const HotkeyActions& actions);
     ~CIMEHotKeyMgr();
     CIMEHotKeyMgr(const CIMEHotKeyMgr&) = delete;
     CIMEHotKeyMgr& operator=(const CIMEHotKeyMgr&) = delete;
@@ -60,6 +57,8 @@ public:
     // Stored combinations with Ctrl and Alt become Ctrl and Shift for good.
     static void changeCtrlAlt2CtrlShift();
 
+    const HotkeyActions& actions() const { return actions_; }
+
     // The text each action was last bound to ("" when it matches no key).
     const std::string& input_engine_value() const { return input_engine_value_; }
     const std::string& chinese_english_punctuation_value() const { return chinese_english_punctuation_value_; }
@@ -74,6 +73,7 @@ private:
     bool doRegiest(const Row& row, const std::string& text);
 
     _FcitxRime* norvish_;
+    HotkeyActions actions_;
     std::string input_engine_value_;
     std::string chinese_english_punctuation_value_;
     std::string simplified_traditional_value_;

@@ -44,8 +44,8 @@ void FcitxRimeResetImpl(void* arg) {
     if (key_rules::isShift(FcitxInputStateGetKeySym(input)) && cfg->exchange_handle()) {
         std::string letters;
         {
-            mutex_guard<thread_mutex> guard(sess.SessionLock());
-            letters = sess.DisplayWords();
+            mutex_guard<thread_mutex> guard(record->sess.SessionLock());
+            letters = record->sess.DisplayWords();
         }
         if (!letters.empty()) commitToFocused(record, letters.c_str());
     }
@@ -54,7 +54,7 @@ void FcitxRimeResetImpl(void* arg) {
     // Resets come at every focus change: the file is read only when another
     // program (or the module's own persisting setter) changed it.
     if (cfg->checkCfgUpdated()) cfg->reloadCfg();
-    if (photkeymgr) photkeymgr->UpdateHotKey();
+    if (record->photkeymgr) record->photkeymgr->UpdateHotKey();
     if (cfg->usesFiveStroke()) {
         const std::string configDir = wenlora::paths::configDir();
         if (!configDir.empty()) {
@@ -64,12 +64,12 @@ void FcitxRimeResetImpl(void* arg) {
     }
     FcitxRimeUpdateModeTexts(record);
     redrawHostStatuses(instance);
-    if (engineReady()) {
-        mutex_guard<thread_mutex> guard(sess.SessionLock());
-        sess.Reset(&e, true);
+    if (engineReady(record)) {
+        mutex_guard<thread_mutex> guard(record->sess.SessionLock());
+        record->sess.Reset(&record->e, true);
     }
     FcitxInstanceCleanInputWindow(instance);
     FcitxUIUpdateInputWindow(instance);
-    companionLink().setZorEngineInst(&e);
-    companionLink().setZorSession(&sess);
+    companionLink().setZorEngineInst(&record->e);
+    companionLink().setZorSession(&record->sess);
 }

@@ -10,9 +10,6 @@ namespace {
 const char* const kItemNames[] = {"wenlora-wupin", "wenlora-voice", "wenlora-enzh", "wenlora-shuangpin",
                                   "wenlora-statusbar"};
 
-// The visibility last given to the five names: -1 unknown. Host thread.
-int shownItems = -1;
-
 NorvishCfg* moduleSettings() { return NorvishCfg::instance(); }
 
 StatusTexts enzhTexts() {
@@ -67,15 +64,16 @@ const char* FcitxRimeGetStatusBarDisplayIcon(void*) {
     return moduleSettings()->statusBarDisplay() == StatusBarDisplay::Shown ? "@wenlora-status-active" : "@wenlora-status-inactive";
 }
 
-void setStatusItemsVisible(FcitxInstance* instance, bool visible) {
-    if (shownItems == static_cast<int>(visible)) return;
-    for (const char* name : kItemNames) FcitxUISetStatusVisable(instance, name, visible);
-    shownItems = visible;
+void setStatusItemsVisible(FcitxRime* record, bool visible) {
+    int& shown = record->statusItems->shown;
+    if (shown == static_cast<int>(visible)) return;
+    for (const char* name : kItemNames) FcitxUISetStatusVisable(record->owner, name, visible);
+    shown = visible;
 }
 
-void hideStatusItems(FcitxInstance* instance) {
-    shownItems = -1;
-    setStatusItemsVisible(instance, false);
+void hideStatusItems(FcitxRime* record) {
+    record->statusItems->shown = -1;
+    setStatusItemsVisible(record, false);
 }
 
 void FcitxRimeUpdateStatus(FcitxRime* record) { showStatusTexts(record, StatusItem::Enzh); }

@@ -9,6 +9,15 @@
 
 #include "module_state.h"
 
+// What the items remember between calls. One per module state.
+struct StatusItemsState {
+    // The visibility last given to the five names: -1 unknown.
+    int shown = -1;
+    // The previous run ended in English: its English punctuation is still on
+    // (see FcitxRimeStartInChinese).
+    bool punctuationFromEnglish = false;
+};
+
 // The four registered items.
 enum class StatusItem { Enzh, WuPin, Shuangpin, StatusBar };
 
@@ -31,10 +40,10 @@ const char* FcitxRimeGetshuangpinIcon(void* arg);
 const char* FcitxRimeGetStatusBarDisplayIcon(void* arg);
 
 // Shows or hides the five item names (skipped when nothing changes).
-void setStatusItemsVisible(FcitxInstance* instance, bool visible);
+void setStatusItemsVisible(FcitxRime* record, bool visible);
 // Hides the five item names even when they were hidden last (a fresh
 // registration).
-void hideStatusItems(FcitxInstance* instance);
+void hideStatusItems(FcitxRime* record);
 
 // Texts of "wenlora-enzh" from [common] enzh.
 void FcitxRimeUpdateStatus(FcitxRime* record);

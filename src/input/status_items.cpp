@@ -13,10 +13,6 @@
 
 namespace {
 
-// The previous run ended in English: its English punctuation is still on.
-// Host thread.
-bool punctuationFromEnglish = false;
-
 NorvishCfg* cfg() { return NorvishCfg::instance(); }
 
 // The items are registered with the binding, not the record (see
@@ -43,14 +39,14 @@ void FcitxRimeRegisterStatusItems(FcitxRime* record) {
         registerItem(instance, StatusItem::StatusBar, onClick<FcitxRimeToggleStatusBarDisplay>,
                      FcitxRimeGetStatusBarDisplayIcon);
     }
-    hideStatusItems(instance);
+    hideStatusItems(record);
 }
 
 void FcitxRimeToggleEnzh(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
     FcitxInstance* instance = record->owner;
     const bool chinese = cfg()->typesChinese();
-    punctuationFromEnglish = false;
+    record->statusItems->punctuationFromEnglish = false;
     // Punctuation follows the language: Chinese punctuation off when going
     // to English, back on when coming back.
     if (host_status::visible(instance, "punc") &&
@@ -62,14 +58,16 @@ void FcitxRimeToggleEnzh(void* arg) {
     if (wenloraIsCurrent(instance)) FcitxRimeResetImpl(record);
 }
 
-void FcitxRimeStartInChinese() {
-    punctuationFromEnglish = cfg()->language() == Language::English;
+void FcitxRimeStartInChinese(FcitxRime* record) {
+    record->statusItems->punctuationFromEnglish = cfg()->language() == Language::English;
     cfg()->enzh(storedValue(Language::Chinese));
 }
 
-void FcitxRimeSettleStartPunctuation(FcitxInstance* instance) {
-    if (!punctuationFromEnglish) return;
-    punctuationFromEnglish = false;
+void FcitxRimeSettleStartPunctuation(FcitxRime* record) {
+    FcitxInstance* instance = record->owner;
+    bool& fromEnglish = record->statusItems->punctuationFromEnglish;
+    if (!fromEnglish) return;
+    fromEnglish = false;
     if (host_status::visible(instance, "punc") && host_status::latinPunctuation(instance)) {
         host_status::toggle(instance, "punc");
     }
@@ -106,14 +104,14 @@ void ChttransIMChanged(void* arg) {
     bool visible = false;
     if (!wenloraIsCurrent(instance)) {
         companionLink().setGlobalIme(nullptr, "ChttransIMChanged");
-        atStartingStatus = false;
-    } else if (!atStartingStatus) {
+        record->atStartingStatus = false;
+    } else if (!record->atStartingStatus) {
         visible = true;
         companionLink().setGlobalIme(record, "ChttransIMChanged");
     }
     VEXLELOG_INFO("ChttransIMChanged | current state:%d, items %s",
                   static_cast<int>(FcitxInstanceGetCurrentStatev2(instance)), visible ? "shown" : "hidden");
-    setStatusItemsVisible(instance, visible);
+    setStatusItemsVisible(record, visible);
 }
 
 INPUT_RETURN_VALUE ToggleFcitxRimeInputEngineHotkey(void* arg) {
@@ -125,7 +123,7 @@ INPUT_RETURN_VALUE ToggleFcitxRimeChineseEnglishPunctuationHotkey(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
     FcitxInstance* instance = record->owner;
     if (!host_status::visible(instance, "punc")) return IRV_TO_PROCESS;
-    punctuationFromEnglish = false;  // the user chooses the punctuation
+    record->statusItems->punctuationFromEnglish = false;  // the user chooses the punctuation
     if (cfg()->language() == Language::English && host_status::latinPunctuation(instance)) {
         FcitxRimeToggleEnzh(record);  // back to Chinese, with Chinese punctuation
     } else {

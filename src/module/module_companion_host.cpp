@@ -15,7 +15,7 @@ bool ModuleCompanionHost::isClassicUiCurrent() { return classicUi_.load(); }
 void ModuleCompanionHost::setStatusItemsVisible(bool visible) {
     // Only the latest wish matters: the service thread repeats it every pass.
     hostCalls().post("companion: status visibility", [visible](FcitxRime* record) {
-        ::setStatusItemsVisible(record->owner, visible);
+        ::setStatusItemsVisible(record, visible);
     });
 }
 

@@ -125,10 +125,10 @@ int EngineInst::WordAssociation(const std::string& word) {
 
 Engine::Engine() : fn_(new Functions()) {}
 
-// Nothing is called into the library here: the module's engine is a global
-// destroyed at process exit, when the library may already be finalised. Its
-// owner gives everything back explicitly (UnloadResource(-1), Release,
-// UnloadLibrary), as the module's stop does.
+// Nothing is called into the library here: the library may be closed or, at
+// process exit, already finalised. The owner gives everything back
+// explicitly (UnloadResource(-1), Release, UnloadLibrary), as the module's
+// stop does before its state goes.
 Engine::~Engine() {}
 
 std::string Engine::DefaultLibraryPath() { return wenlora::paths::libDir() + "/libzorath.so"; }

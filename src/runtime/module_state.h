@@ -1,14 +1,24 @@
-// The state the module's host-side pieces share: the record fcitx passes to
-// every callback, the one engine and typing session, the engine thread's
-// progress, and the two questions every piece asks of fcitx. Nothing else of
-// the module is included here, so any piece may use it without reaching the
-// others.
+// The module's state: one object per Create. FcitxRimeCreate makes it and
+// hands it to fcitx as the input method's instance pointer, so every
+// callback receives it as its argument; FcitxRimeDestroy stops what runs on
+// it and deletes it. Registrations fcitx keeps beyond Destroy (hotkey
+// filters, hooks, status items) reach it through module_binding.h.
 //
-// Lifetime: `e`, `sess`, `atStartingStatus` and the engine loader are made at
-// load and live until the process ends; they are defined in one file, the
-// loader last, so its thread is stopped and joined before the engine and the
-// session it loads go. The record and the hotkey manager live from Create to
-// Destroy.
+// Nothing of the module's mutable state lives outside it, except what fcitx
+// or the process forces to outlive it (each says why where it is defined).
+//
+// Lifetime, from the declarations down: the engine and the session are made
+// with the object; the loader, the companion start and the panel keeper are
+// declared after them, so when the object goes their threads are stopped and
+// joined before the engine and the session they use. Destroy stops them all
+// explicitly anyway, and releases the engine first. The parts of the input
+// layer (key bookkeeping, status items, candidate window, hotkeys) are made
+// by Create and go with the object; their types are the input layer's, so
+// the object is assembled (constructor and destructor) by the module's entry.
+//
+// When fcitx ends the process with exit() and no Destroy, the exit teardown
+// stops the threads and releases the engine; the object itself then stays,
+// reachable through the binding, until the process is gone.
 //
 // Threads and locks:
 // - `sess` is guarded by its own lock (`sess.SessionLock()`), held from a call
@@ -18,44 +28,67 @@
 // - `e` is written by the engine thread while it loads; fcitx's thread and
 //   the companion handler touch it only once engineReady() (the handler gets
 //   it at the first reset, and loses it at Destroy before it is released).
-// - The record, `atStartingStatus`, `photkeymgr`, commitToFocused and
-//   wenloraIsCurrent: fcitx's thread only.
+// - `loader` is safe from any thread.
+// - Everything else: fcitx's thread only, unless its part says otherwise.
 #pragma once
 
 #include <fcitx/ime.h>
 #include <fcitx/instance.h>
 #include <fcitx/ui.h>
 
-class Engine;
-class ZorSession;
-class EngineLoader;
-class CIMEHotKeyMgr;
+#include <cstdint>
+#include <memory>
 
-// The module record, one per Create; only `owner` is used.
+#include "engine_loader.h"
+#include "panel_keeper.h"
+#include "stoppable_thread.h"
+#include "zor_engine.h"
+#include "zor_session.h"
+
+class CIMEHotKeyMgr;
+struct KeyBookkeeping;
+struct StatusItemsState;
+struct CandidateActions;
+
 struct _FcitxRime {
-    FcitxInstance* owner;
-    int session_id;
-    char* iconname;
-    FcitxUIMenu schemamenu;
+    explicit _FcitxRime(FcitxInstance* instance);
+    ~_FcitxRime();
+    _FcitxRime(const _FcitxRime&) = delete;
+    _FcitxRime& operator=(const _FcitxRime&) = delete;
+
+    FcitxInstance* owner;  // the host instance
+
+    // The phonetic engine and the typing session.
+    Engine e;
+    ZorSession sess;
+    // The engine thread: loads `e`, then runs the hourly online-service job.
+    EngineLoader loader;
+
+    // No key was pressed since the module was loaded (the status items stay
+    // hidden until then).
+    bool atStartingStatus = true;
+
+    // The input layer's parts (key_handling.h, status_display.h,
+    // candidate_window.h, imehotkey.h).
+    std::unique_ptr<KeyBookkeeping> keys;
+    std::unique_ptr<StatusItemsState> statusItems;
+    std::unique_ptr<CandidateActions> candidateActions;
+    std::unique_ptr<CIMEHotKeyMgr> photkeymgr;
+
+    // The host timer that carries out calls posted by other threads.
+    uint64_t tickId = 0;
+    bool tickArmed = false;
+
+    // Keeps the candidate panel running; started by the companion start.
+    PanelKeeper panelKeeper;
+    // Starts the companion server and then the panel, off fcitx's thread.
+    // Declared after what its thread uses.
+    StoppableThread companionStart;
 };
 typedef struct _FcitxRime FcitxRime;
 
-// The phonetic engine and the typing session (one each per process).
-extern Engine e;
-extern ZorSession sess;
-
-// No key was pressed since the module was loaded (the status items stay
-// hidden until then).
-extern bool atStartingStatus;
-
-// The hotkey manager, between Create and Destroy; null otherwise.
-extern CIMEHotKeyMgr* photkeymgr;
-
-// The engine thread's progress.
-EngineLoader& engineLoader();
-
 // The engine is loaded and can type.
-bool engineReady();
+bool engineReady(const FcitxRime* record);
 
 // Commits `text` to fcitx's current input context; false when none has focus.
 bool commitToFocused(FcitxRime* record, const char* text);

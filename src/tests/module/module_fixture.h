@@ -39,6 +39,8 @@ protected:
     fake_fcitx::Host& host() { return fake_fcitx::host(); }
 
     void* record_ = nullptr;
+    // The module state Create made (valid until destroy()).
+    FcitxRime* state() const { return static_cast<FcitxRime*>(record_); }
 
 private:
     wenlora::testing::TempHome home_;

@@ -174,8 +174,8 @@ TEST(HotkeyParse, Names) {
 
 TEST_F(StatusTest, CallsFromOtherThreadsRunOnTheHostTimer) {
     std::thread other([] {
-        hostCalls().post("visibility", [](_FcitxRime* record) { setStatusItemsVisible(record->owner, false); });
-        hostCalls().post("visibility", [](_FcitxRime* record) { setStatusItemsVisible(record->owner, true); });
+        hostCalls().post("visibility", [](_FcitxRime* record) { setStatusItemsVisible(record, false); });
+        hostCalls().post("visibility", [](_FcitxRime* record) { setStatusItemsVisible(record, true); });
         hostCalls().post([](_FcitxRime* record) { ToggleFcitxRimeInputEngineHotkey(record); });
     });
     other.join();
