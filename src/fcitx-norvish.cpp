@@ -65,8 +65,8 @@ void onHostTick(void*) {
     FcitxRime* record = module_binding::current();
     if (!record) return;
     record->tickArmed = false;
-    companionLink().hostTick(record);
-    hostCalls().drain(record);
+    record->companion->hostTick(record);
+    record->hostCalls->drain(record);
     serviceHeldKeys(record);
     saveLearnedWords(record);
     record->tickId = FcitxInstanceAddTimeout(record->owner, kHostTickMs, onHostTick, module_binding::arg());
@@ -78,18 +78,18 @@ void FcitxRimeResetUI(void*) {}
 void FcitxRimeInputFocus(void* arg) {
     VEXLELOG_INFO("FcitxRimeInputFocus");
     FcitxRime* record = static_cast<FcitxRime*>(arg);
-    companionLink().noteFocus(reinterpret_cast<uintptr_t>(FcitxInstanceGetCurrentIC(record->owner)));
+    record->companion->noteFocus(reinterpret_cast<uintptr_t>(FcitxInstanceGetCurrentIC(record->owner)));
 }
-void FcitxRimeInputUnFocus(void*) {
+void FcitxRimeInputUnFocus(void* arg) {
     VEXLELOG_INFO("FcitxRimeInputUnFocus");
-    companionLink().noteFocus(0);
+    static_cast<FcitxRime*>(arg)->companion->noteFocus(0);
 }
 
 // Hooks are registered with the binding (see module_binding.h).
 template <void (*Hook)(void*)>
 void onHook(void*) {
     if (FcitxRime* record = module_binding::current()) {
-        hostCalls().drain(record);
+        record->hostCalls->drain(record);
         Hook(record);
     }
 }
@@ -176,7 +176,7 @@ void startCompanions(FcitxRime* record) {
             if (thread.pauseFor(std::chrono::milliseconds(0))) return;
         }
         if (thread.pauseFor(std::chrono::milliseconds(0))) return;
-        if (companionLink().start() != 0) VEXLELOG_ERROR("FcitxRimeCreate | the companion server did not start");
+        if (record->companion->start() != 0) VEXLELOG_ERROR("FcitxRimeCreate | the companion server did not start");
         record->panelKeeper.start(std::move(panel));
         // The start's threads (the engine's load and background builds, the
         // server's start) freed what they built with, but glibc keeps the
@@ -186,7 +186,7 @@ void startCompanions(FcitxRime* record) {
 }
 
 void startThreads(FcitxRime* record) {
-    companionLink().attach();
+    record->companion->attach();
     Engine& engine = record->e;
     record->loader.start([&engine] { return engineLoadStep(engine); },
                          [] { nubiAction(*NorvishCfg::instance()); }, kOnlineServicePeriod);
@@ -199,11 +199,11 @@ void startThreads(FcitxRime* record) {
 void stopThreads(FcitxRime* record, const char* caller) {
     record->companionStart.stop();
     // No companion thread may reach the record, engine or session from here on.
-    companionLink().setGlobalIme(nullptr, caller);
-    companionLink().setZorEngineInst(nullptr);
-    companionLink().setZorSession(nullptr);
-    companionLink().stop();
-    dictationLink().destroy();
+    record->companion->setGlobalIme(nullptr, caller);
+    record->companion->setZorEngineInst(nullptr);
+    record->companion->setZorSession(nullptr);
+    record->companion->stop();
+    record->dictation->destroy();
     record->panelKeeper.stop();
     record->loader.stop();
 }
@@ -237,6 +237,9 @@ void stopAtExit() {
 // known (the input layer's parts are declared only by name below it).
 _FcitxRime::_FcitxRime(FcitxInstance* instance)
     : owner(instance),
+      hostCalls(std::make_shared<HostCallQueue>()),
+      companion(makeCompanionLink(*hostCalls)),
+      dictation(makeDictationLink(*hostCalls, *companion)),
       keys(new KeyBookkeeping()),
       statusItems(new StatusItemsState()),
       candidateActions(new CandidateActions(::candidateActions())) {}
@@ -247,18 +250,18 @@ void* FcitxRimeCreate(FcitxInstance* instance) {
     // The environment first: every thread and program started below sees it.
     module_env::setLibraryPathOnce();
     module_env::openLogOnce();
-    failure_teller::install();  // a settings file that cannot be written is told from here on
+    FcitxRime* record = new FcitxRime(instance);
+    failure_teller::install(record->hostCalls);  // a settings file that cannot be written is told from here on
     DumpTool::getInstance()->setAppName("fcitx-wenlora");
     DumpTool::getInstance()->installHandler();
 
-    FcitxRime* record = new FcitxRime(instance);
     NorvishCfg* cfg = NorvishCfg::instance();
     const std::string cfgPath = NorvishCfg::settingsPath();
     const int rc = cfg->loadCfg(cfgPath);
     if (rc != 0) VEXLELOG_ERROR("FcitxRimeCreate | loadCfg(%s) ret:%d", cfgPath.c_str(), rc);
     VEXLELOG_INFO("FcitxRimeCreate | page size:%d, input mode:%d", cfg->preliminary_word_num(), cfg->input_mode());
     FcitxRimeStartInChinese(record);  // every start begins in Chinese mode
-    dictationLink().init();
+    record->dictation->init();
 
     module_binding::bind(record);
     registerInputMethod(record);
@@ -283,7 +286,7 @@ void FcitxRimeDestroy(void* arg) {
     if (record->tickArmed) FcitxInstanceRemoveTimeoutById(record->owner, record->tickId);
     record->tickArmed = false;
     failure_teller::uninstall();
-    hostCalls().clear();
+    record->hostCalls->clear();
     if (record->photkeymgr) {
         record->photkeymgr->UnRegistHotKey();
         record->photkeymgr.reset();
@@ -307,10 +310,11 @@ boolean FcitxRimeInit(void* arg) {
 }
 
 void FcitxRimeReset(void* arg) {
-    FcitxRimeResetImpl(arg);
-    resetKeyBookkeeping(*static_cast<FcitxRime*>(arg)->keys);
+    FcitxRime* record = static_cast<FcitxRime*>(arg);
+    FcitxRimeResetImpl(record);
+    resetKeyBookkeeping(*record->keys);
     // A companion commit whose Pause key was lost with the focus change.
-    companionLink().wakeCommitQueue();
+    record->companion->wakeCommitQueue();
 }
 
 void FcitxRimeReloadConfig(void* arg) {

@@ -38,7 +38,7 @@ void FcitxRimeResetImpl(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
     FcitxInstance* instance = record->owner;
     NorvishCfg* cfg = NorvishCfg::instance();
-    hostCalls().drain(record);
+    record->hostCalls->drain(record);
 
     FcitxInputState* input = FcitxInstanceGetInputState(instance);
     if (key_rules::isShift(FcitxInputStateGetKeySym(input)) && cfg->exchange_handle()) {
@@ -49,7 +49,7 @@ void FcitxRimeResetImpl(void* arg) {
         }
         if (!letters.empty()) commitToFocused(record, letters.c_str());
     }
-    if (dictationLink().isWorking()) dictationLink().stop();
+    if (record->dictation->isWorking()) record->dictation->stop();
 
     // Resets come at every focus change: the file is read only when another
     // program (or the module's own persisting setter) changed it.
@@ -70,6 +70,6 @@ void FcitxRimeResetImpl(void* arg) {
     }
     FcitxInstanceCleanInputWindow(instance);
     FcitxUIUpdateInputWindow(instance);
-    companionLink().setZorEngineInst(&record->e);
-    companionLink().setZorSession(&record->sess);
+    record->companion->setZorEngineInst(&record->e);
+    record->companion->setZorSession(&record->sess);
 }

@@ -145,7 +145,7 @@ void commitLettersAsTyped(FcitxRime* record) {
         sess.Reset(&record->e, false);
     }
     commitToFocused(record, letters.c_str());
-    companionLink().setGlobalIme(record, "FcitxRimeDoReleaseInput");
+    record->companion->setGlobalIme(record, "FcitxRimeDoReleaseInput");
     FcitxInstanceCleanInputWindow(record->owner);
     FcitxUIUpdateInputWindow(record->owner);
 }
@@ -182,7 +182,7 @@ void resetKeyBookkeeping(KeyBookkeeping& keys) {
 
 INPUT_RETURN_VALUE FcitxRimeDoInput(void* arg, FcitxKeySym sym, unsigned int state) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
-    hostCalls().drain(record);
+    record->hostCalls->drain(record);
     record->atStartingStatus = false;
     {
         mutex_guard<thread_mutex> guard(record->keys->keyStatusMutex);
@@ -191,7 +191,7 @@ INPUT_RETURN_VALUE FcitxRimeDoInput(void* arg, FcitxKeySym sym, unsigned int sta
     if (sym == FcitxKey_Pause) {
         std::string text;
         const uintptr_t focus = reinterpret_cast<uintptr_t>(FcitxInstanceGetCurrentIC(record->owner));
-        switch (companionLink().takeCommit(text, focus)) {
+        switch (record->companion->takeCommit(text, focus)) {
         case CompanionLink::Take::Delivered:
             commitToFocused(record, text.c_str());
             return IRV_DISPLAY_CANDWORDS;
@@ -242,10 +242,10 @@ INPUT_RETURN_VALUE FcitxRimeDoInputReal(void* arg, FcitxKeySym sym, unsigned int
         commitToFocused(record, out.committed.c_str());
         VEXLELOG_DEBUG("FcitxRimeDoInputReal | committed %d characters", key_rules::countCharacters(out.committed));
         reportUsage(out.committed);
-        companionLink().setGlobalIme(record, "FcitxRimeDoInputReal");
+        record->companion->setGlobalIme(record, "FcitxRimeDoInputReal");
     } else if (!out.rawLetters.empty()) {
         commitToFocused(record, out.rawLetters.c_str());
-        companionLink().setGlobalIme(record, "FcitxRimeDoInputReal");
+        record->companion->setGlobalIme(record, "FcitxRimeDoInputReal");
     }
     if (out.result != ZorSession::ZOR_TO_PROCESS) return IRV_DISPLAY_CANDWORDS;
     if (out.endedComposition) {
@@ -283,7 +283,7 @@ INPUT_RETURN_VALUE FcitxRimeDoReleaseInput(void* arg, FcitxKeySym sym, unsigned 
     if (tap && NorvishCfg::instance()->exchange_handle()) commitLettersAsTyped(record);
     if (tap && switchesLanguage) {
         FcitxRimeToggleEnzh(record);
-        companionLink().wakeCommitQueue();
+        record->companion->wakeCommitQueue();
     }
     return IRV_TO_PROCESS;
 }

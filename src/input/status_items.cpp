@@ -103,11 +103,11 @@ void ChttransIMChanged(void* arg) {
     FcitxInstance* instance = record->owner;
     bool visible = false;
     if (!wenloraIsCurrent(instance)) {
-        companionLink().setGlobalIme(nullptr, "ChttransIMChanged");
+        record->companion->setGlobalIme(nullptr, "ChttransIMChanged");
         record->atStartingStatus = false;
     } else if (!record->atStartingStatus) {
         visible = true;
-        companionLink().setGlobalIme(record, "ChttransIMChanged");
+        record->companion->setGlobalIme(record, "ChttransIMChanged");
     }
     VEXLELOG_INFO("ChttransIMChanged | current state:%d, items %s",
                   static_cast<int>(FcitxInstanceGetCurrentStatev2(instance)), visible ? "shown" : "hidden");
@@ -147,17 +147,19 @@ INPUT_RETURN_VALUE ToggleFcitxRimeFullHalfAngleHotkey(void* arg) {
 }
 
 void FcitxRimeToggleVoice(void* arg) {
-    if (dictationLink().isWorking()) {
-        dictationLink().stop();
+    FcitxRime* record = static_cast<FcitxRime*>(arg);
+    if (record->dictation->isWorking()) {
+        record->dictation->stop();
     } else {
-        dictationLink().start(static_cast<FcitxRime*>(arg));
+        record->dictation->start(record);
     }
 }
 
 INPUT_RETURN_VALUE ToggleFcitxRimeVoiceHotkey(void* arg) {
-    FcitxInstance* instance = static_cast<FcitxRime*>(arg)->owner;
+    FcitxRime* record = static_cast<FcitxRime*>(arg);
+    FcitxInstance* instance = record->owner;
     if (!wenloraIsCurrent(instance)) return IRV_TO_PROCESS;
-    if (!dictationLink().isWorking()) FcitxUISetStatusString(instance, "wenlora-voice", "voiceshow", "voiceshow");
+    if (!record->dictation->isWorking()) FcitxUISetStatusString(instance, "wenlora-voice", "voiceshow", "voiceshow");
     FcitxRimeToggleVoice(arg);
     return IRV_DO_NOTHING;
 }

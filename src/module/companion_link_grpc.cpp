@@ -15,6 +15,8 @@ namespace {
 
 class GrpcCompanionLink final : public CompanionLink {
 public:
+    explicit GrpcCompanionLink(HostCallQueue& hostCalls) : host_(hostCalls) {}
+
     void attach() override {
         GrpcWapper* handler = GrpcWapper::instance();
         handler->setHost(&host_);
@@ -64,7 +66,6 @@ private:
 
 }  // namespace
 
-CompanionLink& companionLink() {
-    static GrpcCompanionLink link;
-    return link;
+std::unique_ptr<CompanionLink> makeCompanionLink(HostCallQueue& hostCalls) {
+    return std::unique_ptr<CompanionLink>(new GrpcCompanionLink(hostCalls));
 }

@@ -22,8 +22,11 @@ namespace {
 // fcitx's thread, with the record current then (see dictationHost.h).
 class ModuleDictationHost final : public DictationHost {
 public:
+    ModuleDictationHost(HostCallQueue& hostCalls, CompanionLink& companion)
+        : hostCalls_(hostCalls), companion_(companion) {}
+
     void showPreedit(_FcitxRime*, const std::string& text) override {
-        hostCalls().post("dictation: preedit", [text](FcitxRime* record) {
+        hostCalls_.post("dictation: preedit", [text](FcitxRime* record) {
             // Text still held back lives only in the application's own
             // preedit: a context that draws none gets just the commits.
             FcitxInputContext* ic = FcitxInstanceGetCurrentIC(record->owner);
@@ -40,15 +43,15 @@ public:
         });
     }
     void setVoiceStatus(_FcitxRime*, const std::string& shortText, const std::string& longText) override {
-        hostCalls().post("dictation: voice status", [shortText, longText](FcitxRime* record) {
+        hostCalls_.post("dictation: voice status", [shortText, longText](FcitxRime* record) {
             FcitxUISetStatusString(record->owner, "wenlora-voice", shortText.c_str(), longText.c_str());
         });
     }
     void commit(const std::string& text) override {
-        if (companionLink().available()) {
-            companionLink().queueCommit(text);
+        if (companion_.available()) {
+            companion_.queueCommit(text);
         } else {
-            hostCalls().post([text](FcitxRime* record) { commitToFocused(record, text.c_str()); });
+            hostCalls_.post([text](FcitxRime* record) { commitToFocused(record, text.c_str()); });
         }
     }
     int speechLanguage() override {
@@ -56,10 +59,16 @@ public:
         if (cfg->checkCfgUpdated()) cfg->reloadCfg();
         return cfg->speech_language();
     }
+
+private:
+    HostCallQueue& hostCalls_;
+    CompanionLink& companion_;
 };
 
 class IatDictationLink final : public DictationLink {
 public:
+    IatDictationLink(HostCallQueue& hostCalls, CompanionLink& companion) : host_(hostCalls, companion) {}
+
     void init() override {}
     void destroy() override {
         if (!workerMade_) return;
@@ -86,7 +95,6 @@ private:
 
 }  // namespace
 
-DictationLink& dictationLink() {
-    static IatDictationLink link;
-    return link;
+std::unique_ptr<DictationLink> makeDictationLink(HostCallQueue& hostCalls, CompanionLink& companion) {
+    return std::unique_ptr<DictationLink>(new IatDictationLink(hostCalls, companion));
 }

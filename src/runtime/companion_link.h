@@ -8,14 +8,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 struct _FcitxRime;
+class HostCallQueue;
 class Engine;
 class ZorSession;
 
 class CompanionLink {
 public:
+    virtual ~CompanionLink() = default;
+
     // Hands the command handler the module's host and usage reporter
     // (Create, before anything can reach the handler: the module's own calls
     // work from the first key, whenever the server comes up).
@@ -54,10 +58,8 @@ public:
     // False in the build without companion server: queueCommit then cannot
     // deliver, and callers commit on the host thread themselves.
     virtual bool available() const = 0;
-
-protected:
-    ~CompanionLink() = default;
 };
 
-// The build's link; lives until the process ends.
-CompanionLink& companionLink();
+// The build's link (one per module state). Its host calls go to `hostCalls`,
+// which outlives it.
+std::unique_ptr<CompanionLink> makeCompanionLink(HostCallQueue& hostCalls);

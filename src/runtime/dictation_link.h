@@ -6,10 +6,16 @@
 // Host thread only.
 #pragma once
 
+#include <memory>
+
 struct _FcitxRime;
+class CompanionLink;
+class HostCallQueue;
 
 class DictationLink {
 public:
+    virtual ~DictationLink() = default;
+
     // Create: makes dictation available. The worker and its login
     // (resolving the service) start with the first dictation, since typing
     // never needs them.
@@ -20,10 +26,9 @@ public:
     // 0 when started or already running, -1 when refused.
     virtual int start(_FcitxRime* record) = 0;
     virtual void stop() = 0;
-
-protected:
-    ~DictationLink() = default;
 };
 
-// The build's link; lives until the process ends.
-DictationLink& dictationLink();
+// The build's link (one per module state). Its host calls go to `hostCalls`,
+// its commits through `companion` when that can deliver them; both outlive
+// it.
+std::unique_ptr<DictationLink> makeDictationLink(HostCallQueue& hostCalls, CompanionLink& companion);

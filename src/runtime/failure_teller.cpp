@@ -29,11 +29,11 @@ void show(const failure_notice::Notice& notice, FcitxRime* record) {
 
 }  // namespace
 
-void install() {
+void install(std::shared_ptr<HostCallQueue> hostCalls) {
     failure_notice::newSession();
-    failure_notice::setTeller([](const failure_notice::Notice& notice) {
+    failure_notice::setTeller([hostCalls](const failure_notice::Notice& notice) {
         // Any thread: fcitx is only touched on its own.
-        hostCalls().post([notice](FcitxRime* record) { show(notice, record); });
+        hostCalls->post([notice](FcitxRime* record) { show(notice, record); });
     });
 }
 

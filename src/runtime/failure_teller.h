@@ -4,10 +4,16 @@
 // in the module's log.
 #pragma once
 
+#include <memory>
+
+class HostCallQueue;
+
 namespace failure_teller {
 
-// Starts a new session of notices and installs the teller (Create).
-void install();
+// Starts a new session of notices and installs the teller (Create), which
+// posts to `hostCalls`. The teller shares the queue: a thread that took the
+// teller just before uninstall may still post after the module state went.
+void install(std::shared_ptr<HostCallQueue> hostCalls);
 // Back to the log only (Destroy).
 void uninstall();
 

@@ -38,9 +38,3 @@ size_t HostCallQueue::pending() {
     return entries_.size();
 }
 
-HostCallQueue& hostCalls() {
-    // Never destroyed: threads that outlive the module at process exit may
-    // still post.
-    static HostCallQueue* queue = new HostCallQueue();
-    return *queue;
-}

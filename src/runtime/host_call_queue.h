@@ -5,7 +5,7 @@
 // panel's punctuation toggle) and the dictation worker (preedit, voice
 // status, commits) therefore post their calls here; the module drains the
 // queue on fcitx's thread from a short host timer and from every key and
-// hook. A call is handed the module record current at that moment; calls
+// hook. The module state holds the queue. A call is handed the module record current at that moment; calls
 // still waiting at Destroy are dropped.
 //
 // A call posted under a key replaces the one still waiting under the same
@@ -43,6 +43,3 @@ private:
     std::mutex mutex_;
     std::deque<Entry> entries_;  // guarded by mutex_
 };
-
-// The module's queue; lives until the process ends.
-HostCallQueue& hostCalls();

@@ -7,8 +7,9 @@
 // Nothing of the module's mutable state lives outside it, except what fcitx
 // or the process forces to outlive it (each says why where it is defined).
 //
-// Lifetime, from the declarations down: the engine and the session are made
-// with the object; the loader, the companion start and the panel keeper are
+// Lifetime, from the declarations down: the host-call queue and the links
+// first, since everything after them may use them; the engine and the
+// session are made with the object; the loader, the companion start and the panel keeper are
 // declared after them, so when the object goes their threads are stopped and
 // joined before the engine and the session they use. Destroy stops them all
 // explicitly anyway, and releases the engine first. The parts of the input
@@ -39,7 +40,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "companion_link.h"
+#include "dictation_link.h"
 #include "engine_loader.h"
+#include "host_call_queue.h"
 #include "panel_keeper.h"
 #include "stoppable_thread.h"
 #include "zor_engine.h"
@@ -57,6 +61,14 @@ struct _FcitxRime {
     _FcitxRime& operator=(const _FcitxRime&) = delete;
 
     FcitxInstance* owner;  // the host instance
+
+    // Calls other threads post for fcitx's thread. Shared with the failure
+    // teller (failure_teller.h); the links below post to it.
+    std::shared_ptr<HostCallQueue> hostCalls;
+    // The companion programs' side (command handler, commit queue) and cloud
+    // dictation's: the build's links, made with the state.
+    std::unique_ptr<CompanionLink> companion;
+    std::unique_ptr<DictationLink> dictation;
 
     // The phonetic engine and the typing session.
     Engine e;

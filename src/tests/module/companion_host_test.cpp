@@ -21,9 +21,9 @@ namespace {
 using CompanionTest = ModuleTest;
 
 // Waits (bounded) until something waits in the host-call queue.
-bool hostCallPosted() {
+bool hostCallPosted(HostCallQueue& hostCalls) {
     for (int i = 0; i < 500; ++i) {
-        if (hostCalls().pending() > 0) return true;
+        if (hostCalls.pending() > 0) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
@@ -72,7 +72,7 @@ TEST_F(CompanionTest, StatusItemsFollowTheServiceThreadUnderTheClassicUi) {
     host().currentUI = "fcitx-classic-ui";
     fake_fcitx::runTimers();  // the host tick notes the user interface
     type("a ");
-    ASSERT_TRUE(hostCallPosted());
+    ASSERT_TRUE(hostCallPosted(*state()->hostCalls));
     fake_fcitx::runTimers();
     EXPECT_TRUE(findStatus("wenlora-enzh")->visible);
 }
