@@ -149,10 +149,12 @@ int engineWaitLimitMs() {
     return text && textkit::parseInt(text, &value) && value > 0 ? value : 5000;
 }
 
-PanelKeeper::Options panelOptions() {
+// The keeper's thread asks `cfg`, which outlives it (the module state stops
+// the keeper first).
+PanelKeeper::Options panelOptions(NorvishCfg& cfg) {
     PanelKeeper::Options panel;
     panel.program = wenlora::paths::applicationsDir() + "/wenlora-qimpanel";
-    panel.enabled = [] { return NorvishCfg::instance()->start_norvish_qimpanel(); };
+    panel.enabled = [&cfg] { return cfg.start_norvish_qimpanel(); };
     const char* display = std::getenv("DISPLAY");
     panel.display = display ? display : "";
     return panel;
@@ -169,7 +171,7 @@ PanelKeeper::Options panelOptions() {
 void startCompanions(FcitxRime* record) {
     StoppableThread& thread = record->companionStart;
     thread.stop();
-    thread.start([record, &thread, panel = panelOptions()]() mutable {
+    thread.start([record, &thread, panel = panelOptions(record->cfg)]() mutable {
         const auto until = std::chrono::steady_clock::now() + kCompanionsAfterEngineLimit;
         while (std::chrono::steady_clock::now() < until &&
                record->loader.waitSettled(std::chrono::milliseconds(50)) == EngineState::Loading) {
@@ -188,8 +190,9 @@ void startCompanions(FcitxRime* record) {
 void startThreads(FcitxRime* record) {
     record->companion->attach();
     Engine& engine = record->e;
-    record->loader.start([&engine] { return engineLoadStep(engine); },
-                         [] { nubiAction(*NorvishCfg::instance()); }, kOnlineServicePeriod);
+    NorvishCfg& cfg = record->cfg;
+    record->loader.start([&engine, &cfg] { return engineLoadStep(engine, cfg); }, [&cfg] { nubiAction(cfg); },
+                         kOnlineServicePeriod);
     startCompanions(record);
 }
 
@@ -239,7 +242,8 @@ _FcitxRime::_FcitxRime(FcitxInstance* instance)
     : owner(instance),
       hostCalls(std::make_shared<HostCallQueue>()),
       companion(makeCompanionLink(*hostCalls)),
-      dictation(makeDictationLink(*hostCalls, *companion)),
+      dictation(makeDictationLink(*hostCalls, *companion, cfg)),
+      sess(&cfg),
       keys(new KeyBookkeeping()),
       statusItems(new StatusItemsState()),
       candidateActions(new CandidateActions(::candidateActions())) {}
@@ -255,7 +259,7 @@ void* FcitxRimeCreate(FcitxInstance* instance) {
     DumpTool::getInstance()->setAppName("fcitx-wenlora");
     DumpTool::getInstance()->installHandler();
 
-    NorvishCfg* cfg = NorvishCfg::instance();
+    NorvishCfg* cfg = &record->cfg;
     const std::string cfgPath = NorvishCfg::settingsPath();
     const int rc = cfg->loadCfg(cfgPath);
     if (rc != 0) VEXLELOG_ERROR("FcitxRimeCreate | loadCfg(%s) ret:%d", cfgPath.c_str(), rc);

@@ -31,7 +31,7 @@ void appendCandidates(FcitxRime* record, FcitxInputState* input, const RimeConte
     const RimeMenu& menu = context.menu;
     FcitxCandidateWordList* list = FcitxInputStateGetCandidateList(input);
     FcitxCandidateWordSetPageSize(list, kHostPageSize);
-    FcitxCandidateWordSetLayoutHint(list, NorvishCfg::instance()->candidateLayout() == CandidateLayout::Vertical
+    FcitxCandidateWordSetLayoutHint(list, record->cfg.candidateLayout() == CandidateLayout::Vertical
                                               ? CLH_Vertical
                                               : CLH_Horizontal);
     for (int i = 0; i < menu.num_candidates; ++i) {

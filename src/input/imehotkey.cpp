@@ -127,8 +127,8 @@ bool CIMEHotKeyMgr::HotkeyParseKey(const char* text, FcitxKeySym* sym, unsigned*
     return true;
 }
 
-void CIMEHotKeyMgr::changeCtrlAlt2CtrlShift() {
-    NorvishCfg* cfg = NorvishCfg::instance();
+void CIMEHotKeyMgr::changeCtrlAlt2CtrlShift(NorvishCfg& settings) {
+    NorvishCfg* cfg = &settings;
     struct Stored {
         std::string (NorvishCfg::*get)();
         int (NorvishCfg::*set)(const std::string&);
@@ -170,8 +170,8 @@ bool CIMEHotKeyMgr::doRegiest(const Row& row, const std::string& text) {
 }
 
 int CIMEHotKeyMgr::RegistHotKey() {
-    changeCtrlAlt2CtrlShift();
-    NorvishCfg* cfg = NorvishCfg::instance();
+    NorvishCfg* cfg = &norvish_->cfg;
+    changeCtrlAlt2CtrlShift(*cfg);
     for (const Row& row : rows()) {
         const std::string text = (cfg->*row.value)();
         const bool usable = (cfg->*row.enabled)() && isHotKeyOK(text);

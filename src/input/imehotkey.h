@@ -22,6 +22,7 @@
 #include <fcitx/ime.h>
 
 struct _FcitxRime;
+class NorvishCfg;
 
 // What each hotkey does, called with the module record: IRV_DO_NOTHING when
 // the key was used, IRV_TO_PROCESS when it goes on. A hotkey without an
@@ -55,7 +56,7 @@ public:
     // A usable hotkey holds both Ctrl and Shift.
     static bool isHotKeyOK(const std::string& text);
     // Stored combinations with Ctrl and Alt become Ctrl and Shift for good.
-    static void changeCtrlAlt2CtrlShift();
+    static void changeCtrlAlt2CtrlShift(NorvishCfg& cfg);
 
     const HotkeyActions& actions() const { return actions_; }
 

@@ -37,7 +37,7 @@ void redrawHostStatuses(FcitxInstance* instance) {
 void FcitxRimeResetImpl(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
     FcitxInstance* instance = record->owner;
-    NorvishCfg* cfg = NorvishCfg::instance();
+    NorvishCfg* cfg = &record->cfg;
     record->hostCalls->drain(record);
 
     FcitxInputState* input = FcitxInstanceGetInputState(instance);

@@ -90,8 +90,8 @@ void replayHeldKeys(FcitxRime* record) {
     FcitxUIUpdateInputWindow(record->owner);
 }
 
-void reportUsage(const std::string& text) {
-    const bool fiveStroke = NorvishCfg::instance()->usesFiveStroke();
+void reportUsage(NorvishCfg& cfg, const std::string& text) {
+    const bool fiveStroke = cfg.usesFiveStroke();
     NubiApi::StatLog(fiveStroke ? "wubiWordCount" : "pinyinWordCount", key_rules::countCharacters(text));
     NubiApi::StatLog(fiveStroke ? "wubiCount" : "pinyinCount", 1);
 }
@@ -106,7 +106,7 @@ struct KeyOutcome {
 };
 
 KeyOutcome runSession(FcitxRime* record, FcitxKeySym sym) {
-    NorvishCfg* cfg = NorvishCfg::instance();
+    NorvishCfg* cfg = &record->cfg;
     ZorSession& sess = record->sess;
     Engine& e = record->e;
     KeyOutcome out;
@@ -199,7 +199,7 @@ INPUT_RETURN_VALUE FcitxRimeDoInput(void* arg, FcitxKeySym sym, unsigned int sta
         case CompanionLink::Take::Empty: break;
         }
     }
-    if (NorvishCfg::instance()->typesChinese()) {
+    if (record->cfg.typesChinese()) {
         if (key_rules::belongsToApplication(state)) return IRV_TO_PROCESS;
         FcitxInputState* input = FcitxInstanceGetInputState(record->owner);
         const FcitxKeySym rawSym = static_cast<FcitxKeySym>(FcitxInputStateGetKeySym(input));
@@ -241,7 +241,7 @@ INPUT_RETURN_VALUE FcitxRimeDoInputReal(void* arg, FcitxKeySym sym, unsigned int
     if (!out.committed.empty()) {
         commitToFocused(record, out.committed.c_str());
         VEXLELOG_DEBUG("FcitxRimeDoInputReal | committed %d characters", key_rules::countCharacters(out.committed));
-        reportUsage(out.committed);
+        reportUsage(record->cfg, out.committed);
         record->companion->setGlobalIme(record, "FcitxRimeDoInputReal");
     } else if (!out.rawLetters.empty()) {
         commitToFocused(record, out.rawLetters.c_str());
@@ -280,7 +280,7 @@ INPUT_RETURN_VALUE FcitxRimeDoReleaseInput(void* arg, FcitxKeySym sym, unsigned 
         tap = record->keys->shiftTap.release(sym, state);
     }
     // Only the release tells a lone Shift from Shift held for another key.
-    if (tap && NorvishCfg::instance()->exchange_handle()) commitLettersAsTyped(record);
+    if (tap && record->cfg.exchange_handle()) commitLettersAsTyped(record);
     if (tap && switchesLanguage) {
         FcitxRimeToggleEnzh(record);
         record->companion->wakeCommitQueue();

@@ -28,12 +28,14 @@ struct StatusTexts {
 
 // The item's name as fcitx knows it ("wenlora-enzh", ...).
 const char* statusItemName(StatusItem item);
-// The item's texts for the current settings.
-StatusTexts statusTexts(StatusItem item);
+// The item's texts for the settings `cfg`.
+StatusTexts statusTexts(NorvishCfg& cfg, StatusItem item);
 // Gives the item its texts for the current settings.
 void showStatusTexts(FcitxRime* record, StatusItem item);
 
-// Icon getters of the four items (for the current settings).
+// Icon getters of the four items (for the current settings). They are
+// registered with the binding (module_binding.h): after Destroy they give
+// each item's first icon.
 const char* FcitxRimeGetEnzhIcon(void* arg);
 const char* FcitxRimeGetWuPinIcon(void* arg);
 const char* FcitxRimeGetshuangpinIcon(void* arg);

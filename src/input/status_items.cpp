@@ -13,8 +13,6 @@
 
 namespace {
 
-NorvishCfg* cfg() { return NorvishCfg::instance(); }
-
 // The items are registered with the binding, not the record (see
 // module_binding.h): a click after Destroy does nothing.
 template <void (*Toggle)(void*)>
@@ -22,8 +20,9 @@ void onClick(void*) {
     if (FcitxRime* record = module_binding::current()) Toggle(record);
 }
 
-void registerItem(FcitxInstance* instance, StatusItem item, void (*click)(void*), const char* (*icon)(void*)) {
-    const StatusTexts t = statusTexts(item);
+void registerItem(FcitxInstance* instance, NorvishCfg& cfg, StatusItem item, void (*click)(void*),
+                  const char* (*icon)(void*)) {
+    const StatusTexts t = statusTexts(cfg, item);
     FcitxUIRegisterComplexStatus(instance, module_binding::arg(), statusItemName(item), t.shortText, t.longText,
                                  click, icon);
 }
@@ -33,10 +32,11 @@ void registerItem(FcitxInstance* instance, StatusItem item, void (*click)(void*)
 void FcitxRimeRegisterStatusItems(FcitxRime* record) {
     FcitxInstance* instance = record->owner;
     if (module_binding::firstTime(instance, "status items")) {
-        registerItem(instance, StatusItem::Enzh, onClick<FcitxRimeToggleEnzh>, FcitxRimeGetEnzhIcon);
-        registerItem(instance, StatusItem::WuPin, onClick<FcitxRimeToggleWuPin>, FcitxRimeGetWuPinIcon);
-        registerItem(instance, StatusItem::Shuangpin, onClick<FcitxRimeToggleshuangpin>, FcitxRimeGetshuangpinIcon);
-        registerItem(instance, StatusItem::StatusBar, onClick<FcitxRimeToggleStatusBarDisplay>,
+        NorvishCfg& cfg = record->cfg;
+        registerItem(instance, cfg, StatusItem::Enzh, onClick<FcitxRimeToggleEnzh>, FcitxRimeGetEnzhIcon);
+        registerItem(instance, cfg, StatusItem::WuPin, onClick<FcitxRimeToggleWuPin>, FcitxRimeGetWuPinIcon);
+        registerItem(instance, cfg, StatusItem::Shuangpin, onClick<FcitxRimeToggleshuangpin>, FcitxRimeGetshuangpinIcon);
+        registerItem(instance, cfg, StatusItem::StatusBar, onClick<FcitxRimeToggleStatusBarDisplay>,
                      FcitxRimeGetStatusBarDisplayIcon);
     }
     hideStatusItems(record);
@@ -45,7 +45,7 @@ void FcitxRimeRegisterStatusItems(FcitxRime* record) {
 void FcitxRimeToggleEnzh(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
     FcitxInstance* instance = record->owner;
-    const bool chinese = cfg()->typesChinese();
+    const bool chinese = record->cfg.typesChinese();
     record->statusItems->punctuationFromEnglish = false;
     // Punctuation follows the language: Chinese punctuation off when going
     // to English, back on when coming back.
@@ -53,14 +53,14 @@ void FcitxRimeToggleEnzh(void* arg) {
         (chinese ? host_status::widePunctuation(instance) : host_status::latinPunctuation(instance))) {
         host_status::toggle(instance, "punc");
     }
-    cfg()->enzh(storedValue(chinese ? Language::English : Language::Chinese));
+    record->cfg.enzh(storedValue(chinese ? Language::English : Language::Chinese));
     FcitxRimeUpdateStatus(record);
     if (wenloraIsCurrent(instance)) FcitxRimeResetImpl(record);
 }
 
 void FcitxRimeStartInChinese(FcitxRime* record) {
-    record->statusItems->punctuationFromEnglish = cfg()->language() == Language::English;
-    cfg()->enzh(storedValue(Language::Chinese));
+    record->statusItems->punctuationFromEnglish = record->cfg.language() == Language::English;
+    record->cfg.enzh(storedValue(Language::Chinese));
 }
 
 void FcitxRimeSettleStartPunctuation(FcitxRime* record) {
@@ -75,26 +75,27 @@ void FcitxRimeSettleStartPunctuation(FcitxRime* record) {
 
 void FcitxRimeToggleWuPin(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
-    cfg()->input_mode(storedValue(cfg()->usesFiveStroke() ? InputMode::Pinyin : InputMode::FiveStroke));
+    NorvishCfg& cfg = record->cfg;
+    cfg.input_mode(storedValue(cfg.usesFiveStroke() ? InputMode::Pinyin : InputMode::FiveStroke));
     showStatusTexts(record, StatusItem::WuPin);
     FcitxRimeResetImpl(record);
 }
 
 void FcitxRimeToggleshuangpin(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
-    cfg()->phonetic_habit(
-        storedValue(cfg()->usesDoublePinyin() ? PhoneticHabit::FullPinyin : PhoneticHabit::DoublePinyin));
+    NorvishCfg& cfg = record->cfg;
+    cfg.phonetic_habit(storedValue(cfg.usesDoublePinyin() ? PhoneticHabit::FullPinyin : PhoneticHabit::DoublePinyin));
     showStatusTexts(record, StatusItem::Shuangpin);
-    cfg()->input_mode(storedValue(InputMode::Pinyin));  // choosing a pinyin scheme means typing pinyin
+    cfg.input_mode(storedValue(InputMode::Pinyin));  // choosing a pinyin scheme means typing pinyin
     showStatusTexts(record, StatusItem::WuPin);
     FcitxRimeResetImpl(record);
 }
 
 void FcitxRimeToggleStatusBarDisplay(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
-    cfg()->status_bar_display(storedValue(cfg()->statusBarDisplay() != StatusBarDisplay::Hidden
-                                                     ? StatusBarDisplay::Hidden
-                                                     : StatusBarDisplay::Shown));
+    NorvishCfg& cfg = record->cfg;
+    cfg.status_bar_display(storedValue(cfg.statusBarDisplay() != StatusBarDisplay::Hidden ? StatusBarDisplay::Hidden
+                                                                                        : StatusBarDisplay::Shown));
     showStatusTexts(record, StatusItem::StatusBar);
 }
 
@@ -124,7 +125,7 @@ INPUT_RETURN_VALUE ToggleFcitxRimeChineseEnglishPunctuationHotkey(void* arg) {
     FcitxInstance* instance = record->owner;
     if (!host_status::visible(instance, "punc")) return IRV_TO_PROCESS;
     record->statusItems->punctuationFromEnglish = false;  // the user chooses the punctuation
-    if (cfg()->language() == Language::English && host_status::latinPunctuation(instance)) {
+    if (record->cfg.language() == Language::English && host_status::latinPunctuation(instance)) {
         FcitxRimeToggleEnzh(record);  // back to Chinese, with Chinese punctuation
     } else {
         host_status::toggle(instance, "punc");

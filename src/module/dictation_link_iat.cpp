@@ -22,8 +22,8 @@ namespace {
 // fcitx's thread, with the record current then (see dictationHost.h).
 class ModuleDictationHost final : public DictationHost {
 public:
-    ModuleDictationHost(HostCallQueue& hostCalls, CompanionLink& companion)
-        : hostCalls_(hostCalls), companion_(companion) {}
+    ModuleDictationHost(HostCallQueue& hostCalls, CompanionLink& companion, NorvishCfg& cfg)
+        : hostCalls_(hostCalls), companion_(companion), cfg_(cfg) {}
 
     void showPreedit(_FcitxRime*, const std::string& text) override {
         hostCalls_.post("dictation: preedit", [text](FcitxRime* record) {
@@ -55,19 +55,20 @@ public:
         }
     }
     int speechLanguage() override {
-        NorvishCfg* cfg = NorvishCfg::instance();
-        if (cfg->checkCfgUpdated()) cfg->reloadCfg();
-        return cfg->speech_language();
+        if (cfg_.checkCfgUpdated()) cfg_.reloadCfg();
+        return cfg_.speech_language();
     }
 
 private:
     HostCallQueue& hostCalls_;
     CompanionLink& companion_;
+    NorvishCfg& cfg_;
 };
 
 class IatDictationLink final : public DictationLink {
 public:
-    IatDictationLink(HostCallQueue& hostCalls, CompanionLink& companion) : host_(hostCalls, companion) {}
+    IatDictationLink(HostCallQueue& hostCalls, CompanionLink& companion, NorvishCfg& cfg)
+        : host_(hostCalls, companion, cfg) {}
 
     void init() override {}
     void destroy() override {
@@ -95,6 +96,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<DictationLink> makeDictationLink(HostCallQueue& hostCalls, CompanionLink& companion) {
-    return std::unique_ptr<DictationLink>(new IatDictationLink(hostCalls, companion));
+std::unique_ptr<DictationLink> makeDictationLink(HostCallQueue& hostCalls, CompanionLink& companion,
+                                                 NorvishCfg& cfg) {
+    return std::unique_ptr<DictationLink>(new IatDictationLink(hostCalls, companion, cfg));
 }

@@ -11,6 +11,7 @@
 struct _FcitxRime;
 class CompanionLink;
 class HostCallQueue;
+class NorvishCfg;
 
 class DictationLink {
 public:
@@ -29,6 +30,7 @@ public:
 };
 
 // The build's link (one per module state). Its host calls go to `hostCalls`,
-// its commits through `companion` when that can deliver them; both outlive
-// it.
-std::unique_ptr<DictationLink> makeDictationLink(HostCallQueue& hostCalls, CompanionLink& companion);
+// its commits through `companion` when that can deliver them, its language
+// comes from `cfg`; all three outlive it.
+std::unique_ptr<DictationLink> makeDictationLink(HostCallQueue& hostCalls, CompanionLink& companion,
+                                                 NorvishCfg& cfg);

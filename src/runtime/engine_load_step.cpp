@@ -2,4 +2,4 @@
 
 #include "engine_startup.h"
 
-bool engineLoadStep(Engine& e) { return loadEngine(e); }
+bool engineLoadStep(Engine& e, NorvishCfg& cfg) { return loadEngine(e, cfg); }

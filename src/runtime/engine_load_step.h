@@ -4,5 +4,6 @@
 #pragma once
 
 class Engine;
+class NorvishCfg;
 
-bool engineLoadStep(Engine& e);
+bool engineLoadStep(Engine& e, NorvishCfg& cfg);

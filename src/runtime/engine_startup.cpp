@@ -10,7 +10,7 @@
 #include "wenlora_paths.h"
 #include "zor_engine.h"
 
-bool loadEngine(Engine& e) {
+bool loadEngine(Engine& e, NorvishCfg& cfg) {
     int rc = e.LoadLibrary();
     VEXLELOG_INFO("engineLoadSvc | LoadLibrary(%s) ret:%d", Engine::DefaultLibraryPath().c_str(), rc);
     if (rc != 0) {
@@ -30,7 +30,7 @@ bool loadEngine(Engine& e) {
     if (rc != 0) VEXLELOG_ERROR("engineLoadSvc | preparing %s failed: %s", resDir.c_str(), why.c_str());
     // The five-stroke schema must be settled before the engine reads it:
     // keys typed meanwhile wait for the load, so the first one sees it.
-    rc = engine_folder::settleWubiStyle(resDir, NorvishCfg::instance()->fiveStrokeStyle());
+    rc = engine_folder::settleWubiStyle(resDir, cfg.fiveStrokeStyle());
     if (rc != 0) VEXLELOG_ERROR("engineLoadSvc | settling the five-stroke schema in %s: %d", resDir.c_str(), rc);
 
     rc = e.Init(resDir);

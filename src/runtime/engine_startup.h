@@ -12,8 +12,8 @@ class NorvishCfg;
 // (shipped tables, learned words, custom phrases, category dictionaries).
 // True when the engine can type; a resource that fails to load is logged and
 // the engine is used with what it has. Without a home folder nothing is
-// created and the load fails.
-bool loadEngine(Engine& e);
+// created and the load fails. `cfg` chooses the five-stroke schema.
+bool loadEngine(Engine& e, NorvishCfg& cfg);
 
 // The hourly online-service job: reloads the settings, obtains an anonymous
 // identity when there is none, reports the day's activity once a day (again

@@ -7,8 +7,8 @@
 // Nothing of the module's mutable state lives outside it, except what fcitx
 // or the process forces to outlive it (each says why where it is defined).
 //
-// Lifetime, from the declarations down: the host-call queue and the links
-// first, since everything after them may use them; the engine and the
+// Lifetime, from the declarations down: the settings, the host-call queue
+// and the links first, since everything after them may use them; the engine and the
 // session are made with the object; the loader, the companion start and the panel keeper are
 // declared after them, so when the object goes their threads are stopped and
 // joined before the engine and the session they use. Destroy stops them all
@@ -44,6 +44,7 @@
 #include "dictation_link.h"
 #include "engine_loader.h"
 #include "host_call_queue.h"
+#include "norvishCfg.h"
 #include "panel_keeper.h"
 #include "stoppable_thread.h"
 #include "zor_engine.h"
@@ -61,6 +62,11 @@ struct _FcitxRime {
     _FcitxRime& operator=(const _FcitxRime&) = delete;
 
     FcitxInstance* owner;  // the host instance
+
+    // The module's settings: loaded by Create, re-read when another program
+    // changed the file, written through by the toggles. Any thread (it has
+    // its own lock).
+    NorvishCfg cfg;
 
     // Calls other threads post for fcitx's thread. Shared with the failure
     // teller (failure_teller.h); the links below post to it.

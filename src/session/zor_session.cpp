@@ -16,7 +16,7 @@ ZorSession::~ZorSession() {
     // The instance belongs to its engine, which the module destroys at stop.
 }
 
-NorvishCfg& ZorSession::cfg() { return cfg_ ? *cfg_ : *NorvishCfg::instance(); }
+NorvishCfg& ZorSession::cfg() { return *cfg_; }
 
 bool ZorSession::Init(Engine* e) {
     Guard guard(sessionLock_);

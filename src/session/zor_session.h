@@ -48,8 +48,8 @@ public:
         int index = 0;          // position in the engine's whole list
     };
 
-    // Reads its settings from `cfg` (the process-wide object by default).
-    explicit ZorSession(NorvishCfg* cfg = nullptr);
+    // Reads its settings from `cfg`, which outlives it.
+    explicit ZorSession(NorvishCfg* cfg);
     ~ZorSession();
     ZorSession(const ZorSession&) = delete;
     ZorSession& operator=(const ZorSession&) = delete;

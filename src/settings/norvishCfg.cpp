@@ -113,11 +113,6 @@ const Table* findKey(const Table* table, decltype(Table::field) field) {
 
 }  // namespace
 
-NorvishCfg* NorvishCfg::instance() {
-    static NorvishCfg* cfg = new NorvishCfg();  // lives until the process ends
-    return cfg;
-}
-
 NorvishCfg::NorvishCfg() {}
 
 std::string NorvishCfg::settingsPath() {

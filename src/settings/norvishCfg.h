@@ -30,9 +30,7 @@
 
 class NorvishCfg {
 public:
-    // The process-wide object, created on first use.
-    static NorvishCfg* instance();
-    // Tests and tools may keep their own; the module uses instance().
+    // The module keeps one in its state; tests and tools keep their own.
     NorvishCfg();
     NorvishCfg(const NorvishCfg&) = delete;
     NorvishCfg& operator=(const NorvishCfg&) = delete;

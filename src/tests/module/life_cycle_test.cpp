@@ -148,11 +148,11 @@ class SlowEngineTest : public ModuleTest {
 protected:
     SlowEngineTest() { waitForEngine_ = false; }
     void SetUp() override {
-        setEngineLoadStep([this](Engine& engine) {
+        setEngineLoadStep([this](Engine& engine, NorvishCfg& cfg) {
             std::unique_lock<std::mutex> lock(mutex_);
             released_.wait(lock, [this] { return release_; });
             lock.unlock();
-            const bool loaded = loadEngine(engine);
+            const bool loaded = loadEngine(engine, cfg);
             loadEnded_ = true;
             return loaded;
         });
