@@ -52,14 +52,6 @@ std::string paramOrEmpty(const ImeParamsBody& body, const char* key) {
 
 }  // namespace
 
-GrpcWapper* GrpcWapper::instance() {
-    // The server and the injector are created first, so they outlive the
-    // handler when static objects are destroyed at exit.
-    static LinkServerLoader server;
-    static GrpcWapper wapper(&server, X11Fakeinput::shared());
-    return &wapper;
-}
-
 GrpcWapper::GrpcWapper(GrpcServer::ImeGrpcServerMgrI* server, KeyInjector* keys, Timings timings)
     : server_(server),
       keys_(keys),

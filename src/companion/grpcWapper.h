@@ -90,9 +90,6 @@ public:
 
     typedef GrpcWapperTimings Timings;
 
-    // The module's handler, over the module's server and the X11 key injector.
-    static GrpcWapper* instance();
-
     // Starts the service thread. `server` and `keys` must outlive the handler.
     GrpcWapper(GrpcServer::ImeGrpcServerMgrI* server, KeyInjector* keys, Timings timings = Timings());
     ~GrpcWapper();
