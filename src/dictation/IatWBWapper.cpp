@@ -275,55 +275,38 @@ bool IatWBWapper::waitStatusNot(IatStatus status, std::chrono::milliseconds wait
 }
 
 // ---------------------------------------------------------------------------
-// Module-wide objects and the module's entry points.
-
-IatWBWapper* iatWapper = nullptr;
-Record record;
-thread_mutex isIatMutex;
-VoiceCommitMgr imemgr;
+// The control of one module state's dictation.
 
 namespace {
-
-RecordBase* g_recorder = &record;
-QuotaStore* g_quota = nullptr;
-DictationHost* g_host = nullptr;
 
 _FcitxRime* asRecord(void* arg) { return static_cast<_FcitxRime*>(arg); }
 
 }  // namespace
 
-int FcitxRimeIatInit(DictationHost* host, RecordBase* recorder, QuotaStore* quota) {
-    mutex_guard<thread_mutex> guard(isIatMutex);
-    g_host = host;
-    g_recorder = recorder ? recorder : &record;
-    g_quota = quota ? quota : &nubiQuotaStore();
+IatControl::IatControl(DictationHost* host, RecordBase* recorder, QuotaStore* quota)
+    : host_(host),
+      recorder_(recorder ? recorder : &record),
+      quota_(quota ? quota : &nubiQuotaStore()),
+      iatWapper(new IatWBWapper()) {
     imemgr.setHost(host);
-    FcitxRimeFillSpeechParam();
-    if (!iatWapper) {
-        iatWapper = new IatWBWapper();
-        iatWapper->setUsageReporter(nubiReportUsage);
-    }
-    return 0;
+    iatWapper->setUsageReporter(nubiReportUsage);
 }
 
-void FcitxRimeIatDestroy() {
+IatControl::~IatControl() {
     FcitxRimeStopIat();
     mutex_guard<thread_mutex> guard(isIatMutex);
-    g_recorder->setAudioCb(nullptr, nullptr);
-    g_recorder->StopRecord();
-    delete iatWapper;
-    iatWapper = nullptr;
+    recorder_->setAudioCb(nullptr, nullptr);
+    recorder_->StopRecord();
+    iatWapper.reset();  // joins the worker: no answer comes after this
     imemgr.setGlobalIme(nullptr);
     imemgr.setHost(nullptr);
-    g_host = nullptr;
 }
 
-int FcitxRimeStartIat(void* arg) {
+int IatControl::FcitxRimeStartIat(void* arg) {
     mutex_guard<thread_mutex> guard(isIatMutex);
-    if (!iatWapper || !g_quota) return -1;
     _FcitxRime* rec = asRecord(arg);
 
-    DictationQuota quota(*g_quota);
+    DictationQuota quota(*quota_);
     const DictationQuota::Decision decision = quota.check();
     if (!decision.allowed) {
         const std::string limited = "识别次数受限，请登陆";
@@ -339,8 +322,8 @@ int FcitxRimeStartIat(void* arg) {
     }
 
     imemgr.setGlobalIme(rec);
-    iatWapper->setAnsCb(IatWapperCBImpl, arg);
-    const int language = g_host ? g_host->speechLanguage() : 1;
+    iatWapper->setAnsCb(IatWapperCBImpl, this);
+    const int language = host_ ? host_->speechLanguage() : 1;
     const std::string params = iatSessionParams(language);
 
     // Shown before the session is requested: an answer that ends it at
@@ -357,9 +340,9 @@ int FcitxRimeStartIat(void* arg) {
     }
     VEXLELOG_INFO("FcitxRimeStartIat | 开始听写 sessionBegin(%s)  ret:%d", params.c_str(), ret);
 
-    g_recorder->setAudioCb(RecordAudioCBImpl, iatWapper);
-    if (!g_recorder->StartRecord(-1)) {
-        g_recorder->setAudioCb(nullptr, nullptr);
+    recorder_->setAudioCb(RecordAudioCBImpl, iatWapper.get());
+    if (!recorder_->StartRecord(-1)) {
+        recorder_->setAudioCb(nullptr, nullptr);
         // The requested session must not wait for audio that never comes.
         iatWapper->setAnsCb(nullptr, nullptr);
         iatWapper->sessionCancel();
@@ -372,11 +355,11 @@ int FcitxRimeStartIat(void* arg) {
     return 0;
 }
 
-int FcitxRimeStopIat() {
+int IatControl::FcitxRimeStopIat() {
     mutex_guard<thread_mutex> guard(isIatMutex);
     if (!iatWapper || !iatWapper->isWorking()) return 0;
-    g_recorder->setAudioCb(nullptr, nullptr);
-    g_recorder->StopRecord();
+    recorder_->setAudioCb(nullptr, nullptr);
+    recorder_->StopRecord();
     const int ret = iatWapper->sessionEnd("");
     if (ret != 0)
         VEXLELOG_ERROR("FcitxRimeStopIat | 结束听写 sessionEnd  ret:%d 结束录音", ret);
@@ -385,11 +368,12 @@ int FcitxRimeStopIat() {
     return 0;
 }
 
-void IatWapperCBImpl(const char* type, const char* ans, bool finish, void*) {
+void IatControl::IatWapperCBImpl(const char* type, const char* ans, bool finish, void* user_data) {
+    IatControl* control = static_cast<IatControl*>(user_data);
     const bool isResult = type && std::strcmp(type, "result") == 0;
     if (isResult && ans && *ans) {
         VEXLELOG_DEBUG("IatWapperCBImpl | result ans_str :%s", ans);
-        imemgr.paserResult(ans);
+        control->imemgr.paserResult(ans);
     } else if (type && std::strcmp(type, "error") == 0) {
         VEXLELOG_WARN("IatWapperCBImpl | error str :%s", ans ? ans : "");
         VEXLELOG_INFO("IatWapperCBImpl | error 结束听写 finish 结束录音");
@@ -397,15 +381,13 @@ void IatWapperCBImpl(const char* type, const char* ans, bool finish, void*) {
     }
     if (finish) {
         VEXLELOG_INFO("IatWapperCBImpl | 结束听写 finish 结束录音");
-        g_recorder->StopRecord();
-        imemgr.endDictation();
-        imemgr.resetUiStatus();
-        imemgr.setGlobalIme(nullptr);
+        control->recorder_->StopRecord();
+        control->imemgr.endDictation();
+        control->imemgr.resetUiStatus();
+        control->imemgr.setGlobalIme(nullptr);
     }
 }
 
 void RecordAudioCBImpl(const char*, const char* data, int len, void* user_data) {
     if (auto* wrapper = static_cast<IatWBWapper*>(user_data)) wrapper->appendAudio(data, len, false);
 }
-
-void FcitxRimeCommitPgs(void* arg, std::string text) { imemgr.showPreedit(asRecord(arg), text); }

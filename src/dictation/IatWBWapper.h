@@ -2,14 +2,14 @@
 // that runs one service session at a time), the start and stop of a
 // dictation with its daily quota, and the answer and audio callbacks.
 //
-// Life cycle, as the module drives it:
-//   FcitxRimeCreate:  FcitxRimeIatInit(host) (creates iatWapper, starts its
-//                     worker, fills speech_param), then iatWapper->LoginVok().
-//   reset:            if (iatWapper && iatWapper->isWorking()) FcitxRimeStopIat();
+// Life cycle, as the module's dictation link drives it:
+//   first dictation:  an IatControl is made (it creates its wrapper and
+//                     starts the worker), then wrapper().LoginVok().
+//   reset:            if the wrapper is working, FcitxRimeStopIat().
 //   voice toggle:     FcitxRimeStartIat(record) / FcitxRimeStopIat() (no
 //                     trigger is registered in this build).
-//   FcitxRimeDestroy: FcitxRimeIatDestroy() (stops a dictation, stops and
-//                     joins the worker, frees iatWapper).
+//   Destroy:          the control goes (it stops a dictation, stops and
+//                     joins the worker).
 // All of these run on the fcitx thread.
 #pragma once
 
@@ -118,25 +118,41 @@ private:
     std::chrono::milliseconds stopWait_{5000};
 };
 
-// Module-wide objects (created when the library is loaded; the wrapper by
-// FcitxRimeIatInit).
-extern IatWBWapper* iatWapper;
-extern Record record;
-extern thread_mutex isIatMutex;
-extern VoiceCommitMgr imemgr;
+// The dictation of one module state: its wrapper, microphone, commit
+// manager and quota.
+class IatControl {
+public:
+    // Creates the wrapper (its worker starts) for `host`, which outlives the
+    // control. `recorder` and `quota` replace the microphone and the
+    // online-service library's settings (tests); null keeps the real ones.
+    explicit IatControl(DictationHost* host, RecordBase* recorder = nullptr, QuotaStore* quota = nullptr);
+    // Stops a running dictation, stops and joins the worker.
+    ~IatControl();
+    IatControl(const IatControl&) = delete;
+    IatControl& operator=(const IatControl&) = delete;
 
-// Creates iatWapper (once), attaches the module's host and fills
-// speech_param. `recorder` and `quota` replace the microphone and the
-// online-service library's settings (tests); null keeps the real ones.
-int FcitxRimeIatInit(DictationHost* host, RecordBase* recorder = nullptr, QuotaStore* quota = nullptr);
-// Stops a running dictation, stops and joins the worker, frees iatWapper.
-void FcitxRimeIatDestroy();
+    // Starts a dictation for the module record `arg`: 0 when started or
+    // already running, -1 when refused (quota, not configured, recorder
+    // failed).
+    int FcitxRimeStartIat(void* arg);
+    // Stops a running dictation (bounded wait); returns 0.
+    int FcitxRimeStopIat();
 
-// Starts a dictation for the module record `arg`: 0 when started or already
-// running, -1 when refused (quota, not configured, recorder failed).
-int FcitxRimeStartIat(void* arg);
-// Stops a running dictation (bounded wait); returns 0.
-int FcitxRimeStopIat();
+    IatWBWapper& wrapper() { return *iatWapper; }
 
-void IatWapperCBImpl(const char* type, const char* ans, bool finish, void* user_data);
+private:
+    // The wrapper's answers (its worker thread); `user_data` is the control.
+    static void IatWapperCBImpl(const char* type, const char* ans, bool finish, void* user_data);
+
+    Record record;  // the microphone, unless a test replaces it
+    DictationHost* host_;
+    RecordBase* recorder_;
+    QuotaStore* quota_;
+    thread_mutex isIatMutex;  // starts and stops
+    VoiceCommitMgr imemgr;
+    // Declared last: its worker, which calls back into the members above,
+    // is joined before they go.
+    std::unique_ptr<IatWBWapper> iatWapper;
+};
+
 void RecordAudioCBImpl(const char* type, const char* data, int len, void* user_data);

@@ -36,5 +36,3 @@ private:
     IatResultAssembler pgs_;
 };
 
-// Shows `text` as client preedit of the record's current input context.
-void FcitxRimeCommitPgs(void* arg, std::string text);

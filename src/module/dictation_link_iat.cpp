@@ -71,27 +71,24 @@ public:
         : host_(hostCalls, companion, cfg) {}
 
     void init() override {}
-    void destroy() override {
-        if (!workerMade_) return;
-        FcitxRimeIatDestroy();
-        workerMade_ = false;
-    }
-    bool isWorking() override { return workerMade_ && iatWapper && iatWapper->isWorking(); }
+    void destroy() override { control_.reset(); }
+    bool isWorking() override { return control_ && control_->wrapper().isWorking(); }
     int start(_FcitxRime* record) override {
-        if (!workerMade_) {
-            FcitxRimeIatInit(&host_);
-            if (iatWapper) iatWapper->LoginVok();
-            workerMade_ = true;
+        if (!control_) {
+            control_.reset(new IatControl(&host_));
+            control_->wrapper().LoginVok();
         }
-        return FcitxRimeStartIat(record);
+        return control_->FcitxRimeStartIat(record);
     }
     void stop() override {
-        if (workerMade_) FcitxRimeStopIat();
+        if (control_) control_->FcitxRimeStopIat();
     }
 
 private:
     ModuleDictationHost host_;
-    bool workerMade_ = false;  // the worker thread runs, until destroy()
+    // Made with the first dictation (its worker thread runs until destroy());
+    // declared after the host it calls.
+    std::unique_ptr<IatControl> control_;
 };
 
 }  // namespace
