@@ -7,7 +7,9 @@
 // (fcitx's run of the module): one notice that says what is not kept and
 // where, not one at each key. How the user is told is installed by the module
 // (fcitx's notification, failure_teller.h); without a teller the reports
-// only reach the log.
+// only reach the log. The sink is the process's, since the code that meets
+// the failures (settings, learned words, the port file) reports without
+// knowing who runs it.
 #pragma once
 
 #include <functional>

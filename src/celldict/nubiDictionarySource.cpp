@@ -2,11 +2,6 @@
 
 #include <nubi/NubiApi.h>
 
-NubiDictionarySource* NubiDictionarySource::shared() {
-    static NubiDictionarySource source;
-    return &source;
-}
-
 int NubiDictionarySource::lookup(const std::string& id, std::vector<std::string>& linkUrls) {
     ZuThesaurusResponse response;
     const int rc = NubiApi::getThesaurusRes(std::vector<std::string>{id}, response);

@@ -3,10 +3,9 @@
 
 #include "dictionarySource.h"
 
+// Holds nothing of its own: any number may be made.
 class NubiDictionarySource : public DictionarySource {
 public:
-    static NubiDictionarySource* shared();
-
     int lookup(const std::string& id, std::vector<std::string>& linkUrls) override;
     int download(const std::string& url, std::string& archive) override;
 };

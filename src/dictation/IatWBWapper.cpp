@@ -284,9 +284,10 @@ _FcitxRime* asRecord(void* arg) { return static_cast<_FcitxRime*>(arg); }
 }  // namespace
 
 IatControl::IatControl(DictationHost* host, RecordBase* recorder, QuotaStore* quota)
-    : host_(host),
+    : serviceQuota_(quota ? nullptr : makeNubiQuotaStore()),
+      host_(host),
       recorder_(recorder ? recorder : &record),
-      quota_(quota ? quota : &nubiQuotaStore()),
+      quota_(quota ? quota : serviceQuota_.get()),
       iatWapper(new IatWBWapper()) {
     imemgr.setHost(host);
     iatWapper->setUsageReporter(nubiReportUsage);

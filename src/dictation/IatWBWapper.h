@@ -145,6 +145,7 @@ private:
     static void IatWapperCBImpl(const char* type, const char* ans, bool finish, void* user_data);
 
     Record record;  // the microphone, unless a test replaces it
+    std::unique_ptr<QuotaStore> serviceQuota_;  // the service's, unless a test replaces it
     DictationHost* host_;
     RecordBase* recorder_;
     QuotaStore* quota_;

@@ -22,7 +22,8 @@ struct PortAudio {
     decltype(&Pa_StartStream) StartStream = nullptr;
     decltype(&Pa_CloseStream) CloseStream = nullptr;
 
-    // Null when the library or one of its functions is missing.
+    // Null when the library or one of its functions is missing. Loaded once
+    // per process: the audio library is never unloaded.
     static const PortAudio* get() {
         static std::once_flag once;
         static PortAudio pa;

@@ -6,6 +6,8 @@
 namespace exit_teardown {
 namespace {
 
+// Process-wide: exit handlers take no argument, and the one registered with
+// atexit() cannot be removed.
 std::atomic<void (*)()> g_teardown{nullptr};
 
 void runAtExit() {

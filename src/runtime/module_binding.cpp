@@ -7,6 +7,8 @@
 namespace module_binding {
 namespace {
 
+// Process-wide, outside the module state: fcitx keeps the registrations made
+// with them for the whole process (see module_binding.h).
 _FcitxRime* g_record = nullptr;
 // Its address is the stable argument; the value itself is never read.
 char g_arg = 0;

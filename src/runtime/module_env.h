@@ -1,6 +1,7 @@
 // The process environment the module sets up once, before it starts any
 // thread: the library search path its engines and helper programs need, and
-// its log.
+// its log. Both belong to the process, not to one module state: the
+// environment is the process's, and the log is the process's one logger.
 #pragma once
 
 #include <string>
