@@ -91,7 +91,9 @@ public:
         DeleteKey = 0xFFFF,
     };
 
-    // The process-wide injector (the module's GrpcWapper uses it).
+    // The process-wide injector (the module's companion link hands it to its
+    // GrpcWapper). Process-wide because the static operations below
+    // (Sendkey, SendCtrlV, ...) work on the same one connection.
     static X11Fakeinput* shared();
 
     // KeyInjector: press and release; 0, or -1 when nothing could be sent.

@@ -8,10 +8,10 @@
 // or the process forces to outlive it (each says why where it is defined).
 //
 // Lifetime, from the declarations down: the settings, the host-call queue
-// and the links first, since everything after them may use them; the engine and the
-// session are made with the object; the loader, the companion start and the panel keeper are
-// declared after them, so when the object goes their threads are stopped and
-// joined before the engine and the session they use. Destroy stops them all
+// and the links first, since everything after them may use them; then the
+// engine and the session; the loader, the companion start and the panel
+// keeper are declared after them, so when the object goes their threads are
+// stopped and joined before the engine and the session they use. Destroy stops them all
 // explicitly anyway, and releases the engine first. The parts of the input
 // layer (key bookkeeping, status items, candidate window, hotkeys) are made
 // by Create and go with the object; their types are the input layer's, so
