@@ -1,10 +1,11 @@
-# The module's side of the companion programs: synthetic key input and the
-# command handler with its commit queue. Both go into the fcitx module (a
-# shared library), so they are built position-independent.
+# The module's side of the companion programs: synthetic key input
+# (fakeinput/) and the command handler with its commit queue (companion/).
+# Both go into the fcitx module (a shared library), so they are built
+# position-independent.
 find_package(X11 REQUIRED)
 
-add_library(wenlora_x11_fakeinput STATIC X11Fakeinput.cpp)
-target_include_directories(wenlora_x11_fakeinput PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/companion)
+add_library(wenlora_x11_fakeinput STATIC fakeinput/X11Fakeinput.cpp)
+target_include_directories(wenlora_x11_fakeinput PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/fakeinput)
 target_link_libraries(wenlora_x11_fakeinput
     PUBLIC wenlora_link_common
     PRIVATE X11::X11 X11::Xtst)
@@ -15,14 +16,14 @@ target_link_libraries(wenlora_x11_fakeinput
 # adds what they need to this target.
 add_library(wenlora_grpc_wapper STATIC
     companion/focus_history.cpp
-    grpcWapper.cpp
+    companion/grpcWapper.cpp
     companion/grpcWapperHwr.cpp
     companion/grpcWapperThesaurus.cpp
     companion/grpcWapperRoutes.cpp
     companion/pause_key_pacer.cpp
     companion/recogniser_keeper.cpp
     companion/link_server_loader.cpp)
-target_include_directories(wenlora_grpc_wapper PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/companion)
+target_include_directories(wenlora_grpc_wapper PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/companion)
 # The server itself is opened at run time (link_server_loader.h): only its
 # interface is linked, and the library must be there when it starts.
 target_link_libraries(wenlora_grpc_wapper

@@ -8,28 +8,28 @@ pkg_check_modules(PORTAUDIO REQUIRED IMPORTED_TARGET portaudio-2.0)
 pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
 
 add_library(wenlora_dictation STATIC
-    ${CMAKE_CURRENT_SOURCE_DIR}/record.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/hmacSha256.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/root_certificates.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/dictation/record.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/dictation/hmacSha256.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/dictation/root_certificates.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/dictation/iatFrames.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/dictation/iatResult.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/iatWBSess.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/dictation/iatWBSess.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/dictation/dictationSettings.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/dictation/dictationQuota.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/dictation/dictationNubi.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/dictation/speechParam.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/voiceCommitMgr.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/IatWBWapper.cpp)
+    ${CMAKE_CURRENT_SOURCE_DIR}/dictation/voiceCommitMgr.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/dictation/IatWBWapper.cpp)
 # Linked into the fcitx module: position independent, and nothing of ours
 # (Boost.Asio, Beast, JsonCpp instances) visible to the host process.
 set_target_properties(wenlora_dictation PROPERTIES
     POSITION_INDEPENDENT_CODE ON CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-target_include_directories(wenlora_dictation PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/dictation)
+target_include_directories(wenlora_dictation PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/dictation)
 # PortAudio is opened at run time, when the first recording starts (record.cpp):
 # only its header is needed here.
 target_include_directories(wenlora_dictation PRIVATE ${PORTAUDIO_INCLUDE_DIRS})
 target_link_libraries(wenlora_dictation
-    PUBLIC wenlora_foundation wenlora_inifile wenlora_paths Boost::system Boost::thread
+    PUBLIC norvish_base wenlora_foundation wenlora_inifile wenlora_paths Boost::system Boost::thread
            OpenSSL::SSL OpenSSL::Crypto PkgConfig::JSONCPP
     PRIVATE nubi ${CMAKE_DL_LIBS})
 

@@ -42,9 +42,6 @@
 
 namespace {
 
-PanelKeeper g_panelKeeper;
-// Starts the companion server and then the panel, off fcitx's thread.
-StoppableThread g_companionStart;
 // How long the companions wait for the engine's load at most.
 constexpr std::chrono::seconds kCompanionsAfterEngineLimit(5);
 // By then the engine's background builds are done too (about half a second
@@ -53,29 +50,27 @@ constexpr std::chrono::seconds kStartSettled(3);
 
 // The host timer that carries out calls posted by other threads.
 constexpr long kHostTickMs = 100;
-uint64_t g_tickId = 0;
-bool g_tickArmed = false;
 
 constexpr std::chrono::minutes kOnlineServicePeriod(60);
 
 // Learned words go to disk shortly after their commit: a stop by SIGTERM
 // never reaches FcitxRimeDestroy, which saves the rest.
-void saveLearnedWords() {
-    if (!engineReady()) return;  // the loading engine thread holds the engine
-    const int rc = e.SaveUserWordsWhenDue(Engine::Clock::now());
+void saveLearnedWords(FcitxRime* record) {
+    if (!engineReady(record)) return;  // the loading engine thread holds the engine
+    const int rc = record->e.SaveUserWordsWhenDue(Engine::Clock::now());
     if (rc != 0) VEXLELOG_ERROR("saveLearnedWords | learned words not saved, ret:%d; tried again later", rc);
 }
 
 void onHostTick(void*) {
-    g_tickArmed = false;
     FcitxRime* record = module_binding::current();
     if (!record) return;
-    companionLink().hostTick(record);
-    hostCalls().drain(record);
+    record->tickArmed = false;
+    record->companion->hostTick(record);
+    record->hostCalls->drain(record);
     serviceHeldKeys(record);
-    saveLearnedWords();
-    g_tickId = FcitxInstanceAddTimeout(record->owner, kHostTickMs, onHostTick, module_binding::arg());
-    g_tickArmed = true;
+    saveLearnedWords(record);
+    record->tickId = FcitxInstanceAddTimeout(record->owner, kHostTickMs, onHostTick, module_binding::arg());
+    record->tickArmed = true;
 }
 
 void FcitxRimeResetUI(void*) {}
@@ -83,18 +78,18 @@ void FcitxRimeResetUI(void*) {}
 void FcitxRimeInputFocus(void* arg) {
     VEXLELOG_INFO("FcitxRimeInputFocus");
     FcitxRime* record = static_cast<FcitxRime*>(arg);
-    companionLink().noteFocus(reinterpret_cast<uintptr_t>(FcitxInstanceGetCurrentIC(record->owner)));
+    record->companion->noteFocus(reinterpret_cast<uintptr_t>(FcitxInstanceGetCurrentIC(record->owner)));
 }
-void FcitxRimeInputUnFocus(void*) {
+void FcitxRimeInputUnFocus(void* arg) {
     VEXLELOG_INFO("FcitxRimeInputUnFocus");
-    companionLink().noteFocus(0);
+    static_cast<FcitxRime*>(arg)->companion->noteFocus(0);
 }
 
 // Hooks are registered with the binding (see module_binding.h).
 template <void (*Hook)(void*)>
 void onHook(void*) {
     if (FcitxRime* record = module_binding::current()) {
-        hostCalls().drain(record);
+        record->hostCalls->drain(record);
         Hook(record);
     }
 }
@@ -116,17 +111,20 @@ void registerHooks(FcitxInstance* instance) {
 // What the candidate window's controls and the hotkeys do: the key
 // handler's and the toggles' (neither the window nor the hotkey manager
 // knows them).
-void wireActions() {
+CandidateActions candidateActions() {
     CandidateActions candidates;
     candidates.choose = FcitxRimeGetCandWord;
     candidates.page = FcitxRimePaging;
-    setCandidateActions(candidates);
+    return candidates;
+}
+
+HotkeyActions hotkeyActions() {
     HotkeyActions hotkeys;
     hotkeys.inputEngine = ToggleFcitxRimeInputEngineHotkey;
     hotkeys.chineseEnglishPunctuation = ToggleFcitxRimeChineseEnglishPunctuationHotkey;
     hotkeys.simplifiedTraditional = ToggleFcitxRimeSimplifiedTraditionalHotkey;
     hotkeys.fullHalfAngle = ToggleFcitxRimeFullHalfAngleHotkey;
-    CIMEHotKeyMgr::setActions(hotkeys);
+    return hotkeys;
 }
 
 void registerInputMethod(FcitxRime* record) {
@@ -151,10 +149,12 @@ int engineWaitLimitMs() {
     return text && textkit::parseInt(text, &value) && value > 0 ? value : 5000;
 }
 
-PanelKeeper::Options panelOptions() {
+// The keeper's thread asks `cfg`, which outlives it (the module state stops
+// the keeper first).
+PanelKeeper::Options panelOptions(NorvishCfg& cfg) {
     PanelKeeper::Options panel;
     panel.program = wenlora::paths::applicationsDir() + "/wenlora-qimpanel";
-    panel.enabled = [] { return NorvishCfg::instance()->start_norvish_qimpanel(); };
+    panel.enabled = [&cfg] { return cfg.start_norvish_qimpanel(); };
     const char* display = std::getenv("DISPLAY");
     panel.display = display ? display : "";
     return panel;
@@ -166,97 +166,116 @@ PanelKeeper::Options panelOptions() {
 // and the panel start once the engine has loaded, so that they do not compete
 // with the load the first key waits for. The panel follows the server, so it
 // never reads where a previous server listened.
-void startCompanions() {
-    g_companionStart.stop();
-    g_companionStart.start([panel = panelOptions()]() mutable {
+// The thread uses only the loader, the panel keeper and the thread itself
+// of the module state: all three are stopped before the state goes.
+void startCompanions(FcitxRime* record) {
+    StoppableThread& thread = record->companionStart;
+    thread.stop();
+    thread.start([record, &thread, panel = panelOptions(record->cfg)]() mutable {
         const auto until = std::chrono::steady_clock::now() + kCompanionsAfterEngineLimit;
         while (std::chrono::steady_clock::now() < until &&
-               engineLoader().waitSettled(std::chrono::milliseconds(50)) == EngineState::Loading) {
-            if (g_companionStart.pauseFor(std::chrono::milliseconds(0))) return;
+               record->loader.waitSettled(std::chrono::milliseconds(50)) == EngineState::Loading) {
+            if (thread.pauseFor(std::chrono::milliseconds(0))) return;
         }
-        if (g_companionStart.pauseFor(std::chrono::milliseconds(0))) return;
-        if (companionLink().start() != 0) VEXLELOG_ERROR("FcitxRimeCreate | the companion server did not start");
-        g_panelKeeper.start(std::move(panel));
+        if (thread.pauseFor(std::chrono::milliseconds(0))) return;
+        if (record->companion->start() != 0) VEXLELOG_ERROR("FcitxRimeCreate | the companion server did not start");
+        record->panelKeeper.start(std::move(panel));
         // The start's threads (the engine's load and background builds, the
         // server's start) freed what they built with, but glibc keeps the
         // freed memory of each thread's pool: it goes back to the system.
-        if (!g_companionStart.pauseFor(kStartSettled)) ::malloc_trim(0);
+        if (!thread.pauseFor(kStartSettled)) ::malloc_trim(0);
     });
 }
 
-void startThreads() {
-    companionLink().attach();
-    engineLoader().start([] { return engineLoadStep(e); }, [] { nubiAction(*NorvishCfg::instance()); },
+void startThreads(FcitxRime* record) {
+    record->companion->attach();
+    Engine& engine = record->e;
+    NorvishCfg& cfg = record->cfg;
+    record->loader.start([&engine, &cfg] { return engineLoadStep(engine, cfg); }, [&cfg] { nubiAction(cfg); },
                          kOnlineServicePeriod);
-    startCompanions();
+    startCompanions(record);
 }
 
 // Every thread Create started, stopped and joined, the companion start
 // first (it starts the server and the panel); the engine thread last, after
 // its load has ended.
-void stopThreads(const char* caller) {
-    g_companionStart.stop();
+void stopThreads(FcitxRime* record, const char* caller) {
+    record->companionStart.stop();
     // No companion thread may reach the record, engine or session from here on.
-    companionLink().setGlobalIme(nullptr, caller);
-    companionLink().setZorEngineInst(nullptr);
-    companionLink().setZorSession(nullptr);
-    companionLink().stop();
-    dictationLink().destroy();
-    g_panelKeeper.stop();
-    engineLoader().stop();
+    record->companion->setGlobalIme(nullptr, caller);
+    record->companion->setZorEngineInst(nullptr);
+    record->companion->setZorSession(nullptr);
+    record->companion->stop();
+    record->dictation->destroy();
+    record->panelKeeper.stop();
+    record->loader.stop();
 }
 
 // The session's instance and the engine, with the threads the engine runs
 // for its own builds; learned words not yet saved are saved.
-void releaseEngine() {
+void releaseEngine(FcitxRime* record) {
     {
-        mutex_guard<thread_mutex> guard(sess.SessionLock());
-        sess.Destroy(&e);
+        mutex_guard<thread_mutex> guard(record->sess.SessionLock());
+        record->sess.Destroy(&record->e);
     }
-    e.UnloadResource(-1);
-    e.Release();
+    record->e.UnloadResource(-1);
+    record->e.Release();
 }
 
 // fcitx ends the process without Destroy (see exit_teardown.h). Nothing of
-// fcitx is touched: its instance may be half made or half gone.
+// fcitx is touched: its instance may be half made or half gone. The state
+// is found through the binding (exit handlers take no argument) and stays
+// allocated: the process is ending.
 void stopAtExit() {
+    FcitxRime* record = module_binding::current();
+    if (!record) return;
     VEXLELOG_INFO("fcitx exits without unloading the module: stopping its threads");
-    stopThreads("exit");
-    releaseEngine();
+    stopThreads(record, "exit");
+    releaseEngine(record);
 }
 
 }  // namespace
+
+// The module state is assembled here, where the types of all its parts are
+// known (the input layer's parts are declared only by name below it).
+_FcitxRime::_FcitxRime(FcitxInstance* instance)
+    : owner(instance),
+      hostCalls(std::make_shared<HostCallQueue>()),
+      companion(makeCompanionLink(*hostCalls)),
+      dictation(makeDictationLink(*hostCalls, *companion, cfg)),
+      sess(&cfg),
+      keys(new KeyBookkeeping()),
+      statusItems(new StatusItemsState()),
+      candidateActions(new CandidateActions(::candidateActions())) {}
+
+_FcitxRime::~_FcitxRime() = default;
 
 void* FcitxRimeCreate(FcitxInstance* instance) {
     // The environment first: every thread and program started below sees it.
     module_env::setLibraryPathOnce();
     module_env::openLogOnce();
-    failure_teller::install();  // a settings file that cannot be written is told from here on
+    FcitxRime* record = new FcitxRime(instance);
+    failure_teller::install(record->hostCalls);  // a settings file that cannot be written is told from here on
     DumpTool::getInstance()->setAppName("fcitx-wenlora");
     DumpTool::getInstance()->installHandler();
 
-    NorvishCfg* cfg = NorvishCfg::instance();
+    NorvishCfg* cfg = &record->cfg;
     const std::string cfgPath = NorvishCfg::settingsPath();
     const int rc = cfg->loadCfg(cfgPath);
     if (rc != 0) VEXLELOG_ERROR("FcitxRimeCreate | loadCfg(%s) ret:%d", cfgPath.c_str(), rc);
     VEXLELOG_INFO("FcitxRimeCreate | page size:%d, input mode:%d", cfg->preliminary_word_num(), cfg->input_mode());
-    FcitxRimeStartInChinese();  // every start begins in Chinese mode
-    dictationLink().init();
+    FcitxRimeStartInChinese(record);  // every start begins in Chinese mode
+    record->dictation->init();
 
-    FcitxRime* record = static_cast<FcitxRime*>(fcitx_utils_malloc0(sizeof(FcitxRime)));
-    record->owner = instance;
     module_binding::bind(record);
-    atStartingStatus = true;
-    resetKeyBookkeeping();
-    wireActions();
     registerInputMethod(record);
     FcitxRimeRegisterStatusItems(record);
     registerHooks(instance);
-    setEngineWaitLimit(engineWaitLimitMs());
-    startThreads();
+    setEngineWaitLimit(*record->keys, engineWaitLimitMs());
+    startThreads(record);
     exit_teardown::arm(stopAtExit);
-    photkeymgr = new CIMEHotKeyMgr(record);
-    photkeymgr->RegistHotKey();
+    record->photkeymgr.reset(new CIMEHotKeyMgr(record, hotkeyActions()));
+    record->photkeymgr->RegistHotKey();
     onHostTick(nullptr);
     VEXLELOG_INFO("FcitxRimeCreate | input method \"wenlora\" registered; the engine is loading");
     return record;
@@ -266,23 +285,20 @@ void FcitxRimeDestroy(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
     VEXLELOG_INFO("FcitxRimeDestroy | stopping");
     exit_teardown::disarm();
-    stopThreads("FcitxRimeDestroy");
+    stopThreads(record, "FcitxRimeDestroy");
 
-    if (g_tickArmed) FcitxInstanceRemoveTimeoutById(record->owner, g_tickId);
-    g_tickArmed = false;
+    if (record->tickArmed) FcitxInstanceRemoveTimeoutById(record->owner, record->tickId);
+    record->tickArmed = false;
     failure_teller::uninstall();
-    hostCalls().clear();
-    resetKeyBookkeeping();
-    if (photkeymgr) {
-        photkeymgr->UnRegistHotKey();
-        delete photkeymgr;
-        photkeymgr = nullptr;
+    record->hostCalls->clear();
+    if (record->photkeymgr) {
+        record->photkeymgr->UnRegistHotKey();
+        record->photkeymgr.reset();
     }
     module_binding::unbind();
-    releaseEngine();
-    e.UnloadLibrary();
-    fcitx_utils_free(record->iconname);
-    free(record);
+    releaseEngine(record);
+    record->e.UnloadLibrary();
+    delete record;
 }
 
 boolean FcitxRimeInit(void* arg) {
@@ -293,23 +309,25 @@ boolean FcitxRimeInit(void* arg) {
     FcitxInstanceSetContext(record->owner, CONTEXT_DISABLE_AUTOENG, &kTrue);
     FcitxInstanceSetContext(record->owner, CONTEXT_DISABLE_QUICKPHRASE, &kTrue);
     FcitxRimeUpdateStatus(record);
-    FcitxRimeSettleStartPunctuation(record->owner);
+    FcitxRimeSettleStartPunctuation(record);
     return true;
 }
 
 void FcitxRimeReset(void* arg) {
-    FcitxRimeResetImpl(arg);
-    resetKeyBookkeeping();
+    FcitxRime* record = static_cast<FcitxRime*>(arg);
+    FcitxRimeResetImpl(record);
+    resetKeyBookkeeping(*record->keys);
     // A companion commit whose Pause key was lost with the focus change.
-    companionLink().wakeCommitQueue();
+    record->companion->wakeCommitQueue();
 }
 
 void FcitxRimeReloadConfig(void* arg) {
-    if (engineReady()) {
-        mutex_guard<thread_mutex> guard(sess.SessionLock());
-        sess.Reset(&e, true);
+    FcitxRime* record = static_cast<FcitxRime*>(arg);
+    if (engineReady(record)) {
+        mutex_guard<thread_mutex> guard(record->sess.SessionLock());
+        record->sess.Reset(&record->e, true);
     }
-    FcitxRimeUpdateStatus(static_cast<FcitxRime*>(arg));
+    FcitxRimeUpdateStatus(record);
 }
 
 void FcitxRimeOnClose(void*, FcitxIMCloseEventType event) {

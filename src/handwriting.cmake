@@ -1,6 +1,6 @@
-# The module's handwriting recogniser and its commands for the handwriting
-# pad, and the category-dictionary commands of the settings program. Both are
-# handlers of GrpcWapper (companion/grpcWapperHwr.cpp,
+# The module's handwriting recogniser (handwriting/) and the category
+# dictionaries (celldict/). The handwriting pad's and the settings program's
+# commands are handlers of GrpcWapper (companion/grpcWapperHwr.cpp,
 # companion/grpcWapperThesaurus.cpp, built in companion.cmake); the libraries
 # here hold what they stand on.
 find_package(PkgConfig REQUIRED)
@@ -11,27 +11,24 @@ find_package(jsoncpp CONFIG REQUIRED)
 # (the module runs without handwriting when it is missing), the pad's points
 # document and the answer's results document.
 add_library(wenlora_hwr STATIC
-    hwr_engine.cpp
-    companion/hwr_points.cpp
-    companion/hwr_results.cpp)
-target_include_directories(wenlora_hwr PUBLIC
-    ${CMAKE_CURRENT_SOURCE_DIR}
-    ${CMAKE_CURRENT_SOURCE_DIR}/companion
-    ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    handwriting/hwr_engine.cpp
+    handwriting/hwr_points.cpp
+    handwriting/hwr_results.cpp)
+target_include_directories(wenlora_hwr PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/handwriting)
 target_link_libraries(wenlora_hwr
-    PUBLIC wenlora_foundation wenlora_paths
+    PUBLIC scrivo_sdk wenlora_foundation wenlora_paths
     PRIVATE JsonCpp::JsonCpp ${CMAKE_DL_LIBS})
 wenlora_embeddable_library(wenlora_hwr)
 
 # Category dictionaries: which paths a request may name, unpacking and
 # writing a downloaded dictionary, the online service it comes from.
 add_library(wenlora_celldict STATIC
-    companion/celldict_path.cpp
-    companion/celldict_zip.cpp
-    companion/celldict_file.cpp
-    companion/celldict_fetch.cpp
-    companion/nubiDictionarySource.cpp)
-target_include_directories(wenlora_celldict PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/companion)
+    celldict/celldict_path.cpp
+    celldict/celldict_zip.cpp
+    celldict/celldict_file.cpp
+    celldict/celldict_fetch.cpp
+    celldict/nubiDictionarySource.cpp)
+target_include_directories(wenlora_celldict PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/celldict)
 target_link_libraries(wenlora_celldict
     PUBLIC wenlora_foundation
     PRIVATE PkgConfig::CELLDICT_LIBZIP nubi)

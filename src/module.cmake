@@ -30,6 +30,9 @@ endif()
 
 set(norvish_module_sources
     ${CMAKE_CURRENT_LIST_DIR}/fcitx-norvish.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/module/companion_link_grpc.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/module/module_companion_host.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/module/dictation_link_iat.cpp
     ${CMAKE_CURRENT_LIST_DIR}/input/key_handling.cpp
     ${CMAKE_CURRENT_LIST_DIR}/input/key_rules.cpp
     ${CMAKE_CURRENT_LIST_DIR}/input/candidate_window.cpp
@@ -38,36 +41,34 @@ set(norvish_module_sources
     ${CMAKE_CURRENT_LIST_DIR}/input/status_display.cpp
     ${CMAKE_CURRENT_LIST_DIR}/input/input_reset.cpp
     ${CMAKE_CURRENT_LIST_DIR}/input/host_status.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/imehotkey.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/module/module_state.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/module/module_binding.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/module/module_env.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/module/host_call_queue.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/module/failure_teller.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/module/engine_loader.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/module/engine_startup.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/module/engine_folder.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/module/exit_teardown.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/module/stoppable_thread.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/module/panel_keeper.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/module/process_table.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/module/companion_link_grpc.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/module/module_companion_host.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/module/dictation_link_iat.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/input/imehotkey.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/runtime/module_state.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/runtime/module_binding.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/runtime/module_env.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/runtime/host_call_queue.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/runtime/failure_teller.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/runtime/engine_loader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/runtime/engine_startup.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/runtime/engine_folder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/runtime/exit_teardown.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/runtime/stoppable_thread.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/runtime/panel_keeper.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/runtime/process_table.cpp)
 set(norvish_module_links norvish_core nubi wenlora_foundation wenlora_inifile wenlora_paths
     wenlora_grpc_wapper wenlora_usage_reporter wenlora_dictation
     PkgConfig::FCITX4_HELPERS Threads::Threads)
 
 add_library(norvish_module STATIC ${norvish_module_sources})
 target_include_directories(norvish_module PUBLIC
-    ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/module ${CMAKE_CURRENT_LIST_DIR}/input)
+    ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/module ${CMAKE_CURRENT_LIST_DIR}/input
+    ${CMAKE_CURRENT_LIST_DIR}/runtime)
 target_link_libraries(norvish_module PUBLIC ${norvish_module_links})
 
 # How the engine thread loads the engine: as it ships, or, in test programs
 # (WENLORA_TEST_HOOKS, see WenloraTesting.cmake), a step the tests replace.
-add_library(norvish_engine_load_step STATIC ${CMAKE_CURRENT_LIST_DIR}/module/engine_load_step.cpp)
+add_library(norvish_engine_load_step STATIC ${CMAKE_CURRENT_LIST_DIR}/runtime/engine_load_step.cpp)
 target_link_libraries(norvish_engine_load_step PUBLIC norvish_core)
-target_include_directories(norvish_engine_load_step PUBLIC ${CMAKE_CURRENT_LIST_DIR}/module)
+target_include_directories(norvish_engine_load_step PUBLIC ${CMAKE_CURRENT_LIST_DIR}/runtime)
 target_link_libraries(norvish_module PUBLIC
     $<IF:$<BOOL:$<TARGET_PROPERTY:WENLORA_TEST_HOOKS>>,norvish_engine_load_hook,norvish_engine_load_step>)
 # Not merged into unity batches: a test links only the objects of this archive
@@ -83,7 +84,7 @@ set_target_properties(norvish_module norvish_engine_load_step PROPERTIES
 # nothing of ours clashes with fcitx or its other add-ons. libnubi.so lives in
 # the product's library folder: the run path finds it there (the tests point
 # LD_LIBRARY_PATH at a staged copy instead).
-add_library(fcitx-norvish MODULE ${CMAKE_CURRENT_LIST_DIR}/module/module_exports.cpp)
+add_library(fcitx-norvish MODULE ${CMAKE_CURRENT_LIST_DIR}/module_exports.cpp)
 target_link_libraries(fcitx-norvish PRIVATE norvish_module PkgConfig::FCITX4)
 set_target_properties(fcitx-norvish PROPERTIES
     PREFIX ""

@@ -31,11 +31,6 @@ std::shared_ptr<AddonMgr> AddonMgr::create(const AddonPaths& paths, std::functio
     return mgr;
 }
 
-std::shared_ptr<AddonMgr> AddonMgr::instance() {
-    static std::shared_ptr<AddonMgr> mgr = create(AddonPaths(), nullptr);
-    return mgr;
-}
-
 AddonMgr::AddonMgr(const AddonPaths& paths, std::function<void()> wake, std::chrono::milliseconds pause)
     : CBoostThreadEx(false, 10),
       timer_(io_),

@@ -64,9 +64,6 @@ public:
     // `wake` is called when results for the latest request arrive.
     static std::shared_ptr<AddonMgr> create(const AddonPaths& paths, std::function<void()> wake,
                                             std::chrono::milliseconds pause = std::chrono::milliseconds(300));
-    // The process-wide manager (created on first use with the default folders
-    // and no wake-up).
-    static std::shared_ptr<AddonMgr> instance();
     ~AddonMgr() override;
 
     int loadAddons();

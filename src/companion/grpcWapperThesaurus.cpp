@@ -58,7 +58,8 @@ celldict::Outcome GrpcWapper::addCellDict(const ImeParamsBody& body) {
     std::string content;
     if (id) {
         DictionarySource* source = dictionarySource_.load();
-        celldict::Outcome fetched = celldict::Fetch(source ? *source : *NubiDictionarySource::shared(), *id, content);
+        NubiDictionarySource fromService;
+        celldict::Outcome fetched = celldict::Fetch(source ? *source : fromService, *id, content);
         if (!fetched.ok()) return fetched;
     }
 

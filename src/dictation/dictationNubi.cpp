@@ -18,9 +18,6 @@ public:
 
 }  // namespace
 
-QuotaStore& nubiQuotaStore() {
-    static NubiQuotaStore store;
-    return store;
-}
+std::unique_ptr<QuotaStore> makeNubiQuotaStore() { return std::unique_ptr<QuotaStore>(new NubiQuotaStore()); }
 
 void nubiReportUsage(const std::string& name, const std::string& kvjson) { NubiApi::OpLog(name, kvjson); }

@@ -7,14 +7,12 @@
 // The online-service library's settings as the quota needs them.
 class QuotaStore {
 public:
+    virtual ~QuotaStore() = default;
     virtual void initConfig() = 0;
     virtual std::string getValue(const std::string& key, const std::string& def) = 0;
     virtual void setValue(const std::string& key, const std::string& value) = 0;
     virtual std::string today() = 0;     // compared for equality only
     virtual std::string nickname() = 0;  // empty when no account is logged in
-
-protected:
-    ~QuotaStore() = default;
 };
 
 class DictationQuota {

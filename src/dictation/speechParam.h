@@ -6,10 +6,7 @@
 #include <string>
 
 // speech_language value (1 to 10) -> "language = ..., accent = ..."
-extern std::map<int, std::string> speech_param;
-
-// Fills speech_param with the ten texts (idempotent).
-void FcitxRimeFillSpeechParam();
+extern const std::map<int, std::string> speech_param;
 
 // The parameter text of one dictation: "domain = iat," then the language
 // part (empty for a value outside 1 to 10), then ", vad_eos=1800, dwa=wpgs".

@@ -19,8 +19,6 @@ namespace {
 const char kLabels[] = "1234567890";
 const int kHostPageSize = 10;
 
-CandidateActions g_actions;  // host thread
-
 void addMessages(FcitxMessages* messages, const std::vector<PreeditPiece>& pieces) {
     for (const PreeditPiece& piece : pieces) {
         // The text is the user's: never a format string.
@@ -33,7 +31,7 @@ void appendCandidates(FcitxRime* record, FcitxInputState* input, const RimeConte
     const RimeMenu& menu = context.menu;
     FcitxCandidateWordList* list = FcitxInputStateGetCandidateList(input);
     FcitxCandidateWordSetPageSize(list, kHostPageSize);
-    FcitxCandidateWordSetLayoutHint(list, NorvishCfg::instance()->candidateLayout() == CandidateLayout::Vertical
+    FcitxCandidateWordSetLayoutHint(list, record->cfg.candidateLayout() == CandidateLayout::Vertical
                                               ? CLH_Vertical
                                               : CLH_Horizontal);
     for (int i = 0; i < menu.num_candidates; ++i) {
@@ -42,7 +40,7 @@ void appendCandidates(FcitxRime* record, FcitxInputState* input, const RimeConte
         std::memset(&word, 0, sizeof word);
         word.strWord = strdup(text ? text : "");
         word.strExtra = menu.candidates[i].comment ? strdup(menu.candidates[i].comment) : nullptr;
-        word.callback = g_actions.choose;
+        word.callback = record->candidateActions->choose;
         word.wordType = i == menu.highlighted_candidate_index ? MSG_FIRSTCAND : MSG_OTHER;
         word.extraType = MSG_CODE;
         word.owner = record;
@@ -53,23 +51,21 @@ void appendCandidates(FcitxRime* record, FcitxInputState* input, const RimeConte
         VEXLELOG_DEBUG("FcitxRimeGetCandWords | candidate %d: %s", i, word.strWord);
     }
     FcitxCandidateWordSetChoose(list, kLabels);
-    FcitxCandidateWordSetOverridePaging(list, menu.page_no != 0, !menu.is_last_page, g_actions.page, record,
+    FcitxCandidateWordSetOverridePaging(list, menu.page_no != 0, !menu.is_last_page, record->candidateActions->page, record,
                                         nullptr);
 }
 
 }  // namespace
 
-void setCandidateActions(const CandidateActions& actions) { g_actions = actions; }
-
 INPUT_RETURN_VALUE FcitxRimeGetCandWords(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
     FcitxInstance* instance = record->owner;
     FcitxInputState* input = FcitxInstanceGetInputState(instance);
-    mutex_guard<thread_mutex> guard(sess.SessionLock());
+    mutex_guard<thread_mutex> guard(record->sess.SessionLock());
     FcitxInstanceCleanInputWindow(instance);
     RimeContext context;
     std::memset(&context, 0, sizeof context);
-    if (!engineReady() || !sess.GetContext(&context)) return IRV_DISPLAY_CANDWORDS;
+    if (!engineReady(record) || !record->sess.GetContext(&context)) return IRV_DISPLAY_CANDWORDS;
     PreeditLayout layout;
     if (!layOutPreedit(context, layout)) return IRV_DISPLAY_CANDWORDS;
 

@@ -9,13 +9,13 @@
 #include <fcitx/candidate.h>
 #include <fcitx/ime.h>
 
-// What the window's own controls do, each called with the module record.
+// What the window's own controls do, each called with the module state.
+// The module state holds them, set before the first window is built
+// (Create).
 struct CandidateActions {
     FcitxCandidateWordCommitCallback choose = nullptr;  // a candidate chosen with the mouse
     FcitxPaging page = nullptr;                         // the host's page buttons and page keys
 };
-// Set before the first window is built (Create).
-void setCandidateActions(const CandidateActions& actions);
 
 INPUT_RETURN_VALUE FcitxRimeGetCandWords(void* arg);
 // The label key that chooses `cand` as if typed; FcitxKey_None when it

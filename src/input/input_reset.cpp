@@ -37,24 +37,24 @@ void redrawHostStatuses(FcitxInstance* instance) {
 void FcitxRimeResetImpl(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
     FcitxInstance* instance = record->owner;
-    NorvishCfg* cfg = NorvishCfg::instance();
-    hostCalls().drain(record);
+    NorvishCfg* cfg = &record->cfg;
+    record->hostCalls->drain(record);
 
     FcitxInputState* input = FcitxInstanceGetInputState(instance);
     if (key_rules::isShift(FcitxInputStateGetKeySym(input)) && cfg->exchange_handle()) {
         std::string letters;
         {
-            mutex_guard<thread_mutex> guard(sess.SessionLock());
-            letters = sess.DisplayWords();
+            mutex_guard<thread_mutex> guard(record->sess.SessionLock());
+            letters = record->sess.DisplayWords();
         }
         if (!letters.empty()) commitToFocused(record, letters.c_str());
     }
-    if (dictationLink().isWorking()) dictationLink().stop();
+    if (record->dictation->isWorking()) record->dictation->stop();
 
     // Resets come at every focus change: the file is read only when another
     // program (or the module's own persisting setter) changed it.
     if (cfg->checkCfgUpdated()) cfg->reloadCfg();
-    if (photkeymgr) photkeymgr->UpdateHotKey();
+    if (record->photkeymgr) record->photkeymgr->UpdateHotKey();
     if (cfg->usesFiveStroke()) {
         const std::string configDir = wenlora::paths::configDir();
         if (!configDir.empty()) {
@@ -64,12 +64,12 @@ void FcitxRimeResetImpl(void* arg) {
     }
     FcitxRimeUpdateModeTexts(record);
     redrawHostStatuses(instance);
-    if (engineReady()) {
-        mutex_guard<thread_mutex> guard(sess.SessionLock());
-        sess.Reset(&e, true);
+    if (engineReady(record)) {
+        mutex_guard<thread_mutex> guard(record->sess.SessionLock());
+        record->sess.Reset(&record->e, true);
     }
     FcitxInstanceCleanInputWindow(instance);
     FcitxUIUpdateInputWindow(instance);
-    companionLink().setZorEngineInst(&e);
-    companionLink().setZorSession(&sess);
+    record->companion->setZorEngineInst(&record->e);
+    record->companion->setZorSession(&record->sess);
 }

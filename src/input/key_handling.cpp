@@ -2,7 +2,6 @@
 
 #include <nubi/NubiApi.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -39,37 +38,21 @@ int hostSwitchKey(const FcitxGlobalConfig& config) {
     return value;
 }
 
-thread_mutex keyStatusMutex;
-key_rules::ShiftTapDetector shiftTap;  // guarded by keyStatusMutex
-
-// Keys typed while the engine loads are held, in order, and replayed once it
-// is ready; fcitx's thread waits for the engine only briefly, and only while
-// nothing is held (kBriefEngineWait). When it failed to
-// load, or is still loading after the wait limit, the held keys are given
-// to the application as their text and later keys pass on untouched.
-struct HeldKey {
-    FcitxKeySym sym;
-    unsigned state;
-};
+using HeldKey = KeyBookkeeping::HeldKey;
 constexpr size_t kMaxHeldKeys = 64;
-std::vector<HeldKey> heldKeys;                      // host thread
-std::chrono::steady_clock::time_point firstHeldAt;  // host thread
-std::atomic<int> heldKeyLimitMs{5000};
-bool holdingExpired = false;          // this load outlasted the limit: keys pass on; host thread
-bool reportedEngineUnusable = false;  // host thread
 
 // A short wait covers the common race of a key typed right after start.
 constexpr std::chrono::milliseconds kBriefEngineWait(200);
 
-bool heldTooLong() {
-    return !heldKeys.empty() && std::chrono::steady_clock::now() - firstHeldAt >
-                                    std::chrono::milliseconds(heldKeyLimitMs.load());
+bool heldTooLong(const KeyBookkeeping& keys) {
+    return !keys.heldKeys.empty() && std::chrono::steady_clock::now() - keys.firstHeldAt >
+                                         std::chrono::milliseconds(keys.heldKeyLimitMs.load());
 }
 
-void reportUnusable(EngineState state) {
-    if (reportedEngineUnusable) return;
+void reportUnusable(KeyBookkeeping& keys, EngineState state) {
+    if (keys.reportedEngineUnusable) return;
     VEXLELOG_WARN("FcitxRimeDoInputReal | engine %s: keys go to the application", toString(state));
-    reportedEngineUnusable = true;
+    keys.reportedEngineUnusable = true;
 }
 
 // The character a key types, empty for keys that type none (Return,
@@ -85,6 +68,7 @@ std::string keyText(FcitxKeySym sym) {
 // The held keys' characters, committed as typed (they cannot be passed on
 // any more).
 void releaseHeldAsText(FcitxRime* record) {
+    std::vector<HeldKey>& heldKeys = record->keys->heldKeys;
     std::string text;
     for (const HeldKey& key : heldKeys) text += keyText(key.sym);
     heldKeys.clear();
@@ -93,10 +77,10 @@ void releaseHeldAsText(FcitxRime* record) {
 
 void replayHeldKeys(FcitxRime* record) {
     std::vector<HeldKey> keys;
-    keys.swap(heldKeys);
+    keys.swap(record->keys->heldKeys);
     for (const HeldKey& key : keys) {
         if (FcitxRimeDoInputReal(record, key.sym, key.state) == IRV_TO_PROCESS) {
-            heldKeys.push_back(key);  // not the session's: its text goes to the application
+            record->keys->heldKeys.push_back(key);  // not the session's: its text goes to the application
             releaseHeldAsText(record);
         }
         // As fcitx does after every key: the next key (a digit, space)
@@ -106,8 +90,8 @@ void replayHeldKeys(FcitxRime* record) {
     FcitxUIUpdateInputWindow(record->owner);
 }
 
-void reportUsage(const std::string& text) {
-    const bool fiveStroke = NorvishCfg::instance()->usesFiveStroke();
+void reportUsage(NorvishCfg& cfg, const std::string& text) {
+    const bool fiveStroke = cfg.usesFiveStroke();
     NubiApi::StatLog(fiveStroke ? "wubiWordCount" : "pinyinWordCount", key_rules::countCharacters(text));
     NubiApi::StatLog(fiveStroke ? "wubiCount" : "pinyinCount", 1);
 }
@@ -121,8 +105,10 @@ struct KeyOutcome {
     std::string rawLetters;         // Return: the typed letters as they stand
 };
 
-KeyOutcome runSession(FcitxKeySym sym) {
-    NorvishCfg* cfg = NorvishCfg::instance();
+KeyOutcome runSession(FcitxRime* record, FcitxKeySym sym) {
+    NorvishCfg* cfg = &record->cfg;
+    ZorSession& sess = record->sess;
+    Engine& e = record->e;
     KeyOutcome out;
     mutex_guard<thread_mutex> guard(sess.SessionLock());
     out.result = sess.ProcessKey(&e, sym);
@@ -149,61 +135,63 @@ KeyOutcome runSession(FcitxKeySym sym) {
 // A lone Shift tap during a composition, with the setting on: the letters go
 // as they stand and the composition ends.
 void commitLettersAsTyped(FcitxRime* record) {
-    if (!engineReady()) return;
+    if (!engineReady(record)) return;
+    ZorSession& sess = record->sess;
     std::string letters;
     {
         mutex_guard<thread_mutex> guard(sess.SessionLock());
         letters = sess.DisplayWords();
         if (letters.empty()) return;
-        sess.Reset(&e, false);
+        sess.Reset(&record->e, false);
     }
     commitToFocused(record, letters.c_str());
-    companionLink().setGlobalIme(record, "FcitxRimeDoReleaseInput");
+    record->companion->setGlobalIme(record, "FcitxRimeDoReleaseInput");
     FcitxInstanceCleanInputWindow(record->owner);
     FcitxUIUpdateInputWindow(record->owner);
 }
 
 }  // namespace
 
-void setEngineWaitLimit(int milliseconds) {
-    heldKeyLimitMs = milliseconds;
-    holdingExpired = false;
+void setEngineWaitLimit(KeyBookkeeping& keys, int milliseconds) {
+    keys.heldKeyLimitMs = milliseconds;
+    keys.holdingExpired = false;
 }
 
 void serviceHeldKeys(FcitxRime* record) {
-    if (heldKeys.empty()) return;
-    const EngineState state = engineLoader().state();
+    KeyBookkeeping& keys = *record->keys;
+    if (keys.heldKeys.empty()) return;
+    const EngineState state = record->loader.state();
     if (state == EngineState::Ready) {
         replayHeldKeys(record);
-    } else if (state != EngineState::Loading || heldTooLong()) {
-        holdingExpired = state == EngineState::Loading;
-        reportUnusable(state);
+    } else if (state != EngineState::Loading || heldTooLong(keys)) {
+        keys.holdingExpired = state == EngineState::Loading;
+        reportUnusable(keys, state);
         releaseHeldAsText(record);
     }
 }
 
-void resetKeyBookkeeping() {
+void resetKeyBookkeeping(KeyBookkeeping& keys) {
     {
-        mutex_guard<thread_mutex> guard(keyStatusMutex);
-        shiftTap.reset();
+        mutex_guard<thread_mutex> guard(keys.keyStatusMutex);
+        keys.shiftTap.reset();
     }
     // Held keys belong to the input context they were typed in.
-    heldKeys.clear();
-    holdingExpired = false;
+    keys.heldKeys.clear();
+    keys.holdingExpired = false;
 }
 
 INPUT_RETURN_VALUE FcitxRimeDoInput(void* arg, FcitxKeySym sym, unsigned int state) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
-    hostCalls().drain(record);
-    atStartingStatus = false;
+    record->hostCalls->drain(record);
+    record->atStartingStatus = false;
     {
-        mutex_guard<thread_mutex> guard(keyStatusMutex);
-        shiftTap.press(sym);
+        mutex_guard<thread_mutex> guard(record->keys->keyStatusMutex);
+        record->keys->shiftTap.press(sym);
     }
     if (sym == FcitxKey_Pause) {
         std::string text;
         const uintptr_t focus = reinterpret_cast<uintptr_t>(FcitxInstanceGetCurrentIC(record->owner));
-        switch (companionLink().takeCommit(text, focus)) {
+        switch (record->companion->takeCommit(text, focus)) {
         case CompanionLink::Take::Delivered:
             commitToFocused(record, text.c_str());
             return IRV_DISPLAY_CANDWORDS;
@@ -211,7 +199,7 @@ INPUT_RETURN_VALUE FcitxRimeDoInput(void* arg, FcitxKeySym sym, unsigned int sta
         case CompanionLink::Take::Empty: break;
         }
     }
-    if (NorvishCfg::instance()->typesChinese()) {
+    if (record->cfg.typesChinese()) {
         if (key_rules::belongsToApplication(state)) return IRV_TO_PROCESS;
         FcitxInputState* input = FcitxInstanceGetInputState(record->owner);
         const FcitxKeySym rawSym = static_cast<FcitxKeySym>(FcitxInputStateGetKeySym(input));
@@ -227,35 +215,37 @@ INPUT_RETURN_VALUE FcitxRimeDoInput(void* arg, FcitxKeySym sym, unsigned int sta
 
 INPUT_RETURN_VALUE FcitxRimeDoInputReal(void* arg, FcitxKeySym sym, unsigned int state) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
+    KeyBookkeeping& keys = *record->keys;
+    std::vector<HeldKey>& heldKeys = keys.heldKeys;
     const EngineState engine =
-        engineLoader().waitSettled(heldKeys.empty() ? kBriefEngineWait : std::chrono::milliseconds(0));
-    if (engine == EngineState::Loading && heldTooLong()) holdingExpired = true;
-    if (engine == EngineState::Loading && !holdingExpired) {
+        record->loader.waitSettled(heldKeys.empty() ? kBriefEngineWait : std::chrono::milliseconds(0));
+    if (engine == EngineState::Loading && heldTooLong(keys)) keys.holdingExpired = true;
+    if (engine == EngineState::Loading && !keys.holdingExpired) {
         // With nothing held there is no composition the key could begin,
         // edit or commit: it goes on now, through fcitx's punctuation and
         // width switches (held, only its bare character could be given back).
         if (heldKeys.empty() && !key_rules::beginsComposition(sym)) return FcitxRimeDoInputSymbol(record, sym);
-        if (heldKeys.empty()) firstHeldAt = std::chrono::steady_clock::now();
+        if (heldKeys.empty()) keys.firstHeldAt = std::chrono::steady_clock::now();
         if (heldKeys.size() < kMaxHeldKeys) heldKeys.push_back({sym, state});
         return IRV_DISPLAY_CANDWORDS;
     }
     if (engine != EngineState::Ready) {
-        reportUnusable(engine);
+        reportUnusable(keys, engine);
         releaseHeldAsText(record);
         return IRV_TO_PROCESS;
     }
-    reportedEngineUnusable = false;
-    holdingExpired = false;
+    keys.reportedEngineUnusable = false;
+    keys.holdingExpired = false;
     if (!heldKeys.empty()) replayHeldKeys(record);
-    const KeyOutcome out = runSession(sym);
+    const KeyOutcome out = runSession(record, sym);
     if (!out.committed.empty()) {
         commitToFocused(record, out.committed.c_str());
         VEXLELOG_DEBUG("FcitxRimeDoInputReal | committed %d characters", key_rules::countCharacters(out.committed));
-        reportUsage(out.committed);
-        companionLink().setGlobalIme(record, "FcitxRimeDoInputReal");
+        reportUsage(record->cfg, out.committed);
+        record->companion->setGlobalIme(record, "FcitxRimeDoInputReal");
     } else if (!out.rawLetters.empty()) {
         commitToFocused(record, out.rawLetters.c_str());
-        companionLink().setGlobalIme(record, "FcitxRimeDoInputReal");
+        record->companion->setGlobalIme(record, "FcitxRimeDoInputReal");
     }
     if (out.result != ZorSession::ZOR_TO_PROCESS) return IRV_DISPLAY_CANDWORDS;
     if (out.endedComposition) {
@@ -286,14 +276,14 @@ INPUT_RETURN_VALUE FcitxRimeDoReleaseInput(void* arg, FcitxKeySym sym, unsigned 
     }
     bool tap = false;
     {
-        mutex_guard<thread_mutex> guard(keyStatusMutex);
-        tap = shiftTap.release(sym, state);
+        mutex_guard<thread_mutex> guard(record->keys->keyStatusMutex);
+        tap = record->keys->shiftTap.release(sym, state);
     }
     // Only the release tells a lone Shift from Shift held for another key.
-    if (tap && NorvishCfg::instance()->exchange_handle()) commitLettersAsTyped(record);
+    if (tap && record->cfg.exchange_handle()) commitLettersAsTyped(record);
     if (tap && switchesLanguage) {
         FcitxRimeToggleEnzh(record);
-        companionLink().wakeCommitQueue();
+        record->companion->wakeCommitQueue();
     }
     return IRV_TO_PROCESS;
 }
@@ -306,11 +296,11 @@ INPUT_RETURN_VALUE FcitxRimeGetCandWord(void* arg, FcitxCandidateWord* cand) {
 
 boolean FcitxRimePaging(void* arg, boolean prev) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
-    if (!engineReady()) return true;
+    if (!engineReady(record)) return true;
     int result;
     {
-        mutex_guard<thread_mutex> guard(sess.SessionLock());
-        result = sess.ProcessKey(&e, prev ? FcitxKey_Page_Up : FcitxKey_Page_Down);
+        mutex_guard<thread_mutex> guard(record->sess.SessionLock());
+        result = record->sess.ProcessKey(&record->e, prev ? FcitxKey_Page_Up : FcitxKey_Page_Down);
     }
     if (result == ZorSession::ZOR_DISPLAY_CANDWORDS) {
         FcitxRimeGetCandWords(record);

@@ -2,6 +2,7 @@
 
 #include <fcitx/ui.h>
 
+#include "module_binding.h"
 #include "norvishCfg.h"
 #include "translated_text.h"
 
@@ -10,26 +11,34 @@ namespace {
 const char* const kItemNames[] = {"wenlora-wupin", "wenlora-voice", "wenlora-enzh", "wenlora-shuangpin",
                                   "wenlora-statusbar"};
 
-// The visibility last given to the five names: -1 unknown. Host thread.
-int shownItems = -1;
-
-NorvishCfg* moduleSettings() { return NorvishCfg::instance(); }
-
-StatusTexts enzhTexts() {
-    const char* text = tr(moduleSettings()->typesChinese() ? "中文" : "英文");
+StatusTexts enzhTexts(NorvishCfg& cfg) {
+    const char* text = tr(cfg.typesChinese() ? "中文" : "英文");
     return {text, text};
 }
-StatusTexts wupinTexts() {
-    return moduleSettings()->usesFiveStroke() ? StatusTexts{"五笔", tr("五笔正在使用")} : StatusTexts{"拼音", tr("拼音正在使用")};
+StatusTexts wupinTexts(NorvishCfg& cfg) {
+    return cfg.usesFiveStroke() ? StatusTexts{"五笔", tr("五笔正在使用")} : StatusTexts{"拼音", tr("拼音正在使用")};
 }
-StatusTexts shuangpinTexts() {
-    const char* text = tr(moduleSettings()->usesDoublePinyin() ? "双拼" : "全拼");
+StatusTexts shuangpinTexts(NorvishCfg& cfg) {
+    const char* text = tr(cfg.usesDoublePinyin() ? "双拼" : "全拼");
     return {text, text};
 }
-StatusTexts statusBarTexts() {
-    const char* text = moduleSettings()->statusBarDisplay() != StatusBarDisplay::Hidden ? "显示状态栏" : "隐藏状态栏";
+StatusTexts statusBarTexts(NorvishCfg& cfg) {
+    const char* text = cfg.statusBarDisplay() != StatusBarDisplay::Hidden ? "显示状态栏" : "隐藏状态栏";
     return {text, tr(text)};
 }
+
+// The icon named by `Rule` for the current module's settings; the first
+// icon when no module runs.
+template <bool (*Rule)(NorvishCfg&)>
+const char* iconFor(const char* whenTrue, const char* whenFalse) {
+    FcitxRime* record = module_binding::current();
+    return !record || Rule(record->cfg) ? whenTrue : whenFalse;
+}
+
+bool typesChinese(NorvishCfg& cfg) { return cfg.typesChinese(); }
+bool usesFiveStroke(NorvishCfg& cfg) { return cfg.usesFiveStroke(); }
+bool usesDoublePinyin(NorvishCfg& cfg) { return cfg.usesDoublePinyin(); }
+bool showsStatusBar(NorvishCfg& cfg) { return cfg.statusBarDisplay() == StatusBarDisplay::Shown; }
 
 }  // namespace
 
@@ -43,39 +52,40 @@ const char* statusItemName(StatusItem item) {
     return "";
 }
 
-StatusTexts statusTexts(StatusItem item) {
+StatusTexts statusTexts(NorvishCfg& cfg, StatusItem item) {
     switch (item) {
-    case StatusItem::Enzh: return enzhTexts();
-    case StatusItem::WuPin: return wupinTexts();
-    case StatusItem::Shuangpin: return shuangpinTexts();
-    case StatusItem::StatusBar: return statusBarTexts();
+    case StatusItem::Enzh: return enzhTexts(cfg);
+    case StatusItem::WuPin: return wupinTexts(cfg);
+    case StatusItem::Shuangpin: return shuangpinTexts(cfg);
+    case StatusItem::StatusBar: return statusBarTexts(cfg);
     }
     return {"", ""};
 }
 
 void showStatusTexts(FcitxRime* record, StatusItem item) {
-    const StatusTexts texts = statusTexts(item);
+    const StatusTexts texts = statusTexts(record->cfg, item);
     FcitxUISetStatusString(record->owner, statusItemName(item), texts.shortText, texts.longText);
 }
 
-const char* FcitxRimeGetEnzhIcon(void*) { return moduleSettings()->typesChinese() ? "@wenlora-active" : "@wenlora-inactive"; }
-const char* FcitxRimeGetWuPinIcon(void*) { return moduleSettings()->usesFiveStroke() ? "@wenlora-wubi" : "@wenlora-pinyin"; }
+const char* FcitxRimeGetEnzhIcon(void*) { return iconFor<typesChinese>("@wenlora-active", "@wenlora-inactive"); }
+const char* FcitxRimeGetWuPinIcon(void*) { return iconFor<usesFiveStroke>("@wenlora-wubi", "@wenlora-pinyin"); }
 const char* FcitxRimeGetshuangpinIcon(void*) {
-    return moduleSettings()->usesDoublePinyin() ? "@wenlora-shuangpin" : "@wenlora-quanpin";
+    return iconFor<usesDoublePinyin>("@wenlora-shuangpin", "@wenlora-quanpin");
 }
 const char* FcitxRimeGetStatusBarDisplayIcon(void*) {
-    return moduleSettings()->statusBarDisplay() == StatusBarDisplay::Shown ? "@wenlora-status-active" : "@wenlora-status-inactive";
+    return iconFor<showsStatusBar>("@wenlora-status-active", "@wenlora-status-inactive");
 }
 
-void setStatusItemsVisible(FcitxInstance* instance, bool visible) {
-    if (shownItems == static_cast<int>(visible)) return;
-    for (const char* name : kItemNames) FcitxUISetStatusVisable(instance, name, visible);
-    shownItems = visible;
+void setStatusItemsVisible(FcitxRime* record, bool visible) {
+    int& shown = record->statusItems->shown;
+    if (shown == static_cast<int>(visible)) return;
+    for (const char* name : kItemNames) FcitxUISetStatusVisable(record->owner, name, visible);
+    shown = visible;
 }
 
-void hideStatusItems(FcitxInstance* instance) {
-    shownItems = -1;
-    setStatusItemsVisible(instance, false);
+void hideStatusItems(FcitxRime* record) {
+    record->statusItems->shown = -1;
+    setStatusItemsVisible(record, false);
 }
 
 void FcitxRimeUpdateStatus(FcitxRime* record) { showStatusTexts(record, StatusItem::Enzh); }

@@ -13,12 +13,6 @@
 
 namespace {
 
-// The previous run ended in English: its English punctuation is still on.
-// Host thread.
-bool punctuationFromEnglish = false;
-
-NorvishCfg* cfg() { return NorvishCfg::instance(); }
-
 // The items are registered with the binding, not the record (see
 // module_binding.h): a click after Destroy does nothing.
 template <void (*Toggle)(void*)>
@@ -26,8 +20,9 @@ void onClick(void*) {
     if (FcitxRime* record = module_binding::current()) Toggle(record);
 }
 
-void registerItem(FcitxInstance* instance, StatusItem item, void (*click)(void*), const char* (*icon)(void*)) {
-    const StatusTexts t = statusTexts(item);
+void registerItem(FcitxInstance* instance, NorvishCfg& cfg, StatusItem item, void (*click)(void*),
+                  const char* (*icon)(void*)) {
+    const StatusTexts t = statusTexts(cfg, item);
     FcitxUIRegisterComplexStatus(instance, module_binding::arg(), statusItemName(item), t.shortText, t.longText,
                                  click, icon);
 }
@@ -37,39 +32,42 @@ void registerItem(FcitxInstance* instance, StatusItem item, void (*click)(void*)
 void FcitxRimeRegisterStatusItems(FcitxRime* record) {
     FcitxInstance* instance = record->owner;
     if (module_binding::firstTime(instance, "status items")) {
-        registerItem(instance, StatusItem::Enzh, onClick<FcitxRimeToggleEnzh>, FcitxRimeGetEnzhIcon);
-        registerItem(instance, StatusItem::WuPin, onClick<FcitxRimeToggleWuPin>, FcitxRimeGetWuPinIcon);
-        registerItem(instance, StatusItem::Shuangpin, onClick<FcitxRimeToggleshuangpin>, FcitxRimeGetshuangpinIcon);
-        registerItem(instance, StatusItem::StatusBar, onClick<FcitxRimeToggleStatusBarDisplay>,
+        NorvishCfg& cfg = record->cfg;
+        registerItem(instance, cfg, StatusItem::Enzh, onClick<FcitxRimeToggleEnzh>, FcitxRimeGetEnzhIcon);
+        registerItem(instance, cfg, StatusItem::WuPin, onClick<FcitxRimeToggleWuPin>, FcitxRimeGetWuPinIcon);
+        registerItem(instance, cfg, StatusItem::Shuangpin, onClick<FcitxRimeToggleshuangpin>, FcitxRimeGetshuangpinIcon);
+        registerItem(instance, cfg, StatusItem::StatusBar, onClick<FcitxRimeToggleStatusBarDisplay>,
                      FcitxRimeGetStatusBarDisplayIcon);
     }
-    hideStatusItems(instance);
+    hideStatusItems(record);
 }
 
 void FcitxRimeToggleEnzh(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
     FcitxInstance* instance = record->owner;
-    const bool chinese = cfg()->typesChinese();
-    punctuationFromEnglish = false;
+    const bool chinese = record->cfg.typesChinese();
+    record->statusItems->punctuationFromEnglish = false;
     // Punctuation follows the language: Chinese punctuation off when going
     // to English, back on when coming back.
     if (host_status::visible(instance, "punc") &&
         (chinese ? host_status::widePunctuation(instance) : host_status::latinPunctuation(instance))) {
         host_status::toggle(instance, "punc");
     }
-    cfg()->enzh(storedValue(chinese ? Language::English : Language::Chinese));
+    record->cfg.enzh(storedValue(chinese ? Language::English : Language::Chinese));
     FcitxRimeUpdateStatus(record);
     if (wenloraIsCurrent(instance)) FcitxRimeResetImpl(record);
 }
 
-void FcitxRimeStartInChinese() {
-    punctuationFromEnglish = cfg()->language() == Language::English;
-    cfg()->enzh(storedValue(Language::Chinese));
+void FcitxRimeStartInChinese(FcitxRime* record) {
+    record->statusItems->punctuationFromEnglish = record->cfg.language() == Language::English;
+    record->cfg.enzh(storedValue(Language::Chinese));
 }
 
-void FcitxRimeSettleStartPunctuation(FcitxInstance* instance) {
-    if (!punctuationFromEnglish) return;
-    punctuationFromEnglish = false;
+void FcitxRimeSettleStartPunctuation(FcitxRime* record) {
+    FcitxInstance* instance = record->owner;
+    bool& fromEnglish = record->statusItems->punctuationFromEnglish;
+    if (!fromEnglish) return;
+    fromEnglish = false;
     if (host_status::visible(instance, "punc") && host_status::latinPunctuation(instance)) {
         host_status::toggle(instance, "punc");
     }
@@ -77,26 +75,27 @@ void FcitxRimeSettleStartPunctuation(FcitxInstance* instance) {
 
 void FcitxRimeToggleWuPin(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
-    cfg()->input_mode(storedValue(cfg()->usesFiveStroke() ? InputMode::Pinyin : InputMode::FiveStroke));
+    NorvishCfg& cfg = record->cfg;
+    cfg.input_mode(storedValue(cfg.usesFiveStroke() ? InputMode::Pinyin : InputMode::FiveStroke));
     showStatusTexts(record, StatusItem::WuPin);
     FcitxRimeResetImpl(record);
 }
 
 void FcitxRimeToggleshuangpin(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
-    cfg()->phonetic_habit(
-        storedValue(cfg()->usesDoublePinyin() ? PhoneticHabit::FullPinyin : PhoneticHabit::DoublePinyin));
+    NorvishCfg& cfg = record->cfg;
+    cfg.phonetic_habit(storedValue(cfg.usesDoublePinyin() ? PhoneticHabit::FullPinyin : PhoneticHabit::DoublePinyin));
     showStatusTexts(record, StatusItem::Shuangpin);
-    cfg()->input_mode(storedValue(InputMode::Pinyin));  // choosing a pinyin scheme means typing pinyin
+    cfg.input_mode(storedValue(InputMode::Pinyin));  // choosing a pinyin scheme means typing pinyin
     showStatusTexts(record, StatusItem::WuPin);
     FcitxRimeResetImpl(record);
 }
 
 void FcitxRimeToggleStatusBarDisplay(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
-    cfg()->status_bar_display(storedValue(cfg()->statusBarDisplay() != StatusBarDisplay::Hidden
-                                                     ? StatusBarDisplay::Hidden
-                                                     : StatusBarDisplay::Shown));
+    NorvishCfg& cfg = record->cfg;
+    cfg.status_bar_display(storedValue(cfg.statusBarDisplay() != StatusBarDisplay::Hidden ? StatusBarDisplay::Hidden
+                                                                                        : StatusBarDisplay::Shown));
     showStatusTexts(record, StatusItem::StatusBar);
 }
 
@@ -105,15 +104,15 @@ void ChttransIMChanged(void* arg) {
     FcitxInstance* instance = record->owner;
     bool visible = false;
     if (!wenloraIsCurrent(instance)) {
-        companionLink().setGlobalIme(nullptr, "ChttransIMChanged");
-        atStartingStatus = false;
-    } else if (!atStartingStatus) {
+        record->companion->setGlobalIme(nullptr, "ChttransIMChanged");
+        record->atStartingStatus = false;
+    } else if (!record->atStartingStatus) {
         visible = true;
-        companionLink().setGlobalIme(record, "ChttransIMChanged");
+        record->companion->setGlobalIme(record, "ChttransIMChanged");
     }
     VEXLELOG_INFO("ChttransIMChanged | current state:%d, items %s",
                   static_cast<int>(FcitxInstanceGetCurrentStatev2(instance)), visible ? "shown" : "hidden");
-    setStatusItemsVisible(instance, visible);
+    setStatusItemsVisible(record, visible);
 }
 
 INPUT_RETURN_VALUE ToggleFcitxRimeInputEngineHotkey(void* arg) {
@@ -125,8 +124,8 @@ INPUT_RETURN_VALUE ToggleFcitxRimeChineseEnglishPunctuationHotkey(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
     FcitxInstance* instance = record->owner;
     if (!host_status::visible(instance, "punc")) return IRV_TO_PROCESS;
-    punctuationFromEnglish = false;  // the user chooses the punctuation
-    if (cfg()->language() == Language::English && host_status::latinPunctuation(instance)) {
+    record->statusItems->punctuationFromEnglish = false;  // the user chooses the punctuation
+    if (record->cfg.language() == Language::English && host_status::latinPunctuation(instance)) {
         FcitxRimeToggleEnzh(record);  // back to Chinese, with Chinese punctuation
     } else {
         host_status::toggle(instance, "punc");
@@ -149,17 +148,19 @@ INPUT_RETURN_VALUE ToggleFcitxRimeFullHalfAngleHotkey(void* arg) {
 }
 
 void FcitxRimeToggleVoice(void* arg) {
-    if (dictationLink().isWorking()) {
-        dictationLink().stop();
+    FcitxRime* record = static_cast<FcitxRime*>(arg);
+    if (record->dictation->isWorking()) {
+        record->dictation->stop();
     } else {
-        dictationLink().start(static_cast<FcitxRime*>(arg));
+        record->dictation->start(record);
     }
 }
 
 INPUT_RETURN_VALUE ToggleFcitxRimeVoiceHotkey(void* arg) {
-    FcitxInstance* instance = static_cast<FcitxRime*>(arg)->owner;
+    FcitxRime* record = static_cast<FcitxRime*>(arg);
+    FcitxInstance* instance = record->owner;
     if (!wenloraIsCurrent(instance)) return IRV_TO_PROCESS;
-    if (!dictationLink().isWorking()) FcitxUISetStatusString(instance, "wenlora-voice", "voiceshow", "voiceshow");
+    if (!record->dictation->isWorking()) FcitxUISetStatusString(instance, "wenlora-voice", "voiceshow", "voiceshow");
     FcitxRimeToggleVoice(arg);
     return IRV_DO_NOTHING;
 }

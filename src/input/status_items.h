@@ -23,8 +23,8 @@ void FcitxRimeToggleEnzh(void* arg);
 // FcitxRimeSettleStartPunctuation (at the first activation) turns it back
 // to Chinese, as a switch to Chinese would, unless a language toggle or the
 // punctuation hotkey came first.
-void FcitxRimeStartInChinese();
-void FcitxRimeSettleStartPunctuation(FcitxInstance* instance);
+void FcitxRimeStartInChinese(FcitxRime* record);
+void FcitxRimeSettleStartPunctuation(FcitxRime* record);
 void FcitxRimeToggleWuPin(void* arg);
 void FcitxRimeToggleshuangpin(void* arg);
 void FcitxRimeToggleStatusBarDisplay(void* arg);

@@ -1,70 +1,57 @@
-// The build with the companion server: the command handler GrpcWapper with
-// its commit queue, given the module's host calls and usage reporter.
-#include "companion_link.h"
+#include "companion_link_grpc.h"
 
 #include "ImeGrpcServerMgrI.h"
+#include "X11Fakeinput.h"
 #include "failure_notice.h"
-#include "grpcWapper.h"
 #include "imeconfmgr.h"
-#include "module_companion_host.h"
 #include "module_state.h"
-#include "nubiUsageReporter.h"
-#include "vexlelog.h"
 
-namespace {
+GrpcCompanionLink::GrpcCompanionLink(HostCallQueue& hostCalls)
+    : host_(hostCalls), handler_(&server_, X11Fakeinput::shared()) {}
 
-class GrpcCompanionLink final : public CompanionLink {
-public:
-    void attach() override {
-        GrpcWapper* handler = GrpcWapper::instance();
-        handler->setHost(&host_);
-        handler->setUsageReporter(&reporter_);
-    }
-    int start() override {
-        const int rc = GrpcWapper::instance()->StartServer();
-        if (rc == GrpcServer::ImeGrpcServerMgrI::kPortFileNotWritten)
-            failure_notice::notSaved(failure_notice::kPortFile, ImeConfMgr::instance()->getImeCfgPath(), std::string());
-        return rc;
-    }
-    void stop() override {
-        GrpcWapper* handler = GrpcWapper::instance();
-        handler->setHost(nullptr);
-        handler->setUsageReporter(nullptr);
-        handler->Shutdown();
-    }
-    void setGlobalIme(_FcitxRime* record, const char* label) override {
-        GrpcWapper::instance()->setGlobalIme(record, label);
-    }
-    void setZorEngineInst(Engine* engine) override { GrpcWapper::instance()->setZorEngineInst(engine); }
-    void setZorSession(ZorSession* session) override { GrpcWapper::instance()->setZorSession(session); }
-    Take takeCommit(std::string& text, uintptr_t focus) override {
-        GrpcWapper::_GrpcCommitContext context;
-        switch (GrpcWapper::instance()->takeCommit(context, focus)) {
-        case GrpcWapper::Take::Delivered:
-            text = context.str;
-            return Take::Delivered;
-        case GrpcWapper::Take::Dropped: return Take::Dropped;
-        case GrpcWapper::Take::Empty: break;
-        }
-        return Take::Empty;
-    }
-    void noteFocus(uintptr_t focus) override { GrpcWapper::instance()->noteFocus(focus); }
-    void wakeCommitQueue() override { GrpcWapper::instance()->wakeCommitQueue(); }
-    void queueCommit(const std::string& text) override { GrpcWapper::instance()->setCommit(text); }
-    void hostTick(_FcitxRime* record) override {
-        host_.noteHost(record->owner);
-        noteFocus(reinterpret_cast<uintptr_t>(FcitxInstanceGetCurrentIC(record->owner)));
-    }
-    bool available() const override { return true; }
+void GrpcCompanionLink::attach() {
+    handler_.setHost(&host_);
+    handler_.setUsageReporter(&reporter_);
+}
 
-private:
-    ModuleCompanionHost host_;
-    NubiUsageReporter reporter_;
-};
+int GrpcCompanionLink::start() {
+    const int rc = handler_.StartServer();
+    if (rc == GrpcServer::ImeGrpcServerMgrI::kPortFileNotWritten)
+        failure_notice::notSaved(failure_notice::kPortFile, ImeConfMgr::instance()->getImeCfgPath(), std::string());
+    return rc;
+}
 
-}  // namespace
+void GrpcCompanionLink::stop() {
+    handler_.setHost(nullptr);
+    handler_.setUsageReporter(nullptr);
+    handler_.Shutdown();
+}
 
-CompanionLink& companionLink() {
-    static GrpcCompanionLink link;
-    return link;
+void GrpcCompanionLink::setGlobalIme(_FcitxRime* record, const char* label) { handler_.setGlobalIme(record, label); }
+void GrpcCompanionLink::setZorEngineInst(Engine* engine) { handler_.setZorEngineInst(engine); }
+void GrpcCompanionLink::setZorSession(ZorSession* session) { handler_.setZorSession(session); }
+
+CompanionLink::Take GrpcCompanionLink::takeCommit(std::string& text, uintptr_t focus) {
+    GrpcWapper::_GrpcCommitContext context;
+    switch (handler_.takeCommit(context, focus)) {
+    case GrpcWapper::Take::Delivered:
+        text = context.str;
+        return Take::Delivered;
+    case GrpcWapper::Take::Dropped: return Take::Dropped;
+    case GrpcWapper::Take::Empty: break;
+    }
+    return Take::Empty;
+}
+
+void GrpcCompanionLink::noteFocus(uintptr_t focus) { handler_.noteFocus(focus); }
+void GrpcCompanionLink::wakeCommitQueue() { handler_.wakeCommitQueue(); }
+void GrpcCompanionLink::queueCommit(const std::string& text) { handler_.setCommit(text); }
+
+void GrpcCompanionLink::hostTick(_FcitxRime* record) {
+    host_.noteHost(record->owner);
+    noteFocus(reinterpret_cast<uintptr_t>(FcitxInstanceGetCurrentIC(record->owner)));
+}
+
+std::unique_ptr<CompanionLink> makeCompanionLink(HostCallQueue& hostCalls) {
+    return std::unique_ptr<CompanionLink>(new GrpcCompanionLink(hostCalls));
 }

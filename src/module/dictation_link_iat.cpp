@@ -22,8 +22,11 @@ namespace {
 // fcitx's thread, with the record current then (see dictationHost.h).
 class ModuleDictationHost final : public DictationHost {
 public:
+    ModuleDictationHost(HostCallQueue& hostCalls, CompanionLink& companion, NorvishCfg& cfg)
+        : hostCalls_(hostCalls), companion_(companion), cfg_(cfg) {}
+
     void showPreedit(_FcitxRime*, const std::string& text) override {
-        hostCalls().post("dictation: preedit", [text](FcitxRime* record) {
+        hostCalls_.post("dictation: preedit", [text](FcitxRime* record) {
             // Text still held back lives only in the application's own
             // preedit: a context that draws none gets just the commits.
             FcitxInputContext* ic = FcitxInstanceGetCurrentIC(record->owner);
@@ -40,53 +43,57 @@ public:
         });
     }
     void setVoiceStatus(_FcitxRime*, const std::string& shortText, const std::string& longText) override {
-        hostCalls().post("dictation: voice status", [shortText, longText](FcitxRime* record) {
+        hostCalls_.post("dictation: voice status", [shortText, longText](FcitxRime* record) {
             FcitxUISetStatusString(record->owner, "wenlora-voice", shortText.c_str(), longText.c_str());
         });
     }
     void commit(const std::string& text) override {
-        if (companionLink().available()) {
-            companionLink().queueCommit(text);
+        if (companion_.available()) {
+            companion_.queueCommit(text);
         } else {
-            hostCalls().post([text](FcitxRime* record) { commitToFocused(record, text.c_str()); });
+            hostCalls_.post([text](FcitxRime* record) { commitToFocused(record, text.c_str()); });
         }
     }
     int speechLanguage() override {
-        NorvishCfg* cfg = NorvishCfg::instance();
-        if (cfg->checkCfgUpdated()) cfg->reloadCfg();
-        return cfg->speech_language();
+        if (cfg_.checkCfgUpdated()) cfg_.reloadCfg();
+        return cfg_.speech_language();
     }
+
+private:
+    HostCallQueue& hostCalls_;
+    CompanionLink& companion_;
+    NorvishCfg& cfg_;
 };
 
 class IatDictationLink final : public DictationLink {
 public:
+    IatDictationLink(HostCallQueue& hostCalls, CompanionLink& companion, NorvishCfg& cfg)
+        : host_(hostCalls, companion, cfg) {}
+
     void init() override {}
-    void destroy() override {
-        if (!workerMade_) return;
-        FcitxRimeIatDestroy();
-        workerMade_ = false;
-    }
-    bool isWorking() override { return workerMade_ && iatWapper && iatWapper->isWorking(); }
+    void destroy() override { control_.reset(); }
+    bool isWorking() override { return control_ && control_->wrapper().isWorking(); }
     int start(_FcitxRime* record) override {
-        if (!workerMade_) {
-            FcitxRimeIatInit(&host_);
-            if (iatWapper) iatWapper->LoginVok();
-            workerMade_ = true;
+        if (!control_) {
+            control_.reset(new IatControl(&host_));
+            control_->wrapper().LoginVok();
         }
-        return FcitxRimeStartIat(record);
+        return control_->FcitxRimeStartIat(record);
     }
     void stop() override {
-        if (workerMade_) FcitxRimeStopIat();
+        if (control_) control_->FcitxRimeStopIat();
     }
 
 private:
     ModuleDictationHost host_;
-    bool workerMade_ = false;  // the worker thread runs, until destroy()
+    // Made with the first dictation (its worker thread runs until destroy());
+    // declared after the host it calls.
+    std::unique_ptr<IatControl> control_;
 };
 
 }  // namespace
 
-DictationLink& dictationLink() {
-    static IatDictationLink link;
-    return link;
+std::unique_ptr<DictationLink> makeDictationLink(HostCallQueue& hostCalls, CompanionLink& companion,
+                                                 NorvishCfg& cfg) {
+    return std::unique_ptr<DictationLink>(new IatDictationLink(hostCalls, companion, cfg));
 }

@@ -14,15 +14,15 @@ bool ModuleCompanionHost::isClassicUiCurrent() { return classicUi_.load(); }
 
 void ModuleCompanionHost::setStatusItemsVisible(bool visible) {
     // Only the latest wish matters: the service thread repeats it every pass.
-    hostCalls().post("companion: status visibility", [visible](FcitxRime* record) {
-        ::setStatusItemsVisible(record->owner, visible);
+    hostCalls_.post("companion: status visibility", [visible](FcitxRime* record) {
+        ::setStatusItemsVisible(record, visible);
     });
 }
 
 void ModuleCompanionHost::togglePunctuation(_FcitxRime*) {
     // The record is looked up again on fcitx's thread: the one the server
     // thread saw may be gone by then.
-    hostCalls().post([](FcitxRime* record) { ToggleFcitxRimeChineseEnglishPunctuationHotkey(record); });
+    hostCalls_.post([](FcitxRime* record) { ToggleFcitxRimeChineseEnglishPunctuationHotkey(record); });
 }
 
 void ModuleCompanionHost::noteHost(_FcitxInstance* instance) {

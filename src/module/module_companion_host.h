@@ -13,9 +13,13 @@
 #include "companionHost.h"
 
 struct _FcitxInstance;
+class HostCallQueue;
 
 class ModuleCompanionHost final : public CompanionHost {
 public:
+    // `hostCalls` outlives the host.
+    explicit ModuleCompanionHost(HostCallQueue& hostCalls) : hostCalls_(hostCalls) {}
+
     bool isClassicUiCurrent() override;
     void setStatusItemsVisible(bool visible) override;
     void togglePunctuation(_FcitxRime* record) override;
@@ -24,5 +28,6 @@ public:
     void noteHost(_FcitxInstance* instance);
 
 private:
+    HostCallQueue& hostCalls_;
     std::atomic<bool> classicUi_{false};
 };

@@ -1,6 +1,6 @@
-// The module's own binding (Engine / EngineInst of src/zor_engine.h) over
-// the staged libzorath.so, driven the way the typing session drives it; for
-// the engine tests and the benchmark, so both exercise the calls the module
+// The module's own binding (Engine / EngineInst of
+// src/phonetic/zor_engine.h) over the staged libzorath.so, driven the way
+// the typing session drives it; for the engine tests and the benchmark, so both exercise the calls the module
 // makes and nothing else. Resources given as bytes go through a file, as the
 // module reads them.
 #pragma once

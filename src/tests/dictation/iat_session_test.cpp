@@ -74,27 +74,27 @@ protected:
     }
 
     void init() {
-        FcitxRimeIatInit(&host_, &recorder_, &quota_);
+        control_.reset(new IatControl(&host_, &recorder_, &quota_));
         CIatWBSess::Timing timing;
         timing.connect = std::chrono::seconds(5);
         timing.finalAnswer = std::chrono::milliseconds(400);
         timing.clock = [] { return kNow; };
-        iatWapper->setTiming(timing);
-        iatWapper->setUsageReporter([this](const std::string& name, const std::string& kv) {
+        control_->wrapper().setTiming(timing);
+        control_->wrapper().setUsageReporter([this](const std::string& name, const std::string& kv) {
             std::lock_guard<std::mutex> lock(reportMutex_);
             reports_.push_back(name + " " + kv);
         });
-        iatWapper->LoginVok();
-        ASSERT_TRUE(iatWapper->waitLoggedIn(std::chrono::seconds(5)));
+        control_->wrapper().LoginVok();
+        ASSERT_TRUE(control_->wrapper().waitLoggedIn(std::chrono::seconds(5)));
     }
 
-    void TearDown() override { FcitxRimeIatDestroy(); }
+    void TearDown() override { control_.reset(); }
 
     // Waits (bounded) until the dictation is over on its own.
     bool waitIdle() {
-        for (int i = 0; i < 500 && iatWapper->isWorking(); ++i)
+        for (int i = 0; i < 500 && control_->wrapper().isWorking(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return !iatWapper->isWorking();
+        return !control_->wrapper().isWorking();
     }
 
     std::vector<std::string> reports() {
@@ -109,6 +109,8 @@ protected:
     FakeQuotaStore quota_;
     std::mutex reportMutex_;
     std::vector<std::string> reports_;
+    // Declared last: its worker uses the fakes above until it goes.
+    std::unique_ptr<IatControl> control_;
 };
 
 TEST_F(DictationSession, SignedUrlFramesAndEveryAudioBlockReachTheService) {
@@ -118,8 +120,8 @@ TEST_F(DictationSession, SignedUrlFramesAndEveryAudioBlockReachTheService) {
         if (frame["data"]["status"].asInt() == 2) conn.send(testResultMessage(2, "apd", true, {"字"}));
     });
     init();
-    ASSERT_EQ(FcitxRimeStartIat(kRecord), 0);
-    EXPECT_TRUE(iatWapper->isWorking());
+    ASSERT_EQ(control_->FcitxRimeStartIat(kRecord), 0);
+    EXPECT_TRUE(control_->wrapper().isWorking());
     std::string fed;
     for (int i = 0; i < 16; ++i) {  // before and while the session opens: one second of audio
         const std::string b = block(2048, static_cast<char>(i));
@@ -127,8 +129,8 @@ TEST_F(DictationSession, SignedUrlFramesAndEveryAudioBlockReachTheService) {
         fed += b;
     }
     ASSERT_TRUE(server_->waitFrames(2));
-    ASSERT_EQ(FcitxRimeStopIat(), 0);
-    EXPECT_FALSE(iatWapper->isWorking());
+    ASSERT_EQ(control_->FcitxRimeStopIat(), 0);
+    EXPECT_FALSE(control_->wrapper().isWorking());
     EXPECT_FALSE(recorder_.recording());
 
     EXPECT_EQ(server_->signatureProblem(), "");
@@ -170,11 +172,11 @@ TEST_F(DictationSession, BlockLargerThanAFrameIsSplitAndEnglishIsSentAsEnglish) 
     });
     host_.language = 3;
     init();
-    ASSERT_EQ(FcitxRimeStartIat(kRecord), 0);
+    ASSERT_EQ(control_->FcitxRimeStartIat(kRecord), 0);
     ASSERT_TRUE(server_->waitFrames(1));
     const std::string big = block(20000, 3);
     recorder_.feed(big);
-    FcitxRimeStopIat();
+    control_->FcitxRimeStopIat();
 
     const auto frames = server_->frames();
     EXPECT_EQ(frames.front()["business"]["language"].asString(), "en_us");
@@ -226,16 +228,16 @@ TEST_F(DictationSession, ScriptedAnswers) {
         startServer(pki().server);
         server_->setScript(c.script);
         init();
-        ASSERT_EQ(FcitxRimeStartIat(kRecord), 0);
+        ASSERT_EQ(control_->FcitxRimeStartIat(kRecord), 0);
         ASSERT_TRUE(server_->waitFrames(1));
         recorder_.feed(block(2048, 1));
-        if (c.stopByUser) FcitxRimeStopIat();
+        if (c.stopByUser) control_->FcitxRimeStopIat();
         EXPECT_TRUE(waitIdle());
         EXPECT_TRUE(host_.waitStatus("voiceidle"));
         EXPECT_FALSE(recorder_.recording());
         EXPECT_EQ(host_.commits(), c.commits);
         for (const auto& text : host_.commits()) EXPECT_EQ(text.find("null"), std::string::npos);
-        FcitxRimeIatDestroy();
+        control_.reset();
         server_.reset();
         host_.clear();
         recorder_.startOk = true;
@@ -259,7 +261,7 @@ TEST_F(DictationSession, PeersThatMustNotBeTrusted) {
         SCOPED_TRACE(c.what);
         startServer(*c.cert, c.host, c.serverSecret);
         init();
-        ASSERT_EQ(FcitxRimeStartIat(kRecord), 0);
+        ASSERT_EQ(control_->FcitxRimeStartIat(kRecord), 0);
         recorder_.feed(block(2048, 1));
         EXPECT_TRUE(waitIdle());
         EXPECT_TRUE(host_.waitStatus("voiceidle"));
@@ -270,7 +272,7 @@ TEST_F(DictationSession, PeersThatMustNotBeTrusted) {
         if (!c.tlsRefused) {
             EXPECT_EQ(server_->signatureProblem(), "signature");
         }
-        FcitxRimeIatDestroy();
+        control_.reset();
         server_.reset();
         host_.clear();
     }
@@ -281,13 +283,13 @@ TEST_F(DictationSession, StartsThatDoNotStartSpendNoQuota) {
     init();
 
     quota_.values = {{"iat_quota_date", "2024-05-01"}, {"date_cnt", "0"}};
-    EXPECT_EQ(FcitxRimeStartIat(kRecord), -1);
+    EXPECT_EQ(control_->FcitxRimeStartIat(kRecord), -1);
     EXPECT_EQ(host_.statuses(), (std::vector<std::string>{"识别次数受限，请登陆", "voiceidle"}));
     EXPECT_EQ(quota_.values["date_cnt"], "0");
 
     quota_.values.clear();
     recorder_.startOk = false;
-    EXPECT_EQ(FcitxRimeStartIat(kRecord), -1);
+    EXPECT_EQ(control_->FcitxRimeStartIat(kRecord), -1);
     EXPECT_EQ(host_.lastStatus(), "startReord_err");
     EXPECT_TRUE(waitIdle());
     EXPECT_TRUE(quota_.values.find("date_cnt") == quota_.values.end());
@@ -295,7 +297,7 @@ TEST_F(DictationSession, StartsThatDoNotStartSpendNoQuota) {
     // Without the settings file dictation is unavailable.
     ASSERT_EQ(::unlink(DictationSettings::defaultPath().c_str()), 0);
     recorder_.startOk = true;
-    EXPECT_EQ(FcitxRimeStartIat(kRecord), -1);
+    EXPECT_EQ(control_->FcitxRimeStartIat(kRecord), -1);
     EXPECT_EQ(host_.lastStatus(), "voice_unavailable");
     EXPECT_TRUE(quota_.values.find("date_cnt") == quota_.values.end());
 }
@@ -306,11 +308,11 @@ TEST_F(DictationSession, ASecondStartWhileWorkingChangesNothing) {
         if (frame["data"]["status"].asInt() == 2) conn.send(testResultMessage(2, "", true, {"x"}));
     });
     init();
-    ASSERT_EQ(FcitxRimeStartIat(kRecord), 0);
+    ASSERT_EQ(control_->FcitxRimeStartIat(kRecord), 0);
     ASSERT_TRUE(server_->waitFrames(1));
-    ASSERT_EQ(FcitxRimeStartIat(kRecord), 0);
+    ASSERT_EQ(control_->FcitxRimeStartIat(kRecord), 0);
     EXPECT_EQ(quota_.values["date_cnt"], "99");
-    FcitxRimeStopIat();
+    control_->FcitxRimeStopIat();
     EXPECT_EQ(server_->connections(), 1);
 }
 

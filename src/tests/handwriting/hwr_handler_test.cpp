@@ -9,6 +9,7 @@
 #include "fake_scrivo.h"
 #include "fake_zorath.h"
 #include "handler_fixture.h"
+#include "norvishCfg.h"
 #include "pad_points.h"
 #include "temp_home.h"
 #include "zor_engine.h"
@@ -405,7 +406,8 @@ protected:
         engine.UnloadLibrary();
     }
     Engine engine;
-    ZorSession session;
+    NorvishCfg cfg;
+    ZorSession session{&cfg};
 };
 
 TEST_F(WithPhoneticEngineTest, EveryCandidateCarriesItsPinyin) {

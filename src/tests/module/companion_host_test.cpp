@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "companion_link_grpc.h"
 #include "grpcWapper.h"
 #include "ImeParamsBody.h"
 #include "host_call_queue.h"
@@ -18,12 +19,16 @@ using fake_fcitx::type;
 
 namespace {
 
-using CompanionTest = ModuleTest;
+class CompanionTest : public ModuleTest {
+protected:
+    // The module's command handler, as the server's threads reach it.
+    GrpcWapper& handler() { return static_cast<GrpcCompanionLink&>(*state()->companion).handler(); }
+};
 
 // Waits (bounded) until something waits in the host-call queue.
-bool hostCallPosted() {
+bool hostCallPosted(HostCallQueue& hostCalls) {
     for (int i = 0; i < 500; ++i) {
-        if (hostCalls().pending() > 0) return true;
+        if (hostCalls.pending() > 0) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
@@ -32,8 +37,8 @@ bool hostCallPosted() {
 }  // namespace
 
 TEST_F(CompanionTest, EachPauseDeliversOneQueuedTextOldestFirst) {
-    GrpcWapper::instance()->setCommit("你好");
-    GrpcWapper::instance()->setCommit("世界");
+    handler().setCommit("你好");
+    handler().setCommit("世界");
     EXPECT_EQ(press(FcitxKey_Pause), IRV_DISPLAY_CANDWORDS);
     EXPECT_EQ(takeCommits(), "你好");
     press(FcitxKey_Pause);
@@ -46,7 +51,7 @@ TEST_F(CompanionTest, ASymbolClickedWhileNoFieldHadTheFocusIsNotTypedWhenOneGets
     fake_fcitx::runTimers();  // the host tick notes it
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ImeParamsBody click("wenloraSpecificSymbol", "commit", {{"str", "，"}}, "", false, 0, "", false);
-    GrpcWapper::instance()->onNotify(click);
+    handler().onNotify(click);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     host().focused = true;  // a terminal, say
     EXPECT_EQ(press(FcitxKey_Pause), IRV_DO_NOTHING) << "the wake-up key is ours: it goes nowhere";
@@ -58,9 +63,10 @@ TEST_F(CompanionTest, PanelPunctuationRequestRunsOnTheHostThread) {
     fake_fcitx::Status& punc = fake_fcitx::addHostStatus("punc", true, "全角标点", "英文标点", true);
     type("a ");  // a commit makes the module the handler's current one
     takeCommits();
-    std::thread server([] {
+    GrpcWapper& notified = handler();
+    std::thread server([&notified] {
         ImeParamsBody request("wenloraQimpanel", "uiToggle", {{"str", "/Fcitx/punc"}}, "", false, 0, "", false);
-        GrpcWapper::instance()->onNotify(request);
+        notified.onNotify(request);
     });
     server.join();
     EXPECT_TRUE(punc.on);  // not touched on the server's thread
@@ -72,7 +78,7 @@ TEST_F(CompanionTest, StatusItemsFollowTheServiceThreadUnderTheClassicUi) {
     host().currentUI = "fcitx-classic-ui";
     fake_fcitx::runTimers();  // the host tick notes the user interface
     type("a ");
-    ASSERT_TRUE(hostCallPosted());
+    ASSERT_TRUE(hostCallPosted(*state()->hostCalls));
     fake_fcitx::runTimers();
     EXPECT_TRUE(findStatus("wenlora-enzh")->visible);
 }

@@ -19,11 +19,11 @@ void setEngineLoadStep(EngineLoadStep step) {
     replacedStep = std::move(step);
 }
 
-bool engineLoadStep(Engine& e) {
+bool engineLoadStep(Engine& e, NorvishCfg& cfg) {
     EngineLoadStep step;
     {
         std::lock_guard<std::mutex> lock(stepMutex);
         step = replacedStep;
     }
-    return step ? step(e) : loadEngine(e);
+    return step ? step(e, cfg) : loadEngine(e, cfg);
 }

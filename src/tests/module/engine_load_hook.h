@@ -5,8 +5,9 @@
 #include <functional>
 
 class Engine;
+class NorvishCfg;
 
-using EngineLoadStep = std::function<bool(Engine&)>;
+using EngineLoadStep = std::function<bool(Engine&, NorvishCfg&)>;
 
 // Takes effect at the next load; nullptr puts loadEngine back.
 void setEngineLoadStep(EngineLoadStep step);

@@ -14,7 +14,7 @@ using KeysTest = ModuleTest;
 }
 
 TEST_F(KeysTest, SpaceCommitsTheFirstCandidate) {
-    ASSERT_TRUE(engineReady());
+    ASSERT_TRUE(engineReady(state()));
     type("nihao");
     EXPECT_EQ(takeCommits(), "");
     ASSERT_EQ(host().candidates.size(), 5u);  // the default page of five

@@ -43,7 +43,7 @@ TEST_F(LifeCycleTest, SecondCreateAfterDestroyTypesAndRegistersNothingTwice) {
     EXPECT_EQ(module_binding::current(), nullptr);
     EXPECT_TRUE(host().timeouts.empty());
     create();
-    EXPECT_TRUE(engineReady());
+    EXPECT_TRUE(engineReady(state()));
     type("nihao ");
     EXPECT_EQ(takeCommits(), "w0");
     EXPECT_EQ(countStatuses("wenlora-enzh"), 1);
@@ -132,8 +132,8 @@ protected:
 }  // namespace
 
 TEST_F(EngineMissingTest, KeysGoToTheApplication) {
-    EXPECT_FALSE(engineReady());
-    EXPECT_EQ(engineLoader().state(), EngineState::Failed);
+    EXPECT_FALSE(engineReady(state()));
+    EXPECT_EQ(state()->loader.state(), EngineState::Failed);
     EXPECT_EQ(press(FcitxKey_n), IRV_TO_PROCESS);
     EXPECT_EQ(press(FcitxKey_space), IRV_TO_PROCESS);
     EXPECT_TRUE(host().candidates.empty());
@@ -148,10 +148,13 @@ class SlowEngineTest : public ModuleTest {
 protected:
     SlowEngineTest() { waitForEngine_ = false; }
     void SetUp() override {
-        setEngineLoadStep([this](Engine& engine) {
+        setEngineLoadStep([this](Engine& engine, NorvishCfg& cfg) {
             std::unique_lock<std::mutex> lock(mutex_);
             released_.wait(lock, [this] { return release_; });
-            return loadEngine(engine);
+            lock.unlock();
+            const bool loaded = loadEngine(engine, cfg);
+            loadEnded_ = true;
+            return loaded;
         });
         ModuleTest::SetUp();
     }
@@ -159,7 +162,6 @@ protected:
         releaseEngine();
         ModuleTest::TearDown();
         setEngineLoadStep(nullptr);
-        setEngineWaitLimit(5000);
     }
     void releaseEngine() {
         {
@@ -171,18 +173,19 @@ protected:
     std::mutex mutex_;
     std::condition_variable released_;
     bool release_ = false;
+    std::atomic<bool> loadEnded_{false};
 };
 
 }  // namespace
 
 TEST_F(SlowEngineTest, KeysTypedWhileLoadingAreReplayedOnceReady) {
-    EXPECT_EQ(engineLoader().state(), EngineState::Loading);
+    EXPECT_EQ(state()->loader.state(), EngineState::Loading);
     type("nihao");
     press(FcitxKey_space);
     type("ni");
     EXPECT_EQ(takeCommits(), "");
     releaseEngine();
-    ASSERT_EQ(engineLoader().waitSettled(std::chrono::seconds(30)), EngineState::Ready);
+    ASSERT_EQ(state()->loader.waitSettled(std::chrono::seconds(30)), EngineState::Ready);
     fake_fcitx::runTimers();
     EXPECT_EQ(takeCommits(), "w0");
     EXPECT_EQ(host().clientPreedit, "w0");  // "ni" still composing
@@ -204,13 +207,13 @@ TEST_F(SlowEngineTest, KeysThatBeginNoCompositionGoOnUnlessKeysAreHeld) {
     EXPECT_EQ(press(FcitxKey_BackSpace), IRV_DISPLAY_CANDWORDS);
     EXPECT_EQ(press(FcitxKey_Return), IRV_DISPLAY_CANDWORDS);
     releaseEngine();
-    ASSERT_EQ(engineLoader().waitSettled(std::chrono::seconds(30)), EngineState::Ready);
+    ASSERT_EQ(state()->loader.waitSettled(std::chrono::seconds(30)), EngineState::Ready);
     fake_fcitx::runTimers();
     EXPECT_EQ(takeCommits(), "ni");
 }
 
 TEST_F(SlowEngineTest, KeysHeldTooLongGoToTheApplicationAsText) {
-    setEngineWaitLimit(1);
+    setEngineWaitLimit(*state()->keys, 1);
     EXPECT_EQ(press(FcitxKey_a), IRV_DISPLAY_CANDWORDS);  // held
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     fake_fcitx::runTimers();
@@ -218,19 +221,20 @@ TEST_F(SlowEngineTest, KeysHeldTooLongGoToTheApplicationAsText) {
     // Until the load ends, keys go on untouched.
     EXPECT_EQ(press(FcitxKey_b), IRV_TO_PROCESS);
     releaseEngine();
-    ASSERT_EQ(engineLoader().waitSettled(std::chrono::seconds(30)), EngineState::Ready);
+    ASSERT_EQ(state()->loader.waitSettled(std::chrono::seconds(30)), EngineState::Ready);
     type("ni ");
     EXPECT_EQ(takeCommits(), "w0");
 }
 
 TEST_F(SlowEngineTest, DestroyWhileLoadingWaitsForTheLoadAndFreesEverything) {
+    EXPECT_EQ(state()->loader.state(), EngineState::Loading);
     std::thread releaser([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         releaseEngine();
     });
     destroy();  // joins the engine thread, then releases the engine
+    EXPECT_TRUE(loadEnded_);
     releaser.join();
-    EXPECT_EQ(engineLoader().state(), EngineState::NotStarted);
 }
 
 // fcitx may end the process with exit() without Destroy, as a second fcitx on
@@ -243,7 +247,7 @@ TEST_F(SlowEngineTest, ExitWithoutDestroyWhileLoadingStopsEveryThread) {
     wenlora::testing::ScopedEnv tmp("TMPDIR", home());
     EXPECT_EXIT(
         {
-            if (engineLoader().state() != EngineState::Loading) std::_Exit(10);
+            if (state()->loader.state() != EngineState::Loading) std::_Exit(10);
             releaseEngine();
             std::exit(3);
         },

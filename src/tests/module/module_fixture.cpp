@@ -22,10 +22,10 @@ void ModuleTest::create() {
     record_ = FcitxRimeCreate(host().instance);
     ASSERT_NE(record_, nullptr);
     if (!waitForEngine_) return;
-    engineLoader().waitSettled(std::chrono::seconds(30));
+    state()->loader.waitSettled(std::chrono::seconds(30));
     // The engine thread re-reads the settings file right after the load: a
     // test that sets values in memory must not race that re-read.
-    engineLoader().waitFirstJob(std::chrono::seconds(30));
+    state()->loader.waitFirstJob(std::chrono::seconds(30));
 }
 
 void ModuleTest::destroy() {

@@ -35,10 +35,12 @@ protected:
     std::string settingsFile() const { return home_.home() + "/.config/wenlora/inputmethod.ini"; }
     // Rewrites the settings file as the settings program would.
     void writeSettings(const std::string& text);
-    NorvishCfg& cfg() { return *NorvishCfg::instance(); }
+    NorvishCfg& cfg() { return state()->cfg; }
     fake_fcitx::Host& host() { return fake_fcitx::host(); }
 
     void* record_ = nullptr;
+    // The module state Create made (valid until destroy()).
+    FcitxRime* state() const { return static_cast<FcitxRime*>(record_); }
 
 private:
     wenlora::testing::TempHome home_;

@@ -173,16 +173,17 @@ TEST(HotkeyParse, Names) {
 }
 
 TEST_F(StatusTest, CallsFromOtherThreadsRunOnTheHostTimer) {
-    std::thread other([] {
-        hostCalls().post("visibility", [](_FcitxRime* record) { setStatusItemsVisible(record->owner, false); });
-        hostCalls().post("visibility", [](_FcitxRime* record) { setStatusItemsVisible(record->owner, true); });
-        hostCalls().post([](_FcitxRime* record) { ToggleFcitxRimeInputEngineHotkey(record); });
+    HostCallQueue& hostCalls = *state()->hostCalls;
+    std::thread other([&hostCalls] {
+        hostCalls.post("visibility", [](_FcitxRime* record) { setStatusItemsVisible(record, false); });
+        hostCalls.post("visibility", [](_FcitxRime* record) { setStatusItemsVisible(record, true); });
+        hostCalls.post([](_FcitxRime* record) { ToggleFcitxRimeInputEngineHotkey(record); });
     });
     other.join();
-    EXPECT_EQ(hostCalls().pending(), 2u);  // the two visibility calls were one
+    EXPECT_EQ(hostCalls.pending(), 2u);  // the two visibility calls were one
     EXPECT_FALSE(findStatus("wenlora-enzh")->visible);
     fake_fcitx::runTimers();
-    EXPECT_EQ(hostCalls().pending(), 0u);
+    EXPECT_EQ(hostCalls.pending(), 0u);
     EXPECT_TRUE(findStatus("wenlora-enzh")->visible);
     EXPECT_EQ(cfg().input_mode(), 2);
     EXPECT_EQ(host().timeouts.size(), 1u);  // the timer armed itself again

@@ -19,13 +19,26 @@ printf '[logger]\noutput=1\nlevel=debug\n' > "$logs/norvish.ini"
     > "$HOME/pad-answers.txt" 2>&1 &
 sleep 5
 
+# The time of the module's log line matching $1, in epoch milliseconds
+# (the log writes local time as "[yy/mm/dd-HH:MM:SS mmm]").
+logged_at() {
+    stamp=$(grep -m1 "$1" "$logs/fcitx-norvish.log" | cut -c2-23)
+    day=$(echo "$stamp" | cut -c1-8 | tr / -)
+    ms=$(echo "$stamp" | cut -c19-21 | sed 's/^0*//')
+    echo $(( $(date -d "20$day $(echo "$stamp" | cut -c10-17)" +%s) * 1000 + ${ms:-0} ))
+}
+
 (
     # Waits (at most a minute) for the text box's focus.
     for _ in $(seq 600); do
         grep -q "FcitxRimeInputFocus" "$logs/fcitx-norvish.log" 2>/dev/null && break
         sleep 0.1
     done
-    acted=$(( $(date +%s%3N) - 500 ))
+    # The click: after the module started (it knew no field had the focus),
+    # before the text box took it.
+    started=$(logged_at 'input method "wenlora" registered')
+    focused=$(logged_at "FcitxRimeInputFocus")
+    acted=$(( (started + focused) / 2 ))
     "$link" send --client wenloraSpecificSymbol --command commit --param "str=、" \
         --param "actedAt=$acted" >> "$HOME/pad-answers.txt" 2>&1
 ) &
