@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <typeinfo>
 
 namespace zorath {
 namespace {
@@ -32,14 +33,17 @@ bool beginsSyllable(std::string_view typed, char initial, char final) {
     return true;
 }
 
+// libime's pinyin node takes its cost only when it is made, from data only
+// libime can read. Making the node again with another cost would copy its
+// word, path and syllables for nearly every word typed as initials; the cost
+// is changed in place instead, before the decoder has read it.
+struct NodeCost : libime::LatticeNode {
+    static void add(libime::LatticeNode& node, float extra) { node.*(&NodeCost::cost_) += extra; }
+};
+
 }  // namespace
 
-RankedLatticeNode::RankedLatticeNode(libime::PinyinLatticeNode& made, float extraCost)
-    : libime::LatticeNode(made.word(), made.idx(), made.path(), made.state(), made.cost() + extraCost),
-      encodedPinyin_(made.encodedPinyin()) {}
-
 const std::string& encodedPinyinOf(const libime::LatticeNode& node) {
-    if (const auto* ranked = dynamic_cast<const RankedLatticeNode*>(&node)) return ranked->encodedPinyin();
     return static_cast<const libime::PinyinLatticeNode&>(node).encodedPinyin();
 }
 
@@ -117,28 +121,26 @@ libime::LatticeNode* RankingDecoder::createLatticeNodeImpl(
     libime::WordIndex idx, libime::SegmentGraphPath path, const libime::State& state, float cost,
     std::unique_ptr<libime::LatticeNodeData> data, bool onlyPath) const {
     // The sentence's begin and end nodes carry no word and no whole path.
-    std::vector<std::string_view> typed;
+    typed_.clear();
     bool spelled = fullPinyin_ && data && std::find(path.begin(), path.end(), nullptr) == path.end();
     const bool atStart = !path.empty() && path.front() == &graph.start();
     for (size_t i = 0; spelled && i + 1 < path.size(); ++i) {
-        typed.push_back(graph.segment(*path[i], *path[i + 1]));
+        typed_.push_back(graph.segment(*path[i], *path[i + 1]));
     }
     libime::LatticeNode* node = PinyinDecoder::createLatticeNodeImpl(graph, model, word, idx, std::move(path),
                                                                      state, cost, std::move(data), onlyPath);
-    auto* pinyinNode = typed.empty() ? nullptr : dynamic_cast<libime::PinyinLatticeNode*>(node);
-    if (!pinyinNode) return node;
-    const std::string& encoded = pinyinNode->encodedPinyin();
-    float extra = fuzzyCost(typed, encoded);
-    if (typedAsInitials(typed, encoded)) {
+    if (typed_.empty() || !node || typeid(*node) != typeid(libime::PinyinLatticeNode)) return node;
+    const std::string& encoded = static_cast<libime::PinyinLatticeNode*>(node)->encodedPinyin();
+    float extra = fuzzyCost(typed_, encoded);
+    if (typedAsInitials(typed_, encoded)) {
         extra += everydayCost(*model, node->word(), node->idx());
         if (atStart && hasTextBefore_) {
             libime::State out;
             extra += model->score(withoutText_, *node, out) - model->score(withText_, *node, out);
         }
     }
-    if (extra == 0) return node;
-    std::unique_ptr<libime::LatticeNode> made(node);
-    return new RankedLatticeNode(*pinyinNode, extra);
+    if (extra != 0) NodeCost::add(*node, extra);
+    return node;
 }
 
 }  // namespace zorath
