@@ -6,9 +6,7 @@
 #include <libime/core/userlanguagemodel.h>
 #include <libime/pinyin/pinyindictionary.h>
 #include <libime/pinyin/pinyinencoder.h>
-#include <libime/pinyin/pinyincontext.h>
 #include <libime/pinyin/pinyinime.h>
-#include <libime/pinyin/pinyinmatchstate.h>
 #include <libime/pinyin/shuangpinprofile.h>
 
 #include <algorithm>
@@ -52,10 +50,6 @@ PinyinBackend::PinyinBackend() {
     ime_->setNBest(kNBest);
     ime_->setFrameSize(kFrameSize);
     decoder_ = std::make_unique<RankingDecoder>(ime_->dict(), ime_->model());
-    matchOwner_ = std::make_unique<libime::PinyinContext>(ime_.get());
-    match_ = std::make_unique<libime::PinyinMatchState>(matchOwner_.get());
-    dictionaryChanged_ = ime_->dict()->connect<libime::TrieDictionary::dictionaryChanged>(
-        [this](size_t changed) { match_->discardDictionary(changed); });
     prediction_ = std::make_unique<libime::Prediction>();
     prediction_->setUserLanguageModel(ime_->model());
     apply(PinyinOptions{});
@@ -73,10 +67,6 @@ void PinyinBackend::apply(const PinyinOptions& options) {
     if (options.doublePinyin && (!applied_ || !current_.doublePinyin || current_.plan != options.plan)) {
         ime_->setShuangpinProfile(shuangpinProfile(options.plan));
     }
-    // What was matched under other options is wrong under these; every
-    // composition decodes its keys anew after a switch (see revision()).
-    matchOwner_->setUseShuangpin(options.doublePinyin);
-    match_->clear();
     current_ = options;
     applied_ = true;
     ++revision_;

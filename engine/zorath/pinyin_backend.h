@@ -10,15 +10,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include <fcitx-utils/connectableobject.h>
-
 #include "pinyin_options.h"
 #include "ranking_decoder.h"
 
 namespace libime {
-class PinyinContext;
 class PinyinIME;
-class PinyinMatchState;
 class PinyinDictionary;
 class UserLanguageModel;
 class Prediction;
@@ -43,13 +39,6 @@ public:
     libime::UserLanguageModel& model();
     libime::Prediction& prediction() { return *prediction_; }
     RankingDecoder& decoder() { return *decoder_; }
-    // What the dictionaries matched for each spelling of the keys, under the
-    // options applied last: every composition decodes through it, so a word
-    // typed again (and above all the first key of each word, which matches
-    // thousands) finds its matches and their model indexes made already.
-    // It keeps the paths of every live segment graph by node: a graph's
-    // nodes are discarded from it before the graph lets them go.
-    libime::PinyinMatchState& matchState() { return *match_; }
 
     // Puts the decoder into these options unless it already is. What every
     // instance decoded under other options is stale after a switch, so each
@@ -79,10 +68,6 @@ private:
     std::unique_ptr<libime::PinyinIME> ime_;
     std::unique_ptr<libime::Prediction> prediction_;
     std::unique_ptr<RankingDecoder> decoder_;
-    // The match state reads the fuzzy flags and double pinyin through a context.
-    std::unique_ptr<libime::PinyinContext> matchOwner_;
-    std::unique_ptr<libime::PinyinMatchState> match_;
-    fcitx::ScopedConnection dictionaryChanged_;
     bool applied_ = false;
     PinyinOptions current_;
     uint64_t revision_ = 0;  // option switches so far

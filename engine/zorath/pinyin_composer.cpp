@@ -65,11 +65,7 @@ void PinyinComposer::sync() {
     if (syncedRevision_ == backend_.revision()) return;
     syncedRevision_ = backend_.revision();
     dirty_ = true;
-    if (keys_.empty()) {
-        // A graph kept from earlier keys was matched under the old options.
-        decoding_.clear();
-        return;
-    }
+    if (keys_.empty()) return;
     retype(base_);
     if (!replayChoices()) {
         // A dictionary changed meanwhile and a chosen word is no longer

@@ -117,25 +117,15 @@ std::string DecodedSentence::text() const {
 // graph of the previous keys is merged with the new one, and only lattice
 // nodes of segments that changed are decoded again.
 struct PinyinDecoding::Spelling {
-    explicit Spelling(libime::PinyinMatchState& m) : match(m) {}
-    ~Spelling() { forgetGraph(); }
+    explicit Spelling(libime::PinyinContext* owner) : match(owner) {}
     void reset() {
-        forgetGraph();
         graph = libime::SegmentGraph();
         lattice.clear();
-    }
-    // The shared match state keys its paths by node: they go before the
-    // nodes do, or a node made later at the same address would inherit them.
-    void forgetGraph() {
-        std::unordered_set<const libime::SegmentGraphNode*> nodes;
-        for (size_t i = 0; i <= graph.size(); ++i) {
-            for (const auto& node : graph.nodes(i)) nodes.insert(&node);
-        }
-        if (!nodes.empty()) match.discardNode(nodes);
+        match.clear();
     }
     libime::SegmentGraph graph;
     libime::Lattice lattice;
-    libime::PinyinMatchState& match;
+    libime::PinyinMatchState match;
     std::string text;      // empty: not in use for these keys
     size_t keyCount = 0;   // keys it reads; a completion reads past them
     float cost = 0;
@@ -144,16 +134,18 @@ struct PinyinDecoding::Spelling {
 
 PinyinDecoding::PinyinDecoding(PinyinBackend& backend, const PinyinOptions& options)
     : backend_(backend), options_(options) {
+    owner_ = std::make_unique<libime::PinyinContext>(&backend_.ime());
+    owner_->setUseShuangpin(options_.doublePinyin);
     for (size_t i = 0; i < kSpellingKinds; ++i) {
-        spellings_.push_back(std::make_unique<Spelling>(backend_.matchState()));
+        spellings_.push_back(std::make_unique<Spelling>(owner_.get()));
         // A completion only adds what the typed keys began; the other
         // respellings read keys the user did not type.
         spellings_.back()->cost = i == kTransposed || i == kSwappedLR ? kRespellingCost : 0;
     }
-    // Words added to or removed from a dictionary are matched again (the
-    // backend discards them from the match state).
-    dictionaryChanged_ =
-        backend_.dict().connect<libime::TrieDictionary::dictionaryChanged>([this](size_t) { dirty_ = true; });
+    dictionaryChanged_ = backend_.dict().connect<libime::TrieDictionary::dictionaryChanged>([this](size_t dict) {
+        for (auto& s : spellings_) s->match.discardDictionary(dict);
+        dirty_ = true;
+    });
 }
 
 PinyinDecoding::~PinyinDecoding() = default;

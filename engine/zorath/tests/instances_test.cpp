@@ -122,62 +122,6 @@ TEST_F(EngineTest, ChosenWordOfAnUnloadedDictionarySurvivesAnotherInstancesOptio
     EXPECT_NE(whole, "泽洛拉世界|ZeLuoLaShiJie");
 }
 
-// Compositions share what the dictionaries matched, kept by segment graph
-// node: what one shows after every key must not depend on what compositions
-// before it typed, erased or ended (their nodes are freed and their
-// addresses taken again by the next composition's).
-TEST_F(EngineTest, CandidatesDoNotDependOnEarlierCompositions) {
-    struct Typing {
-        const char* name;
-        int method;
-        int plan;
-        uint32_t fuzzy;
-        const char* keys;
-        int erase;         // keys erased from the end after typing them
-        const char* more;  // then typed
-    };
-    const std::vector<Typing> typings = {
-        {"sentence, part erased", PY_26 | CORRECT, 0, 0, "nihaoshijie", 4, "ijie"},
-        {"completed syllable", PY_26 | CORRECT, 0, 0, "zhon", 1, "ngguo"},
-        {"separator", PY_26 | CORRECT, 0, 0, "xian", 2, "'an"},
-        {"initials", PY_26 | CORRECT, 0, 0, "wmdsj", 3, "hj"},
-        {"transposed", PY_26 | CORRECT, 0, 0, "hoade", 3, "aoyun"},
-        {"fuzzy l/n", PY_26, 0, FUZZY_L_N | FUZZY_N_L, "lihai", 2, "ao"},
-        {"double pinyin", DP_26, 2, 0, "nihk", 1, "kuiu"},
-    };
-    auto run = [&](const Typing& t) {
-        Session s(engine(), t.method, t.plan, t.fuzzy);
-        std::string shown;
-        auto show = [&] {
-            for (const Result& r : s.page(9)) shown += " " + r.text + "|" + r.pinyin;
-            shown += "\n";
-        };
-        int typed = 0;
-        for (const char* k = t.keys; *k; ++k, ++typed) {
-            EXPECT_EQ(s.type(std::string(1, *k)), 0) << t.name;
-            show();
-        }
-        for (int i = 0; i < t.erase; ++i, --typed) {
-            EXPECT_EQ(s.backspace(typed), 0) << t.name;
-            show();
-        }
-        for (const char* k = t.more; *k; ++k) {
-            EXPECT_EQ(s.type(std::string(1, *k)), 0) << t.name;
-            show();
-        }
-        return shown;
-    };
-    std::vector<std::string> first;
-    for (const Typing& t : typings) first.push_back(run(t));
-    ASSERT_NE(first[0].find("|NiHaoShiJie"), std::string::npos) << first[0];
-    // Again in the other order, twice, each after all the others.
-    for (int round = 0; round < 2; ++round) {
-        for (size_t i = typings.size(); i-- > 0;) {
-            EXPECT_EQ(run(typings[i]), first[i]) << typings[i].name << ", round " << round;
-        }
-    }
-}
-
 TEST_F(EngineTest, LiveCompositionsFollowAReplacedStrokeIndexAndNewPhrases) {
     Session stroke(engine(), U_STROKE);
     ASSERT_EQ(stroke.type("1"), 0);
