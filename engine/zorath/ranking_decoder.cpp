@@ -1,5 +1,6 @@
 #include "ranking_decoder.h"
 
+#include <libime/core/languagemodel.h>
 #include <libime/pinyin/pinyinencoder.h>
 
 #include <algorithm>
@@ -83,19 +84,26 @@ float RankingDecoder::everydayCost(const libime::LanguageModelBase& model, std::
     auto cached = everyday_.find(idx);
     if (cached != everyday_.end()) return cached->second;
     if (everyday_.size() >= kMaxEverydayCache) everyday_.clear();
+    // The system model's own scores: the user's history was read only when
+    // a word was first seen (the cost is kept), and reading it took most of
+    // the time of a word's first sight.
+    const auto* system = dynamic_cast<const libime::LanguageModel*>(&model);
+    auto score = [&](const libime::State& before, const libime::WordNode& node, libime::State& after) {
+        return system ? system->libime::LanguageModel::score(before, node, after) : model.score(before, node, after);
+    };
     if (everydayWords_.empty()) {
         for (const char* e : kEverydayWords) {
             everydayWords_.push_back(std::make_unique<libime::WordNode>(e, model.index(e)));
             libime::State after;
-            model.score(model.nullState(), *everydayWords_.back(), after);
+            score(model.nullState(), *everydayWords_.back(), after);
             afterEveryday_.push_back(after);
         }
     }
     libime::WordNode node(word, idx);
     libime::State out;
-    float unigram = model.score(model.nullState(), node, out);
+    float unigram = score(model.nullState(), node, out);
     double mass = 0;
-    for (const libime::State& after : afterEveryday_) mass += std::pow(10.0, model.score(after, node, out));
+    for (const libime::State& after : afterEveryday_) mass += std::pow(10.0, score(after, node, out));
     double everyday = std::log10(mass / static_cast<double>(afterEveryday_.size()));
     float cost = static_cast<float>((everyday - unigram) / 2);
     if (setPhrases_.count(std::string(word))) cost = std::max(cost, kSetPhraseFloor - unigram);
