@@ -153,14 +153,14 @@ void typeWords(ModuleEngine& engine, const std::vector<Sentence>& sentences, boo
             Session session(engine, PY_26 | CORRECT);
             if (!before.empty()) session.setContent(before);
             Result r;
-            for (char k : keys) {
+            for (size_t k = 0; k < keys.size(); ++k) {
                 if (cold) evictCaches();
                 double t = cpuMs();
-                session.type(std::string(1, k));
+                session.type(std::string(1, keys[k]));
                 int n = session.count();
                 for (int c = 0; c < n && c < kPage; ++c) session.result(c, r);
                 double took = cpuMs() - t;
-                if (&k == &keys[0]) firstKeys.add(took);
+                if (k == 0) firstKeys.add(took);
                 stats.add(took);
             }
             if (!session.result(0, r) || session.choose(0) != 0) continue;
