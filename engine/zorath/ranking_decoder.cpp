@@ -1,10 +1,12 @@
 #include "ranking_decoder.h"
 
+#include <libime/core/languagemodel.h>
 #include <libime/pinyin/pinyinencoder.h>
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <typeinfo>
 
 namespace zorath {
 namespace {
@@ -32,14 +34,17 @@ bool beginsSyllable(std::string_view typed, char initial, char final) {
     return true;
 }
 
+// libime's pinyin node takes its cost only when it is made, from data only
+// libime can read. Making the node again with another cost would copy its
+// word, path and syllables for nearly every word typed as initials; the cost
+// is changed in place instead, before the decoder has read it.
+struct NodeCost : libime::LatticeNode {
+    static void add(libime::LatticeNode& node, float extra) { node.*(&NodeCost::cost_) += extra; }
+};
+
 }  // namespace
 
-RankedLatticeNode::RankedLatticeNode(libime::PinyinLatticeNode& made, float extraCost)
-    : libime::LatticeNode(made.word(), made.idx(), made.path(), made.state(), made.cost() + extraCost),
-      encodedPinyin_(made.encodedPinyin()) {}
-
 const std::string& encodedPinyinOf(const libime::LatticeNode& node) {
-    if (const auto* ranked = dynamic_cast<const RankedLatticeNode*>(&node)) return ranked->encodedPinyin();
     return static_cast<const libime::PinyinLatticeNode&>(node).encodedPinyin();
 }
 
@@ -79,19 +84,26 @@ float RankingDecoder::everydayCost(const libime::LanguageModelBase& model, std::
     auto cached = everyday_.find(idx);
     if (cached != everyday_.end()) return cached->second;
     if (everyday_.size() >= kMaxEverydayCache) everyday_.clear();
+    // The system model's own scores: the user's history was read only when
+    // a word was first seen (the cost is kept), and reading it took most of
+    // the time of a word's first sight.
+    const auto* system = dynamic_cast<const libime::LanguageModel*>(&model);
+    auto score = [&](const libime::State& before, const libime::WordNode& node, libime::State& after) {
+        return system ? system->libime::LanguageModel::score(before, node, after) : model.score(before, node, after);
+    };
     if (everydayWords_.empty()) {
         for (const char* e : kEverydayWords) {
             everydayWords_.push_back(std::make_unique<libime::WordNode>(e, model.index(e)));
             libime::State after;
-            model.score(model.nullState(), *everydayWords_.back(), after);
+            score(model.nullState(), *everydayWords_.back(), after);
             afterEveryday_.push_back(after);
         }
     }
     libime::WordNode node(word, idx);
     libime::State out;
-    float unigram = model.score(model.nullState(), node, out);
+    float unigram = score(model.nullState(), node, out);
     double mass = 0;
-    for (const libime::State& after : afterEveryday_) mass += std::pow(10.0, model.score(after, node, out));
+    for (const libime::State& after : afterEveryday_) mass += std::pow(10.0, score(after, node, out));
     double everyday = std::log10(mass / static_cast<double>(afterEveryday_.size()));
     float cost = static_cast<float>((everyday - unigram) / 2);
     if (setPhrases_.count(std::string(word))) cost = std::max(cost, kSetPhraseFloor - unigram);
@@ -117,28 +129,26 @@ libime::LatticeNode* RankingDecoder::createLatticeNodeImpl(
     libime::WordIndex idx, libime::SegmentGraphPath path, const libime::State& state, float cost,
     std::unique_ptr<libime::LatticeNodeData> data, bool onlyPath) const {
     // The sentence's begin and end nodes carry no word and no whole path.
-    std::vector<std::string_view> typed;
+    typed_.clear();
     bool spelled = fullPinyin_ && data && std::find(path.begin(), path.end(), nullptr) == path.end();
     const bool atStart = !path.empty() && path.front() == &graph.start();
     for (size_t i = 0; spelled && i + 1 < path.size(); ++i) {
-        typed.push_back(graph.segment(*path[i], *path[i + 1]));
+        typed_.push_back(graph.segment(*path[i], *path[i + 1]));
     }
     libime::LatticeNode* node = PinyinDecoder::createLatticeNodeImpl(graph, model, word, idx, std::move(path),
                                                                      state, cost, std::move(data), onlyPath);
-    auto* pinyinNode = typed.empty() ? nullptr : dynamic_cast<libime::PinyinLatticeNode*>(node);
-    if (!pinyinNode) return node;
-    const std::string& encoded = pinyinNode->encodedPinyin();
-    float extra = fuzzyCost(typed, encoded);
-    if (typedAsInitials(typed, encoded)) {
+    if (typed_.empty() || !node || typeid(*node) != typeid(libime::PinyinLatticeNode)) return node;
+    const std::string& encoded = static_cast<libime::PinyinLatticeNode*>(node)->encodedPinyin();
+    float extra = fuzzyCost(typed_, encoded);
+    if (typedAsInitials(typed_, encoded)) {
         extra += everydayCost(*model, node->word(), node->idx());
         if (atStart && hasTextBefore_) {
             libime::State out;
             extra += model->score(withoutText_, *node, out) - model->score(withText_, *node, out);
         }
     }
-    if (extra == 0) return node;
-    std::unique_ptr<libime::LatticeNode> made(node);
-    return new RankedLatticeNode(*pinyinNode, extra);
+    if (extra != 0) NodeCost::add(*node, extra);
+    return node;
 }
 
 }  // namespace zorath

@@ -55,19 +55,9 @@ private:
     // The everyday words and the model's state after each, made on first use.
     mutable std::vector<std::unique_ptr<libime::WordNode>> everydayWords_;
     mutable std::vector<libime::State> afterEveryday_;
-};
-
-// A pinyin word whose cost the decoder changed. libime's pinyin node takes
-// its cost only when it is made, and the data it is made from only libime
-// can read; so a node that needs another cost is made again as this one,
-// with the same word, path, state and syllables.
-class RankedLatticeNode : public libime::LatticeNode {
-public:
-    RankedLatticeNode(libime::PinyinLatticeNode& made, float extraCost);
-    const std::string& encodedPinyin() const { return encodedPinyin_; }
-
-private:
-    std::string encodedPinyin_;
+    // The typed segments of the node being made; kept to spare an
+    // allocation per node.
+    mutable std::vector<std::string_view> typed_;
 };
 
 // The syllables (two bytes each) the decoder read a node's word as; empty

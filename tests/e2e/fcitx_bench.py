@@ -43,7 +43,8 @@ are its own:
                     that stage's path changed to STAGE), in turn with the others
   --pad PROGRAM     the handwriting pad to start (default: from WENLORA_PREFIX
                     in --fcitx-env, when it is there)
-  --link PROGRAM    wenlora-link (default: beside the pad)
+  --link PROGRAM    wenlora-link (default: $WENLORA_LINK, else the build's
+                    build/test-tools/wenlora-link)
 
 Prints every round and then, per measure, the median and range of each input
 method and their ratio.
@@ -325,9 +326,15 @@ def print_summary(runs, rounds):
 def default_programs(args, mine):
     prefix = args.fcitx_env.get("WENLORA_PREFIX")
     pad = mine.pad or (prefix and os.path.join(prefix, "entries", "applications", "wenlora-hand-writing"))
-    link = mine.link or (pad and os.path.join(os.path.dirname(pad), "wenlora-link"))
+    # wenlora-link is a test tool: it is built with the tests, never staged.
+    link = mine.link or os.environ.get("WENLORA_LINK") or os.path.join(
+        os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
+        "build", "test-tools", "wenlora-link")
     if pad and link and os.access(pad, os.X_OK) and os.access(link, os.X_OK):
         return pad, link
+    if pad:
+        print("fcitx_bench: the pad is not measured: %s or %s is not a program (give --pad and --link)" % (pad, link),
+              file=sys.stderr)
     return None, None
 
 

@@ -3,7 +3,10 @@
 // key call, the candidate count and the first nine candidates with their
 // readings.
 //
-//   zorath_bench [--smoke]
+//   zorath_bench [--smoke | --typing]
+//
+// --typing measures only the time per key (full pinyin and the words of
+// paced typing, warm and cold), for profiling.
 //
 // Reports, per input method, the median and 99th percentile of the CPU time
 // per key (for full pinyin also with another instance decoding with other
@@ -121,6 +124,50 @@ void keyStep(Session& s, char key, Stats& stats) {
     Result r;
     for (int i = 0; i < n && i < 9; ++i) s.result(i, r);
     stats.add(cpuMs() - t);
+}
+
+// Evicts the caches as the other programs of a desktop do in the 120 ms
+// between two keys of paced typing: a buffer larger than the last-level
+// cache is written over.
+void evictCaches() {
+    constexpr size_t kBytes = 64u << 20;
+    static std::vector<char> buffer(kBytes);
+    static char value = 0;
+    ++value;
+    for (size_t i = 0; i < kBytes; i += 64) buffer[i] = value;
+}
+
+// Words as the end-to-end benchmark types them into fcitx: two syllables,
+// each key followed by the count and the first page of five, then the first
+// candidate committed and learned. Each word is a new instance with the word
+// before as its context, as the typing session does after a commit. The
+// first key of each word (an initial alone, matching thousands of words) is
+// also counted apart.
+void typeWords(ModuleEngine& engine, const std::vector<Sentence>& sentences, bool cold, size_t maxKeys,
+               Stats& stats, Stats& firstKeys) {
+    constexpr int kPage = 5;
+    std::string before;
+    for (const Sentence& s : sentences) {
+        for (size_t i = 0; i < s.syllables.size() && stats.samples.size() < maxKeys; i += 2) {
+            std::string keys = s.syllables[i] + (i + 1 < s.syllables.size() ? s.syllables[i + 1] : "");
+            Session session(engine, PY_26 | CORRECT);
+            if (!before.empty()) session.setContent(before);
+            Result r;
+            for (size_t k = 0; k < keys.size(); ++k) {
+                if (cold) evictCaches();
+                double t = cpuMs();
+                session.type(std::string(1, keys[k]));
+                int n = session.count();
+                for (int c = 0; c < n && c < kPage; ++c) session.result(c, r);
+                double took = cpuMs() - t;
+                if (k == 0) firstKeys.add(took);
+                stats.add(took);
+            }
+            if (!session.result(0, r) || session.choose(0) != 0) continue;
+            engine.addUserWord(r.code);
+            before = r.text;
+        }
+    }
 }
 
 void report(const char* name, Stats& stats) {
@@ -347,6 +394,7 @@ int engineTop1(ModuleEngine& engine, const std::vector<Sentence>& set, std::vect
 
 int main(int argc, char** argv) {
     bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
+    bool typingOnly = argc > 1 && std::strcmp(argv[1], "--typing") == 0;
     std::vector<Sentence> sentences = readSentences(ZORATH_BENCH_SENTENCES);
     if (sentences.empty()) {
         std::fprintf(stderr, "no sentences in %s\n", ZORATH_BENCH_SENTENCES);
@@ -369,7 +417,7 @@ int main(int argc, char** argv) {
     }
     pinToOneCpu();
     LibimeFigures libime;
-    if (!libimeInChild(sentences, everyday, dev, smoke, libime)) {
+    if (!typingOnly && !libimeInChild(sentences, everyday, dev, smoke, libime)) {
         std::fprintf(stderr, "libime could not be measured\n");
         return 1;
     }
@@ -377,7 +425,8 @@ int main(int argc, char** argv) {
     // The five-stroke codes of the sentences' characters, looked up in the
     // backend's table here, before the engine's memory is measured: the table
     // loaded by the bench is no part of the engine.
-    std::map<std::string, std::string> wubiCodes = fiveStrokeCodes(sentences);
+    std::map<std::string, std::string> wubiCodes;
+    if (!typingOnly) wubiCodes = fiveStrokeCodes(sentences);
 
     long rssStart = rssKb();
     double loadStart = wallMs(), loadStartCpu = cpuMs();
@@ -395,6 +444,24 @@ int main(int argc, char** argv) {
         return 1;
     }
     ModuleEngine engine(real);
+    if (typingOnly) {
+        awaitSingleThread();
+        Stats full, words, firstKeys, cold, coldFirstKeys;
+        for (const Sentence& s : sentences) {
+            if (!timedSentence(s, false)) continue;
+            Session session(engine, PY_26 | CORRECT);
+            for (char k : s.keys()) keyStep(session, k, full);
+        }
+        typeWords(engine, sentences, false, SIZE_MAX, words, firstKeys);
+        typeWords(engine, sentences, true, 1000, cold, coldFirstKeys);
+        std::printf("CPU time per key:\n");
+        report("full pinyin", full);
+        report("words", words);
+        report("  first keys", firstKeys);
+        report("words, cold", cold);
+        report("  first keys", coldFirstKeys);
+        return 0;
+    }
     double loadMs = wallMs() - loadStart;
     double loadCpuMs = cpuMs() - loadStartCpu;
     long rssLoaded = rssKb();
