@@ -310,6 +310,9 @@ TEST_F(Canvas, ACommittedCandidateIsFollowedByItsAssociationOnceTyped) {
     single->HWOperator("symbolscreen", "fake_left");
     ASSERT_TRUE(waitUntil([&] { return !notTyped.empty(); }));
     EXPECT_EQ(notTyped, (std::vector<QString>{QString::fromUtf8("十")}));
+    // The symbol's commit travels the link on its own: wait for it, then give
+    // a follow-up of 十 the same chance to arrive.
+    requests(4);
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     const auto after = module.requests();
     ASSERT_EQ(after.size(), 4u) << "no follow-ups of 十";
