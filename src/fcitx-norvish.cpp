@@ -13,6 +13,7 @@
 
 #include "candidate_window.h"
 #include "companion_link.h"
+#include "deferred_window.h"
 #include "dictation_link.h"
 #include "dumptool.h"
 #include "engine_load_step.h"
@@ -289,6 +290,7 @@ void FcitxRimeDestroy(void* arg) {
 
     if (record->tickArmed) FcitxInstanceRemoveTimeoutById(record->owner, record->tickId);
     record->tickArmed = false;
+    deferred_window::disarm(record);
     failure_teller::uninstall();
     record->hostCalls->clear();
     if (record->photkeymgr) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "deferred_window.h"
 #include "module_state.h"
 #include "mutex.h"
 #include "norvishCfg.h"
@@ -61,6 +62,7 @@ INPUT_RETURN_VALUE FcitxRimeGetCandWords(void* arg) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
     FcitxInstance* instance = record->owner;
     FcitxInputState* input = FcitxInstanceGetInputState(instance);
+    deferred_window::built(record);
     mutex_guard<thread_mutex> guard(record->sess.SessionLock());
     FcitxInstanceCleanInputWindow(instance);
     RimeContext context;

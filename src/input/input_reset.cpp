@@ -6,6 +6,7 @@
 #include <string>
 
 #include "companion_link.h"
+#include "deferred_window.h"
 #include "dictation_link.h"
 #include "engine_folder.h"
 #include "host_call_queue.h"
@@ -42,6 +43,7 @@ void FcitxRimeResetImpl(void* arg) {
 
     FcitxInputState* input = FcitxInstanceGetInputState(instance);
     if (key_rules::isShift(FcitxInputStateGetKeySym(input)) && cfg->exchange_handle()) {
+        if (engineReady(record)) deferred_window::settle(record);  // the letters as the window shows them
         std::string letters;
         {
             mutex_guard<thread_mutex> guard(record->sess.SessionLock());
@@ -69,6 +71,7 @@ void FcitxRimeResetImpl(void* arg) {
         record->sess.Reset(&record->e, true);
     }
     FcitxInstanceCleanInputWindow(instance);
+    deferred_window::built(record);
     FcitxUIUpdateInputWindow(instance);
     record->companion->setZorEngineInst(&record->e);
     record->companion->setZorSession(&record->sess);

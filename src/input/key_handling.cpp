@@ -12,6 +12,7 @@
 
 #include "candidate_window.h"
 #include "companion_link.h"
+#include "deferred_window.h"
 #include "engine_loader.h"
 #include "host_call_queue.h"
 #include "host_status.h"
@@ -136,6 +137,7 @@ KeyOutcome runSession(FcitxRime* record, FcitxKeySym sym) {
 // as they stand and the composition ends.
 void commitLettersAsTyped(FcitxRime* record) {
     if (!engineReady(record)) return;
+    deferred_window::settle(record);  // the letters as the window shows them
     ZorSession& sess = record->sess;
     std::string letters;
     {
@@ -237,6 +239,9 @@ INPUT_RETURN_VALUE FcitxRimeDoInputReal(void* arg, FcitxKeySym sym, unsigned int
     keys.reportedEngineUnusable = false;
     keys.holdingExpired = false;
     if (!heldKeys.empty()) replayHeldKeys(record);
+    // Every other key may read the page: it is made for the letters before.
+    const bool extends = key_rules::extendsComposition(sym);
+    if (!extends) deferred_window::settle(record);
     const KeyOutcome out = runSession(record, sym);
     if (!out.committed.empty()) {
         commitToFocused(record, out.committed.c_str());
@@ -246,6 +251,12 @@ INPUT_RETURN_VALUE FcitxRimeDoInputReal(void* arg, FcitxKeySym sym, unsigned int
     } else if (!out.rawLetters.empty()) {
         commitToFocused(record, out.rawLetters.c_str());
         record->companion->setGlobalIme(record, "FcitxRimeDoInputReal");
+    }
+    if (extends && out.result == ZorSession::ZOR_DISPLAY_CANDWORDS && out.committed.empty() && !out.endedComposition) {
+        // Only the keys changed: the page is decoded once for the letters
+        // read with this one (deferred_window.h).
+        deferred_window::defer(record);
+        return IRV_DO_NOTHING;
     }
     if (out.result != ZorSession::ZOR_TO_PROCESS) return IRV_DISPLAY_CANDWORDS;
     if (out.endedComposition) {
@@ -297,6 +308,7 @@ INPUT_RETURN_VALUE FcitxRimeGetCandWord(void* arg, FcitxCandidateWord* cand) {
 boolean FcitxRimePaging(void* arg, boolean prev) {
     FcitxRime* record = static_cast<FcitxRime*>(arg);
     if (!engineReady(record)) return true;
+    deferred_window::settle(record);  // the page turned from is the one of the keys typed
     int result;
     {
         mutex_guard<thread_mutex> guard(record->sess.SessionLock());

@@ -42,6 +42,10 @@ bool isShift(uint32_t sym) { return sym == FcitxKey_Shift_L || sym == FcitxKey_S
 
 bool beginsComposition(uint32_t sym) { return sym >= FcitxKey_a && sym <= FcitxKey_z; }
 
+bool extendsComposition(uint32_t sym) {
+    return beginsComposition(sym) || (sym >= FcitxKey_A && sym <= FcitxKey_Z) || sym == FcitxKey_apostrophe;
+}
+
 void ShiftTapDetector::press(uint32_t sym) {
     if (isShift(sym)) {
         shiftKeyDown_ = true;

@@ -55,5 +55,8 @@ bool isShift(uint32_t sym);
 // Only a lower-case letter begins a composition; with no keys typed every
 // other key belongs to the application.
 bool beginsComposition(uint32_t sym);
+// Letters of either case and the syllable separator "'": during a composition
+// they only add to its keys.
+bool extendsComposition(uint32_t sym);
 
 }  // namespace key_rules

@@ -97,6 +97,12 @@ struct _FcitxRime {
     uint64_t tickId = 0;
     bool tickArmed = false;
 
+    // Letters were typed since the window was last built; its timer
+    // (deferred_window.h).
+    bool windowStale = false;
+    uint64_t settleId = 0;
+    bool settleArmed = false;
+
     // Keeps the candidate panel running; started by the companion start.
     PanelKeeper panelKeeper;
     // Starts the companion server and then the panel, off fcitx's thread.

@@ -139,7 +139,24 @@ void setVisible(Status& status, bool visible) {
     refresh(status);
 }
 
-INPUT_RETURN_VALUE press(FcitxKeySym sym, unsigned state) {
+namespace {
+
+// The timers fcitx's loop finds due in the pass that handled the keys.
+void runTimersOfNoDelay() {
+    std::vector<Host::Timeout>& all = host().timeouts;
+    std::vector<Host::Timeout> due;
+    for (auto it = all.begin(); it != all.end();) {
+        if (it->delayMs <= 0) {
+            due.push_back(*it);
+            it = all.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const Host::Timeout& t : due) t.callback(t.arg);
+}
+
+INPUT_RETURN_VALUE handleKey(FcitxKeySym sym, unsigned state) {
     Host& h = host();
     for (const FcitxHotkeyHook& hook : h.hotkeyFilters) {
         if (hook.hotkey[0].sym != FcitxKey_None && hook.hotkey[0].sym == sym && hook.hotkey[0].state == state) {
@@ -152,6 +169,19 @@ INPUT_RETURN_VALUE press(FcitxKeySym sym, unsigned state) {
     const INPUT_RETURN_VALUE r = h.iface.DoInput(h.imArg, sym, state);
     if (r == IRV_DISPLAY_CANDWORDS) h.iface.GetCandWords(h.imArg);
     return r;
+}
+
+}  // namespace
+
+INPUT_RETURN_VALUE press(FcitxKeySym sym, unsigned state) {
+    const INPUT_RETURN_VALUE r = handleKey(sym, state);
+    runTimersOfNoDelay();
+    return r;
+}
+
+void pressTogether(const std::vector<FcitxKeySym>& syms) {
+    for (FcitxKeySym sym : syms) handleKey(sym, 0);
+    runTimersOfNoDelay();
 }
 
 INPUT_RETURN_VALUE release(FcitxKeySym sym, unsigned state) {
@@ -226,9 +256,9 @@ FcitxGlobalConfig* FcitxInstanceGetGlobalConfig(FcitxInstance*) {
 }
 void FcitxInstanceSetContext(FcitxInstance*, const char* key, const void*) { host().contexts.push_back(key); }
 void FcitxInstanceCleanInputWindow(FcitxInstance*) { fake_fcitx::clearWindow(); }
-uint64_t FcitxInstanceAddTimeout(FcitxInstance*, long int, FcitxTimeoutCallback callback, void* arg) {
+uint64_t FcitxInstanceAddTimeout(FcitxInstance*, long int milliseconds, FcitxTimeoutCallback callback, void* arg) {
     const uint64_t id = host().nextTimeoutId++;
-    host().timeouts.push_back({id, callback, arg});
+    host().timeouts.push_back({id, milliseconds, callback, arg});
     return id;
 }
 boolean FcitxInstanceRemoveTimeoutById(FcitxInstance*, uint64_t id) {
@@ -258,7 +288,7 @@ uint32_t FcitxInputStateGetKeySym(FcitxInputState* input) { return input->sym; }
 uint32_t FcitxInputStateGetKeyState(FcitxInputState* input) { return input->state; }
 FcitxMessages* FcitxInputStateGetPreedit(FcitxInputState*) { return &fake_fcitx::g_preedit; }
 FcitxMessages* FcitxInputStateGetClientPreedit(FcitxInputState*) { return &fake_fcitx::g_clientPreedit; }
-void FcitxInputStateSetShowCursor(FcitxInputState*, boolean) {}
+void FcitxInputStateSetShowCursor(FcitxInputState*, boolean) { ++host().compositionWindows; }
 void FcitxInputStateSetCursorPos(FcitxInputState*, int pos) { host().cursor = pos; }
 void FcitxInputStateSetClientCursorPos(FcitxInputState*, int pos) { host().clientCursor = pos; }
 FcitxCandidateWordList* FcitxInputStateGetCandidateList(FcitxInputState*) { return &fake_fcitx::g_list; }

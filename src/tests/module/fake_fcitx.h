@@ -74,9 +74,13 @@ struct Host {
     FcitxPaging paging = nullptr;
     void* pagingArg = nullptr;
     int layoutHint = -1;
+    // Windows the module built with a composition in them (it shows the
+    // cursor of each).
+    int compositionWindows = 0;
 
     struct Timeout {
         uint64_t id;
+        long delayMs;
         FcitxTimeoutCallback callback;
         void* arg;
     };
@@ -113,8 +117,12 @@ void setVisible(Status& status, bool visible);
 
 // fcitx's handling of one key press: hotkey filters first, then the input
 // method; a used key redraws the input window. The key's raw symbol and
-// state are what the module reads from the input state.
+// state are what the module reads from the input state. Then, as fcitx's
+// loop does after the events it read, the timers of no delay run.
 INPUT_RETURN_VALUE press(FcitxKeySym sym, unsigned state = 0);
+// Keys fcitx read together (typed faster than it handles them): each is
+// handled as by press, and the timers of no delay run once after the last.
+void pressTogether(const std::vector<FcitxKeySym>& syms);
 INPUT_RETURN_VALUE release(FcitxKeySym sym, unsigned state = 0);
 // Types a run of lower-case letters, digits and spaces.
 void type(const std::string& keys);

@@ -4,6 +4,7 @@
 #include "module_fixture.h"
 
 using fake_fcitx::press;
+using fake_fcitx::pressTogether;
 using fake_fcitx::release;
 using fake_fcitx::takeCommits;
 using fake_fcitx::Status;
@@ -32,6 +33,37 @@ TEST_F(KeysTest, SpaceCommitsTheFirstCandidate) {
     EXPECT_EQ(press(FcitxKey_space), IRV_DISPLAY_CANDWORDS);
     EXPECT_EQ(takeCommits(), "w0");
     EXPECT_TRUE(host().candidates.empty());
+}
+
+// Letters fcitx reads together are decoded once, after the last; a key that
+// reads the page, read with them, chooses from the page of all the letters.
+TEST_F(KeysTest, LettersReadTogetherBuildOneWindowThatTheNextKeyReads) {
+    const std::vector<FcitxKeySym> letters = {FcitxKey_n, FcitxKey_i, FcitxKey_h, FcitxKey_a, FcitxKey_o};
+    pressTogether(letters);
+    EXPECT_EQ(host().compositionWindows, 1);
+    ASSERT_EQ(host().candidates.size(), 5u);
+    EXPECT_EQ(host().clientPreedit, "w0");
+    press(FcitxKey_Escape);
+
+    const struct {
+        FcitxKeySym key;
+        const char* commits;
+        const char* firstCandidate;  // "" for an empty window
+    } cases[] = {
+        {FcitxKey_space, "w0", ""},
+        {FcitxKey_2, "", "w0"},  // "w1" covers the front only
+        {FcitxKey_Return, "nihao", ""},
+        {FcitxKey_equal, "", "w5"},  // a page key turns to the next page
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        std::vector<FcitxKeySym> keys = letters;
+        keys.push_back(c.key);
+        pressTogether(keys);
+        EXPECT_EQ(takeCommits(), c.commits);
+        EXPECT_EQ(host().candidates.empty() ? "" : host().candidates[0].text, c.firstCandidate);
+        press(FcitxKey_Escape);
+    }
 }
 
 TEST_F(KeysTest, PartialSelectionThenTheRest) {
@@ -75,7 +107,7 @@ TEST_F(KeysTest, ModifierFilter) {
     EXPECT_EQ(press(FcitxKey_a, FcitxKeyState_Ctrl), IRV_TO_PROCESS);
     EXPECT_EQ(press(FcitxKey_a, FcitxKeyState_Super), IRV_TO_PROCESS);
     EXPECT_TRUE(host().candidates.empty());
-    EXPECT_EQ(press(FcitxKey_a, FcitxKeyState_Alt), IRV_DISPLAY_CANDWORDS);  // Alt composes
+    EXPECT_NE(press(FcitxKey_a, FcitxKeyState_Alt), IRV_TO_PROCESS);  // Alt composes
     EXPECT_FALSE(host().candidates.empty());
     // An upper-case letter never starts a composition.
     press(FcitxKey_Escape);

@@ -10,7 +10,9 @@ keys      xdotool key names separated by spaces ("n i h a o space", "shift",
           same HOME), "@terminate" (fcitx is ended with SIGTERM, as a session
           or service manager ends it, and started again on the same HOME),
           "@second-fcitx" (a second fcitx on the same display and HOME gives
-          up and must exit without a crash) and "@changed:<path under HOME>"
+          up and must exit without a crash), "@at-once" (the keys up to the
+          next step are sent with no delay between them, faster than fcitx
+          handles them) and "@changed:<path under HOME>"
           (waits until that file differs from what it was when the case
           began, at most FILE_CHANGE_LIMIT seconds, then goes on either way:
           the expectation tells what came of it).
@@ -28,7 +30,7 @@ import time
 from .errors import UsageError
 
 MATCHES = ("exact", "contains", "preedit", "empty", "any", "notified")
-CONTROL_STEPS = ("@reload", "@restart", "@terminate", "@second-fcitx")
+CONTROL_STEPS = ("@reload", "@restart", "@terminate", "@second-fcitx", "@at-once")
 FILE_STEP = "@changed:"
 
 QUIET_AFTER_MATCH = 0.25   # s without a change once the expectation is met
@@ -148,8 +150,11 @@ def run_case(session, case, mismatch_wait):
     session.activate()  # a previous case may have switched the IM off
     box.clear(CASE_TIMEOUT, session.daemons())
     before = {path: session.home_file_stamp(path) for path in case.watched_files()}
+    at_once = False
     for step in case.steps():
-        if step == "@reload":
+        if step == "@at-once":
+            at_once = True
+        elif step == "@reload":
             session.reload_fcitx()
         elif step == "@restart":
             session.restart_fcitx()
@@ -161,7 +166,8 @@ def run_case(session, case, mismatch_wait):
         elif step == "@second-fcitx":
             session.start_second_fcitx()
         else:
-            session.type_keys(step)
+            session.type_keys(step, delay=0 if at_once else None)
+            at_once = False
     typed = time.monotonic()
     while True:
         box.events.poll()

@@ -162,9 +162,11 @@ class Session:
 
     # -- steps -----------------------------------------------------------
 
-    def type_keys(self, keys):
-        argv = ["xdotool", "key", "--delay", str(self.options.key_delay)] + keys
-        status, _, err = run_tool(argv, self.env, timeout=10 + len(keys) * self.options.key_delay / 250.0)
+    def type_keys(self, keys, delay=None):
+        """Types `keys` with xdotool, `delay` ms apart (default: the run's --key-delay)."""
+        delay = self.options.key_delay if delay is None else delay
+        argv = ["xdotool", "key", "--delay", str(delay)] + keys
+        status, _, err = run_tool(argv, self.env, timeout=10 + len(keys) * delay / 250.0)
         self.check_alive("while typing")
         if status != 0:
             raise InfraError("xdotool key %s failed: %s" % (" ".join(keys), err.strip()))
