@@ -87,6 +87,22 @@ float UserModel::score(const libime::State& state, const libime::WordNode& word,
     return std::max(system, static_cast<float>(mixed));
 }
 
+// A word the history never saw is unknown when the system model does not
+// know it either; libime asks both.
+bool UserModel::isUnknown(libime::WordIndex idx, std::string_view word) const {
+    if (mayBeInHistory(word)) return libime::UserLanguageModel::isUnknown(idx, word);
+    return libime::LanguageModel::isUnknown(idx, word);
+}
+
+libime::WordIndex UserModel::index(std::string_view word) const {
+    uint64_t hash = wordHash(word);
+    libime::WordIndex idx;
+    if (indexes_.find(word, hash, idx)) return idx;
+    idx = libime::LanguageModel::index(word);
+    indexes_.put(word, hash, idx);
+    return idx;
+}
+
 void UserModel::addToHistory(const std::vector<std::string>& sentence) {
     // Into the filter first: a word must never be in the history unknown to it.
     for (const std::string& word : sentence) inHistory_.insert(word);

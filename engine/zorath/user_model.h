@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "word_filter.h"
+#include "word_index_cache.h"
 
 namespace zorath {
 
@@ -27,6 +28,10 @@ public:
 
     float score(const libime::State& state, const libime::WordNode& word,
                 libime::State& out) const override;
+    bool isUnknown(libime::WordIndex idx, std::string_view word) const override;
+    // Called only under the engine's lock, like every other use of the
+    // model: the look-up fills a cache.
+    libime::WordIndex index(std::string_view word) const override;
 
     // The history is read-only here, so every change goes through the calls
     // below and the filter learns every word that enters the history.
@@ -44,6 +49,7 @@ private:
     void refillFilter();
 
     WordFilter inHistory_;
+    mutable WordIndexCache indexes_;
     // Words the history dropped (it keeps its latest sentences) stay in the
     // filter; after this many additions it is filled afresh from the history.
     size_t addedSinceFill_ = 0;

@@ -11,14 +11,25 @@
 
 namespace zorath {
 
+// FNV-1a with a final mix: quick over the few bytes of a word, and every
+// bit of the result depends on every byte.
+inline uint64_t wordHash(std::string_view word) {
+    uint64_t h = 0xcbf29ce484222325ULL;
+    for (unsigned char c : word) h = (h ^ c) * 0x100000001b3ULL;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return h;
+}
+
 class WordFilter {
 public:
     void insert(std::string_view word) {
-        uint64_t h = hash(word);
+        uint64_t h = wordHash(word);
         blocks_[blockOf(h)] |= bitsOf(h);
     }
     bool mayContain(std::string_view word) const {
-        uint64_t h = hash(word);
+        uint64_t h = wordHash(word);
         uint64_t bits = bitsOf(h);
         return (blocks_[blockOf(h)] & bits) == bits;
     }
@@ -26,14 +37,6 @@ public:
 
 private:
     static constexpr size_t kBlocks = 8192;  // power of two
-    static uint64_t hash(std::string_view word) {
-        uint64_t h = 0xcbf29ce484222325ULL;  // FNV-1a, then a final mix
-        for (unsigned char c : word) h = (h ^ c) * 0x100000001b3ULL;
-        h ^= h >> 33;
-        h *= 0xff51afd7ed558ccdULL;
-        h ^= h >> 33;
-        return h;
-    }
     static size_t blockOf(uint64_t h) { return (h >> 40) & (kBlocks - 1); }
     static uint64_t bitsOf(uint64_t h) {
         return (1ULL << (h & 63)) | (1ULL << ((h >> 6) & 63)) | (1ULL << ((h >> 12) & 63)) |

@@ -63,6 +63,13 @@ protected:
     // word before the end: the same score and the same state after, which the
     // next word's score then reads.
     void expectSameScores(const libime::UserLanguageModel& reference, const UserModel& model) {
+        // Twice: the second time the indexes come from the cache.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const libime::WordNode& w : words_) {
+                EXPECT_EQ(model.index(w.word()), w.idx()) << w.word();
+                EXPECT_EQ(model.isUnknown(w.idx(), w.word()), reference.isUnknown(w.idx(), w.word())) << w.word();
+            }
+        }
         size_t fast = 0;
         auto same = [&](const libime::State& from, const libime::WordNode& word, libime::State& ref,
                          libime::State& ours, const std::string& what) {
@@ -124,6 +131,19 @@ TEST_F(UserModelTest, ScoresAsLibimeWithALoadedOrClearedHistory) {
     expectSameScores(emptyReference, loaded);
     use(emptyReference, loaded, {{"世界", "和平"}});
     expectSameScores(emptyReference, loaded);
+}
+
+// More words than the index cache holds, looked up in turns: slots are
+// taken over by other words and must never answer for them.
+TEST_F(UserModelTest, IndexesAsTheSystemModelWhenWordsOutnumberTheCache) {
+    UserModel model(file_);
+    std::vector<std::string> texts;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 6000; ++c) texts.push_back(utf8(c));
+    for (char32_t c = 0x4E00; c < 0x4E00 + 3000; c += 3) texts.push_back(utf8(c) + utf8(c + 1));
+    texts.push_back(std::string(40, 'a'));  // longer than a slot holds
+    for (int pass = 0; pass < 3; ++pass) {
+        for (const std::string& t : texts) ASSERT_EQ(model.index(t), reference_->index(t)) << t;
+    }
 }
 
 }  // namespace
