@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <streambuf>
 
 namespace zorath {
@@ -58,7 +59,16 @@ UserModel::UserModel(std::shared_ptr<const libime::StaticLanguageModelFile> file
       weight_(historyWeight()),
       unknownPenalty_(history().unknownPenalty()),
       systemShare_(std::log10(1 - weight_)),
-      unknownHistoryTerm_(std::pow(10.0, static_cast<double>(unknownPenalty_ + std::log10(weight_)))) {
+      unknownHistoryTerm_(std::pow(10.0, static_cast<double>(unknownPenalty_ + std::log10(weight_)))),
+      systemAlone_(std::numeric_limits<double>::infinity()) {
+    // Once 10^(system + log10(1 - w)) is more than ten times the history's
+    // term, the mix is below system + log10(1 - w) + log10(1.1), which for a
+    // weight above 0.1 is below the system score by a wide margin: max()
+    // returns the system score, and pow and log10 need not be taken.
+    constexpr double kMargin = 0.01;
+    if (systemShare_ + std::log10(1.1) < -kMargin) {
+        systemAlone_ = std::log10(unknownHistoryTerm_) + 1 - systemShare_ + kMargin;
+    }
     refillFilter();
 }
 
@@ -83,6 +93,7 @@ float UserModel::score(const libime::State& state, const libime::WordNode& word,
     // own score leaves it.
     const libime::WordNode* previous = &word;
     std::memcpy(out.data() + libime::StateSize - sizeof previous, &previous, sizeof previous);
+    if (system > systemAlone_) return system;
     double mixed = std::log10(std::pow(10.0, static_cast<double>(system + systemShare_)) + unknownHistoryTerm_);
     return std::max(system, static_cast<float>(mixed));
 }

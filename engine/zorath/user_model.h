@@ -59,6 +59,7 @@ private:
     float unknownPenalty_;
     float systemShare_;         // log10(1 - weight)
     double unknownHistoryTerm_;  // 10^(penalty + log10(weight))
+    double systemAlone_;         // above this system score the mix is the system score
 };
 
 }  // namespace zorath

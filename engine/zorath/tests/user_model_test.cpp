@@ -48,6 +48,7 @@ protected:
                                           "钕钚锝", "qwerty", "<s>", "</s>"};
         for (char32_t c = 0x4E00; c < 0x4E00 + 2000; c += 29) texts.push_back(utf8(c));
         for (const std::string& t : texts) words_.emplace_back(t, reference_->index(t));
+        for (char32_t c = 0x4E00; c <= 0x9FA5; ++c) everyCharacter_.emplace_back(utf8(c), reference_->index(utf8(c)));
         ends_.emplace_back("", reference_->endSentence());
         ends_.emplace_back("</s>", reference_->endSentence());
     }
@@ -96,12 +97,25 @@ protected:
         }
         // Most words were never used: the comparison covered the fast path.
         EXPECT_GT(fast, words_.size() * words_.size() / 2);
+        // Every character after a few words: system scores from common
+        // to unknown, densely enough to cover every bound the fast path
+        // draws between them.
+        for (const libime::WordNode& first : words_) {
+            if (first.word().size() == 3 && first.word() != "的") continue;
+            libime::State afterFirst, ours;
+            same(reference.beginState(), first, afterFirst, ours, "<s> " + first.word());
+            for (const libime::WordNode& second : everyCharacter_) {
+                libime::State after, ours2;
+                same(afterFirst, second, after, ours2, first.word() + " " + second.word());
+            }
+        }
     }
 
     std::shared_ptr<const libime::StaticLanguageModelFile> file_;
     std::unique_ptr<libime::UserLanguageModel> reference_;
     std::vector<libime::WordNode> words_;
     std::vector<libime::WordNode> ends_;
+    std::vector<libime::WordNode> everyCharacter_;
 };
 
 TEST_F(UserModelTest, ScoresAsLibimeWithWordsAddedAndForgotten) {
