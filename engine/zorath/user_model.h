@@ -1,9 +1,9 @@
 // The language model with the user's history. It scores exactly as libime's
 // UserLanguageModel does, but nearly every word the decoder scores was never
 // used by this user, and then the history's part of the score is the same
-// for every word before it: such a word skips the history's look-ups (a key
-// string built and three pools searched per pair of words) and takes the
-// system model's score mixed with the history's unknown-word penalty.
+// for every word before it: such a word skips the history's look-ups (a
+// sixth of the engine's time per key) and takes the system model's score
+// mixed with the history's unknown-word penalty.
 // A filter of every word that went into the history tells those words apart;
 // it is only ever wrong towards "maybe used", which takes libime's own path.
 #pragma once
