@@ -312,7 +312,7 @@ int Engine::removeUserWord(const std::u16string& word, bool internalCode) {
         pinyin_->dict().removeWord(libime::PinyinDictionary::UserDict,
                                    libime::PinyinEncoder::decodeFullPinyin(encoded), text);
     }
-    pinyin_->model().history().forget(text);
+    pinyin_->model().forget(text);
     pinyin_->forgetChoice(text);
     return kOk;
 }

@@ -45,7 +45,8 @@ PinyinBackend::PinyinBackend() {
     auto lmFile =
         libime::DefaultLanguageModelResolver::instance().languageModelFileForLanguage("zh_CN");
     if (!lmFile) throw std::runtime_error("no zh_CN language model");
-    auto model = std::make_unique<libime::UserLanguageModel>(lmFile);
+    auto model = std::make_unique<UserModel>(lmFile);
+    model_ = model.get();
     ime_ = std::make_unique<libime::PinyinIME>(std::move(dict), std::move(model));
     ime_->setNBest(kNBest);
     ime_->setFrameSize(kFrameSize);
@@ -58,7 +59,7 @@ PinyinBackend::PinyinBackend() {
 PinyinBackend::~PinyinBackend() = default;
 
 libime::PinyinDictionary& PinyinBackend::dict() { return *ime_->dict(); }
-libime::UserLanguageModel& PinyinBackend::model() { return *ime_->model(); }
+UserModel& PinyinBackend::model() { return *model_; }
 
 void PinyinBackend::apply(const PinyinOptions& options) {
     if (applied_ && options == current_) return;
@@ -77,7 +78,7 @@ std::string PinyinBackend::saveUserData(bool dictionary) const {
     if (dictionary) {
         ime_->dict()->save(libime::PinyinDictionary::UserDict, out, libime::PinyinDictFormat::Binary);
     } else {
-        ime_->model()->save(out);
+        model_->save(out);
     }
     return out.str();
 }
@@ -96,7 +97,7 @@ void PinyinBackend::loadUserData(const std::string& dictBlob, const std::string&
 
 void PinyinBackend::clearUserData() {
     dict().clear(libime::PinyinDictionary::UserDict);
-    model().history().clear();
+    model().clearHistory();
     latestChoice_.clear();
 }
 
@@ -121,8 +122,8 @@ void PinyinBackend::learn(const std::string& text, const std::string& encodedPin
     }
     // Twice: one use of a word should already lift it above the words the
     // system ranks just ahead of it.
-    model().history().add(std::vector<std::string>{text});
-    model().history().add(std::vector<std::string>{text});
+    model().addToHistory(std::vector<std::string>{text});
+    model().addToHistory(std::vector<std::string>{text});
 }
 
 void PinyinBackend::forgetChoice(const std::string& text) {

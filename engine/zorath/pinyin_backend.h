@@ -12,11 +12,11 @@
 
 #include "pinyin_options.h"
 #include "ranking_decoder.h"
+#include "user_model.h"
 
 namespace libime {
 class PinyinIME;
 class PinyinDictionary;
-class UserLanguageModel;
 class Prediction;
 }  // namespace libime
 
@@ -36,7 +36,7 @@ public:
 
     libime::PinyinIME& ime() { return *ime_; }
     libime::PinyinDictionary& dict();
-    libime::UserLanguageModel& model();
+    UserModel& model();
     libime::Prediction& prediction() { return *prediction_; }
     RankingDecoder& decoder() { return *decoder_; }
 
@@ -66,6 +66,7 @@ public:
 
 private:
     std::unique_ptr<libime::PinyinIME> ime_;
+    UserModel* model_;  // owned by ime_
     std::unique_ptr<libime::Prediction> prediction_;
     std::unique_ptr<RankingDecoder> decoder_;
     bool applied_ = false;

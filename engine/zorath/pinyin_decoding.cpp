@@ -390,6 +390,8 @@ void PinyinDecoding::decode() {
         return a.sentence.score > b.sentence.score;
     });
     std::unordered_set<std::string> seen;
+    seen.reserve(found.size());
+    candidates_.reserve(found.size());
     for (Found& f : found) {
         if (seen.insert(f.sentence.text()).second) candidates_.push_back(std::move(f.sentence));
     }
