@@ -19,7 +19,8 @@ namespace deferred_window {
 
 // The window no longer shows the composition; the timer is armed.
 void defer(_FcitxRime* record);
-// Builds and shows the window now when it is stale.
+// Builds and shows the window now when it is stale (only a letter the loaded
+// engine took makes it so).
 void settle(_FcitxRime* record);
 // The window was built (or the composition dropped): nothing is stale.
 void built(_FcitxRime* record);

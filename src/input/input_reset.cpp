@@ -43,7 +43,7 @@ void FcitxRimeResetImpl(void* arg) {
 
     FcitxInputState* input = FcitxInstanceGetInputState(instance);
     if (key_rules::isShift(FcitxInputStateGetKeySym(input)) && cfg->exchange_handle()) {
-        if (engineReady(record)) deferred_window::settle(record);  // the letters as the window shows them
+        deferred_window::settle(record);  // the letters as the window shows them
         std::string letters;
         {
             mutex_guard<thread_mutex> guard(record->sess.SessionLock());

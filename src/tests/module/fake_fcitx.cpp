@@ -141,12 +141,13 @@ void setVisible(Status& status, bool visible) {
 
 namespace {
 
-// The timers fcitx's loop finds due in the pass that handled the keys.
-void runTimersOfNoDelay() {
+// Runs (and removes) the timers of no delay, or all of them: those are
+// what fcitx's loop finds due in the pass that handled the keys.
+void runTimersDue(bool withDelayed) {
     std::vector<Host::Timeout>& all = host().timeouts;
     std::vector<Host::Timeout> due;
     for (auto it = all.begin(); it != all.end();) {
-        if (it->delayMs <= 0) {
+        if (withDelayed || it->delayMs <= 0) {
             due.push_back(*it);
             it = all.erase(it);
         } else {
@@ -155,6 +156,8 @@ void runTimersOfNoDelay() {
     }
     for (const Host::Timeout& t : due) t.callback(t.arg);
 }
+
+void runTimersOfNoDelay() { runTimersDue(false); }
 
 INPUT_RETURN_VALUE handleKey(FcitxKeySym sym, unsigned state) {
     Host& h = host();
@@ -199,11 +202,7 @@ void resetInput() {
     for (const FcitxIMEventHook& hook : host().resetHooks) hook.func(hook.arg);
 }
 
-void runTimers() {
-    std::vector<Host::Timeout> due;
-    due.swap(host().timeouts);
-    for (const Host::Timeout& t : due) t.callback(t.arg);
-}
+void runTimers() { runTimersDue(true); }
 
 void changeIM(bool wenlora) {
     host().wenloraCurrent = wenlora;
