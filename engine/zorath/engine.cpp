@@ -35,7 +35,8 @@ std::string styleFilePath(const std::string& resourceDir) {
 }  // namespace
 
 Engine::Engine(std::string resourceDir)
-    : resourceDir_(std::move(resourceDir)), pinyin_(std::make_unique<PinyinBackend>()) {
+    : resourceDir_(std::move(resourceDir)),
+      pinyin_(std::make_unique<PinyinBackend>(engineDataDir() + "/" + kPinyinWordsFile)) {
     if (!resourceDir_.empty()) ensureFiveStrokeStyleFile(styleFilePath(resourceDir_));
     // Typing needs the decoder, loaded above. The five-stroke table of the
     // current style and the word-to-pinyin index (which learning a
@@ -51,11 +52,11 @@ Engine::Engine(std::string resourceDir)
     if (readWholeFile(phrasesPath, phrases)) pinyin_->decoder().setSetPhrases(parseSetPhrases(phrases));
     else logError("set phrases %s cannot be read: initials give them no help", phrasesPath.c_str());
     std::string why;
-    mappedReadings_ = WordToPinyin::map(pinyin_->dict(), engineDataDir() + "/" + kWordReadingsFile, why);
+    mappedReadings_ = WordToPinyin::map(pinyin_->systemWords(), engineDataDir() + "/" + kWordReadingsFile, why);
     if (!mappedReadings_) {
         logError("word-to-pinyin index not installed or damaged (%s): building it", why.c_str());
-        const libime::PinyinDictionary* dict = &pinyin_->dict();
-        readings_.start([dict] { return std::make_unique<WordToPinyin>(*dict); });
+        const PinyinWords* words = &pinyin_->systemWords();
+        readings_.start([words] { return std::make_unique<WordToPinyin>(*words); });
     }
 }
 
@@ -138,7 +139,7 @@ const WordToPinyin& Engine::readings() {
         logError("word-to-pinyin index cannot be built: %s", e.what());
     }
     if (built) return *built;
-    if (!readingsFallback_) readingsFallback_ = std::make_unique<WordToPinyin>(pinyin_->dict());
+    if (!readingsFallback_) readingsFallback_ = std::make_unique<WordToPinyin>(pinyin_->systemWords());
     return *readingsFallback_;
 }
 

@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "log.h"
+#include "pinyin_matcher.h"
 #include "shuangpin_plans.h"
 
 #ifndef ZORATH_LIBIME_DATADIR
@@ -38,10 +40,16 @@ constexpr size_t kFrameSize = 20;
 constexpr float kCategoryReadingStep = 1e-3F;
 }  // namespace
 
-PinyinBackend::PinyinBackend() {
-    auto dict = std::make_unique<libime::PinyinDictionary>();
-    dict->load(libime::PinyinDictionary::SystemDict, ZORATH_LIBIME_DATADIR "/sc.dict",
-               libime::PinyinDictFormat::Binary);
+PinyinBackend::PinyinBackend(const std::string& systemWordsFile) {
+    std::string why;
+    auto systemWords = mapPinyinWords(systemWordsFile, why);
+    const bool mapped = systemWords != nullptr;
+    auto dict = std::make_unique<PinyinWordsDictionary>(std::move(systemWords));
+    if (!mapped) {
+        logError("system words not installed or damaged (%s): reading libime's dictionary", why.c_str());
+        dict->load(libime::PinyinDictionary::SystemDict, ZORATH_LIBIME_DATADIR "/sc.dict",
+                   libime::PinyinDictFormat::Binary);
+    }
     auto lmFile =
         libime::DefaultLanguageModelResolver::instance().languageModelFileForLanguage("zh_CN");
     if (!lmFile) throw std::runtime_error("no zh_CN language model");
@@ -59,6 +67,9 @@ PinyinBackend::PinyinBackend() {
 PinyinBackend::~PinyinBackend() = default;
 
 libime::PinyinDictionary& PinyinBackend::dict() { return *ime_->dict(); }
+const PinyinWords& PinyinBackend::systemWords() const {
+    return static_cast<const PinyinWordsDictionary&>(*ime_->dict()).systemWords();
+}
 UserModel& PinyinBackend::model() { return *model_; }
 
 void PinyinBackend::apply(const PinyinOptions& options) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pinyin_options.h"
+#include "pinyin_words.h"
 #include "ranking_decoder.h"
 #include "user_model.h"
 
@@ -29,13 +30,17 @@ struct WordEntry {
 
 class PinyinBackend {
 public:
-    // Loads the system dictionary, language model and prediction data from
-    // the Debian packages. Throws std::runtime_error when they are missing.
-    PinyinBackend();
+    // Maps the system words from `systemWordsFile` (pinyin_words.h) or,
+    // where that cannot be used, loads libime's system dictionary; loads the
+    // language model and prediction data from the Debian packages. Throws
+    // std::runtime_error when they are missing.
+    explicit PinyinBackend(const std::string& systemWordsFile);
     ~PinyinBackend();
 
     libime::PinyinIME& ime() { return *ime_; }
     libime::PinyinDictionary& dict();
+    // The system dictionary's words, mapped or loaded.
+    const PinyinWords& systemWords() const;
     UserModel& model();
     libime::Prediction& prediction() { return *prediction_; }
     RankingDecoder& decoder() { return *decoder_; }

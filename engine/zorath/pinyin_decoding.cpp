@@ -3,18 +3,16 @@
 #include <libime/core/lattice.h>
 #include <libime/core/segmentgraph.h>
 #include <libime/core/userlanguagemodel.h>
-#include <libime/pinyin/pinyincontext.h>
-#include <libime/pinyin/pinyindecoder.h>
 #include <libime/pinyin/pinyindictionary.h>
 #include <libime/pinyin/pinyinencoder.h>
 #include <libime/pinyin/pinyinime.h>
-#include <libime/pinyin/pinyinmatchstate.h>
 
 #include <algorithm>
 #include <limits>
 #include <unordered_set>
 
 #include "pinyin_backend.h"
+#include "pinyin_matcher.h"
 #include "ranking_decoder.h"
 #include "sdk/zorath_api.h"
 #include "utf16_text.h"
@@ -117,7 +115,6 @@ std::string DecodedSentence::text() const {
 // graph of the previous keys is merged with the new one, and only lattice
 // nodes of segments that changed are decoded again.
 struct PinyinDecoding::Spelling {
-    explicit Spelling(libime::PinyinContext* owner) : match(owner) {}
     void reset() {
         graph = libime::SegmentGraph();
         lattice.clear();
@@ -125,7 +122,7 @@ struct PinyinDecoding::Spelling {
     }
     libime::SegmentGraph graph;
     libime::Lattice lattice;
-    libime::PinyinMatchState match;
+    MatchedPaths match;
     std::string text;      // empty: not in use for these keys
     size_t keyCount = 0;   // keys it reads; a completion reads past them
     float cost = 0;
@@ -134,16 +131,16 @@ struct PinyinDecoding::Spelling {
 
 PinyinDecoding::PinyinDecoding(PinyinBackend& backend, const PinyinOptions& options)
     : backend_(backend), options_(options) {
-    owner_ = std::make_unique<libime::PinyinContext>(&backend_.ime());
-    owner_->setUseShuangpin(options_.doublePinyin);
     for (size_t i = 0; i < kSpellingKinds; ++i) {
-        spellings_.push_back(std::make_unique<Spelling>(owner_.get()));
+        spellings_.push_back(std::make_unique<Spelling>());
         // A completion only adds what the typed keys began; the other
         // respellings read keys the user did not type.
         spellings_.back()->cost = i == kTransposed || i == kSwappedLR ? kRespellingCost : 0;
     }
-    dictionaryChanged_ = backend_.dict().connect<libime::TrieDictionary::dictionaryChanged>([this](size_t dict) {
-        for (auto& s : spellings_) s->match.discardDictionary(dict);
+    // What was matched may have moved in a changed trie: every reading is
+    // matched and decoded again.
+    dictionaryChanged_ = backend_.dict().connect<libime::TrieDictionary::dictionaryChanged>([this](size_t) {
+        ++stateGeneration_;
         dirty_ = true;
     });
 }
@@ -298,13 +295,14 @@ void PinyinDecoding::decode() {
             s.reset();
             s.generation = stateGeneration_;
         }
+        s.match.setReading(ime.fuzzyFlags(), options_.doublePinyin ? ime.shuangpinProfile() : nullptr);
         libime::SegmentGraph graph =
             options_.doublePinyin
                 ? libime::PinyinEncoder::parseUserShuangpin(s.text, *ime.shuangpinProfile(), ime.fuzzyFlags())
                 : libime::PinyinEncoder::parseUserPinyin(s.text, ime.fuzzyFlags());
         s.graph.merge(graph, [&s](const std::unordered_set<const libime::SegmentGraphNode*>& nodes) {
             s.lattice.discardNode(nodes);
-            s.match.discardNode(nodes);
+            s.match.discardNodes(nodes);
         });
         decoder.decode(s.lattice, s.graph, ime.nbest(), state, ime.maxDistance(), ime.minPath(), ime.beamSize(),
                        ime.frameSize(), &s.match);

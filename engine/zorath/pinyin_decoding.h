@@ -22,7 +22,6 @@
 #include "pinyin_options.h"
 
 namespace libime {
-class PinyinContext;
 class SegmentGraphNode;
 class WordNode;
 }  // namespace libime
@@ -93,8 +92,6 @@ private:
 
     PinyinBackend& backend_;
     PinyinOptions options_;
-    // Only there to give the match caches the decoder's options.
-    std::unique_ptr<libime::PinyinContext> owner_;
     // Words added to or removed from a dictionary are matched again.
     fcitx::ScopedConnection dictionaryChanged_;
     std::vector<std::unique_ptr<Spelling>> spellings_;

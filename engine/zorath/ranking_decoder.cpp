@@ -1,5 +1,7 @@
 #include "ranking_decoder.h"
 
+#include "pinyin_matcher.h"
+
 #include <libime/core/languagemodel.h>
 #include <libime/pinyin/pinyinencoder.h>
 
@@ -34,18 +36,10 @@ bool beginsSyllable(std::string_view typed, char initial, char final) {
     return true;
 }
 
-// libime's pinyin node takes its cost only when it is made, from data only
-// libime can read. Making the node again with another cost would copy its
-// word, path and syllables for nearly every word typed as initials; the cost
-// is changed in place instead, before the decoder has read it.
-struct NodeCost : libime::LatticeNode {
-    static void add(libime::LatticeNode& node, float extra) { node.*(&NodeCost::cost_) += extra; }
-};
-
 }  // namespace
 
 const std::string& encodedPinyinOf(const libime::LatticeNode& node) {
-    return static_cast<const libime::PinyinLatticeNode&>(node).encodedPinyin();
+    return static_cast<const SpelledNode&>(node).encodedPinyin();
 }
 
 float fuzzyCost(const std::vector<std::string_view>& typed, const std::string& encodedPinyin) {
@@ -128,26 +122,30 @@ libime::LatticeNode* RankingDecoder::createLatticeNodeImpl(
     const libime::SegmentGraphBase& graph, const libime::LanguageModelBase* model, std::string_view word,
     libime::WordIndex idx, libime::SegmentGraphPath path, const libime::State& state, float cost,
     std::unique_ptr<libime::LatticeNodeData> data, bool onlyPath) const {
-    // The sentence's begin and end nodes carry no word and no whole path.
-    typed_.clear();
-    bool spelled = fullPinyin_ && data && std::find(path.begin(), path.end(), nullptr) == path.end();
+    // Every word the matcher reports carries its pinyin; the sentence's begin
+    // and end nodes, fillers and separators carry none, nor a whole path.
+    std::string encoded;
+    if (data) encoded = std::move(static_cast<SpelledWord&>(*data).encodedPinyin);
     const bool atStart = !path.empty() && path.front() == &graph.start();
+    // A character the model does not know, inside the keys, would only be
+    // scored and dropped: it is not made (unless it is the path's first).
+    if (encoded.size() == 2 && !atStart && !onlyPath && model->isUnknown(idx, word)) return nullptr;
+    typed_.clear();
+    const bool spelled = fullPinyin_ && !encoded.empty() && std::find(path.begin(), path.end(), nullptr) == path.end();
     for (size_t i = 0; spelled && i + 1 < path.size(); ++i) {
         typed_.push_back(graph.segment(*path[i], *path[i + 1]));
     }
-    libime::LatticeNode* node = PinyinDecoder::createLatticeNodeImpl(graph, model, word, idx, std::move(path),
-                                                                     state, cost, std::move(data), onlyPath);
-    if (typed_.empty() || !node || typeid(*node) != typeid(libime::PinyinLatticeNode)) return node;
-    const std::string& encoded = static_cast<libime::PinyinLatticeNode*>(node)->encodedPinyin();
-    float extra = fuzzyCost(typed_, encoded);
-    if (typedAsInitials(typed_, encoded)) {
+    auto* node = new SpelledNode(word, idx, std::move(path), state, cost, std::move(encoded));
+    if (typed_.empty()) return node;
+    float extra = fuzzyCost(typed_, node->encodedPinyin());
+    if (typedAsInitials(typed_, node->encodedPinyin())) {
         extra += everydayCost(*model, node->word(), node->idx());
         if (atStart && hasTextBefore_) {
             libime::State out;
             extra += model->score(withoutText_, *node, out) - model->score(withText_, *node, out);
         }
     }
-    if (extra != 0) NodeCost::add(*node, extra);
+    if (extra != 0) node->addCost(extra);
     return node;
 }
 

@@ -1,18 +1,16 @@
 #include "word_to_pinyin.h"
 
-#include <libime/core/datrie.h>
-#include <libime/pinyin/pinyindictionary.h>
 #include <libime/pinyin/pinyinencoder.h>
 
 #include <algorithm>
 #include <unordered_map>
 
+#include "pinyin_words.h"
 #include "section_file.h"
 #include "utf16_text.h"
 
 namespace zorath {
 namespace {
-constexpr char kPinyinHanziSeparator = '!';  // how the dictionary joins its keys
 constexpr size_t kMaxWordChars = 8;
 constexpr char kReadingsKind[] = "ZORREAD1";
 
@@ -32,29 +30,21 @@ void appendReading(std::string& out, uint16_t reading) {
 
 }  // namespace
 
-WordToPinyin::WordToPinyin(const libime::PinyinDictionary& dict) : dict_(dict) {
-    const libime::DATrie<float>* words = dict.trie(libime::PinyinDictionary::SystemDict);
+WordToPinyin::WordToPinyin(const PinyinWords& systemWords) : words_(systemWords) {
     // Per character and reading: how many dictionary words use it.
     std::unordered_map<uint64_t, int> readingUse;
-    std::string key;
-    words->foreach([&](float, size_t len, uint64_t pos) {
-        words->suffix(key, len, pos);
-        auto sep = key.find(kPinyinHanziSeparator);
-        if (sep == std::string::npos || sep % 2 != 0) return true;
-        std::string_view encoded(key.data(), sep);
-        std::string_view hanzi(key.data() + sep + 1, key.size() - sep - 1);
+    systemWords.forEachEntry([&](std::string_view encoded, std::string_view hanzi, float) {
         size_t chars = 0;
         for (size_t i = 0; i < hanzi.size() && chars * 2 < encoded.size();) {
             size_t n = 1;
             while (i + n < hanzi.size() && (static_cast<unsigned char>(hanzi[i + n]) & 0xC0) == 0x80) ++n;
-            if (n > 4) return true;
+            if (n > 4) return;
             uint64_t reading = (static_cast<uint64_t>(static_cast<unsigned char>(encoded[2 * chars])) << 8) |
                                static_cast<unsigned char>(encoded[2 * chars + 1]);
             readingUse[(charKey(hanzi.substr(i, n)) << 16) | reading]++;
             i += n;
             ++chars;
         }
-        return true;
     });
     countedReadings_.reserve(readingUse.size());
     std::unordered_map<uint64_t, std::pair<uint64_t, int>> best;
@@ -78,7 +68,7 @@ std::string WordToPinyin::image() const {
     return sectionFileImage(kReadingsKind, {bytes(readings_), bytes(commonReading_)});
 }
 
-std::unique_ptr<WordToPinyin> WordToPinyin::map(const libime::PinyinDictionary& dict, const std::string& path,
+std::unique_ptr<WordToPinyin> WordToPinyin::map(const PinyinWords& systemWords, const std::string& path,
                                                  std::string& why) {
     MappedSections file;
     if (!mapSectionFile(path, kReadingsKind, 2, file, why)) return nullptr;
@@ -88,7 +78,7 @@ std::unique_ptr<WordToPinyin> WordToPinyin::map(const libime::PinyinDictionary& 
             return nullptr;
         }
     }
-    std::unique_ptr<WordToPinyin> index(new WordToPinyin(dict, file.storage));
+    std::unique_ptr<WordToPinyin> index(new WordToPinyin(systemWords, file.storage));
     auto readings = [](std::string_view section) {
         return Readings{reinterpret_cast<const uint64_t*>(section.data()), section.size() / sizeof(uint64_t)};
     };
@@ -97,12 +87,12 @@ std::unique_ptr<WordToPinyin> WordToPinyin::map(const libime::PinyinDictionary& 
     return index;
 }
 
-bool WordToPinyin::findFrom(const libime::DATrie<float>& words, const std::vector<std::string>& chars,
-                            size_t next, uint64_t position, std::string& encoded) const {
+bool WordToPinyin::findFrom(const std::vector<std::string>& chars, size_t next, uint64_t position,
+                            std::string& encoded) const {
     if (next == chars.size()) {
-        std::string tail(1, kPinyinHanziSeparator);
-        for (const std::string& ch : chars) tail += ch;
-        return libime::DATrie<float>::isValid(words.traverse(tail, position));
+        std::string word;
+        for (const std::string& ch : chars) word += ch;
+        return words_.hasWord(position, word);
     }
     uint64_t ch = charKey(chars[next]);
     auto first = std::lower_bound(readings_.begin(), readings_.end(), ch << 16);
@@ -112,9 +102,9 @@ bool WordToPinyin::findFrom(const libime::DATrie<float>& words, const std::vecto
         std::string step;
         appendReading(step, readingOf(*it));
         uint64_t at = position;
-        if (libime::DATrie<float>::isNoPath(words.traverse(step, at))) continue;
+        if (!words_.step(at, step)) continue;
         encoded += step;
-        if (findFrom(words, chars, next + 1, at, encoded)) return true;
+        if (findFrom(chars, next + 1, at, encoded)) return true;
         encoded.resize(encoded.size() - 2);
     }
     return false;
@@ -132,7 +122,7 @@ bool WordToPinyin::findWord(const std::vector<std::string>& chars, std::string& 
         appendReading(encoded, readingOf(*it));
         return true;
     }
-    return findFrom(*dict_.trie(libime::PinyinDictionary::SystemDict), chars, 0, 0, encoded);
+    return findFrom(chars, 0, 0, encoded);
 }
 
 bool WordToPinyin::encoded(std::string_view text, std::string& encodedPinyin) const {

@@ -10,28 +10,24 @@
 #include <string_view>
 #include <vector>
 
-namespace libime {
-class PinyinDictionary;
-template <typename T>
-class DATrie;
-}
-
 namespace zorath {
+
+class PinyinWords;
 
 // The index's file in the engine's data folder (see file_util.h).
 constexpr char kWordReadingsFile[] = "word_readings.index";
 
 class WordToPinyin {
 public:
-    // Counts the readings of every character of the dictionary's system
-    // words. Words are looked up in the dictionary itself when asked for, so
-    // it must outlive this index and its system words must stay as they are;
-    // no dictionary may be added to it while this is built.
-    explicit WordToPinyin(const libime::PinyinDictionary& dict);
-    // The same index for the same dictionary from a file image() wrote, made
-    // at build time from the system dictionary the engine loads; null, with
-    // the reason in `why`, when the file cannot be used.
-    static std::unique_ptr<WordToPinyin> map(const libime::PinyinDictionary& dict, const std::string& path,
+    // Counts the readings of every character of the system words. Words are
+    // looked up in them when asked for, so they must outlive this index and
+    // stay as they are; where they are a slot of libime's dictionary, no
+    // dictionary may be added to it while this is built.
+    explicit WordToPinyin(const PinyinWords& systemWords);
+    // The same index for the same words from a file image() wrote, made at
+    // build time from the system dictionary the engine uses; null, with the
+    // reason in `why`, when the file cannot be used.
+    static std::unique_ptr<WordToPinyin> map(const PinyinWords& systemWords, const std::string& path,
                                              std::string& why);
     // The counted readings as the bytes of such a file.
     std::string image() const;
@@ -51,17 +47,16 @@ private:
         const uint64_t* end() const { return first + count; }
     };
 
-    explicit WordToPinyin(const libime::PinyinDictionary& dict, std::shared_ptr<const void> storage)
-        : dict_(dict), storage_(std::move(storage)) {}
+    explicit WordToPinyin(const PinyinWords& systemWords, std::shared_ptr<const void> storage)
+        : words_(systemWords), storage_(std::move(storage)) {}
 
     // The encoded reading the dictionary lists `chars` with; false when the
     // word is not listed.
     bool findWord(const std::vector<std::string>& chars, std::string& encoded) const;
-    bool findFrom(const libime::DATrie<float>& words, const std::vector<std::string>& chars, size_t next,
-                  uint64_t position, std::string& encoded) const;
+    bool findFrom(const std::vector<std::string>& chars, size_t next, uint64_t position,
+                  std::string& encoded) const;
 
-    // Asked for its system trie at each lookup: adding a dictionary may move it.
-    const libime::PinyinDictionary& dict_;
+    const PinyinWords& words_;
     // (character << 16 | reading), sorted: every reading a character has in
     // the dictionary's words, and the one most words use. A few hundred KiB,
     // where a copy of every word with its reading took several MiB.

@@ -19,6 +19,7 @@
 #include "user_dict_container.h"
 #include "user_words.h"
 #include "utf16_text.h"
+#include "pinyin_words.h"
 #include "word_to_pinyin.h"
 
 namespace zorath {
@@ -300,11 +301,16 @@ TEST(MappedTables, WordReadingsReadBackAsCounted) {
         "重新 chong'xin 0\n"
         "重量 zhong'liang 0\n");
     dict.load(libime::PinyinDictionary::SystemDict, words, libime::PinyinDictFormat::Text);
-    WordToPinyin counted(dict);
+    const auto inTrie = pinyinWordsOfTrie(dict, libime::PinyinDictionary::SystemDict);
+    WordToPinyin counted(*inTrie);
     wenlora::testing::TempDir dir;
     ASSERT_TRUE(wenlora::testing::writeFile(dir.file("r.index"), counted.image()));
+    // The index mapped, its words looked up in the mapped syllable table.
+    ASSERT_TRUE(wenlora::testing::writeFile(dir.file("w.index"), pinyinWordsImage(*inTrie)));
     std::string why;
-    std::unique_ptr<WordToPinyin> mapped = WordToPinyin::map(dict, dir.file("r.index"), why);
+    const auto inTable = mapPinyinWords(dir.file("w.index"), why);
+    ASSERT_TRUE(inTable) << why;
+    std::unique_ptr<WordToPinyin> mapped = WordToPinyin::map(*inTable, dir.file("r.index"), why);
     ASSERT_TRUE(mapped) << why;
     // Listed words take their own reading; other characters the one most
     // words use; an unknown character has none.
@@ -320,7 +326,8 @@ TEST(MappedTables, WordReadingsReadBackAsCounted) {
     ASSERT_TRUE(mapped->spelled("重", reading));
     EXPECT_EQ(reading, "zhong");
     ASSERT_TRUE(wenlora::testing::writeFile(dir.file("r.index"), fiveStrokeTableImage(smallFiveStrokeTable())));
-    EXPECT_FALSE(WordToPinyin::map(dict, dir.file("r.index"), why));
+    EXPECT_FALSE(WordToPinyin::map(*inTable, dir.file("r.index"), why));
+    EXPECT_FALSE(mapPinyinWords(dir.file("r.index"), why));
 }
 
 }  // namespace

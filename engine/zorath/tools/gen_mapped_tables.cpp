@@ -1,8 +1,9 @@
 // Build-time generator of the tables the engine maps at run time
 // (section_file.h): the five-stroke tables, pure and mixed with pinyin, from
-// the backend's table dictionaries, and the word-to-pinyin index of the
-// system dictionary. Made once here, they spare every start of the engine
-// the reading, counting and sorting, and are ready for the first key.
+// the backend's table dictionaries, and the word-to-pinyin index and the
+// syllable table of the system dictionary. Made once here, they spare every
+// start of the engine the reading, counting and sorting, and are ready for
+// the first key.
 //
 //   gen_mapped_tables <libime data folder> <output folder>
 #include <libime/pinyin/pinyindictionary.h>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "five_stroke_tables.h"
+#include "pinyin_words.h"
 #include "word_to_pinyin.h"
 
 namespace {
@@ -55,13 +57,14 @@ int main(int argc, char** argv) {
     ok = writeImage(folder + zorath::fiveStrokeTableFile(FiveStrokeStyle::WithPinyin),
                     fiveStroke(data + "/wbpy.main.dict", true)) &&
          ok;
+    libime::PinyinDictionary dict;
+    dict.load(libime::PinyinDictionary::SystemDict, (data + "/sc.dict").c_str(), libime::PinyinDictFormat::Binary);
+    const auto systemWords = zorath::pinyinWordsOfTrie(dict, libime::PinyinDictionary::SystemDict);
     ok = writeImage(folder + zorath::kWordReadingsFile,
-                    [&data] {
-                        libime::PinyinDictionary dict;
-                        dict.load(libime::PinyinDictionary::SystemDict, (data + "/sc.dict").c_str(),
-                                  libime::PinyinDictFormat::Binary);
-                        return zorath::WordToPinyin(dict).image();
-                    }) &&
+                    [&systemWords] { return zorath::WordToPinyin(*systemWords).image(); }) &&
+         ok;
+    ok = writeImage(folder + zorath::kPinyinWordsFile,
+                    [&systemWords] { return zorath::pinyinWordsImage(*systemWords); }) &&
          ok;
     return ok ? 0 : 1;
 }

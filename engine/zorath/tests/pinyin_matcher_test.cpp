@@ -1,0 +1,257 @@
+// The engine's matching must report exactly what libime's own matching
+// reports for the same dictionaries: the same words, on the same segment
+// paths, at the same costs, with the same pinyin, in the same order, key
+// after key as the typing session decodes them. Checked with the system
+// words mapped from the table made at build time, and read from libime's
+// trie where that table cannot be used.
+#include <gtest/gtest.h>
+
+#include <libime/core/segmentgraph.h>
+#include <libime/core/userlanguagemodel.h>
+#include <libime/pinyin/pinyincontext.h>
+#include <libime/pinyin/pinyindecoder.h>
+#include <libime/pinyin/pinyinencoder.h>
+#include <libime/pinyin/pinyinime.h>
+#include <libime/pinyin/pinyinmatchstate.h>
+#include <libime/pinyin/shuangpinprofile.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "pinyin_matcher.h"
+#include "temp_home.h"
+
+#ifndef ZORATH_LIBIME_DATADIR
+#define ZORATH_LIBIME_DATADIR "/usr/share/libime"
+#endif
+
+namespace zorath {
+namespace {
+
+using libime::PinyinFuzzyFlag;
+using libime::PinyinFuzzyFlags;
+using Nodes = std::unordered_set<const libime::SegmentGraphNode*>;
+
+const PinyinFuzzyFlags kTyping{PinyinFuzzyFlag::Inner, PinyinFuzzyFlag::InnerShort, PinyinFuzzyFlag::PartialFinal,
+                               PinyinFuzzyFlag::CommonTypo, PinyinFuzzyFlag::VE_UE};
+const PinyinFuzzyFlags kEveryPair{kTyping | PinyinFuzzyFlag::Z_ZH | PinyinFuzzyFlag::C_CH | PinyinFuzzyFlag::S_SH |
+                                  PinyinFuzzyFlag::L_N | PinyinFuzzyFlag::F_H | PinyinFuzzyFlag::AN_ANG |
+                                  PinyinFuzzyFlag::EN_ENG | PinyinFuzzyFlag::IN_ING | PinyinFuzzyFlag::IAN_IANG |
+                                  PinyinFuzzyFlag::UAN_UANG | PinyinFuzzyFlag::U_OU | PinyinFuzzyFlag::V_U};
+
+// The user's words and a category dictionary, in every dictionary compared.
+void addOwnWords(libime::PinyinDictionary& dict) {
+    dict.addWord(libime::PinyinDictionary::UserDict, "ni'hao", "你号");
+    dict.addWord(libime::PinyinDictionary::UserDict, "xi'an", "西安城");
+    dict.addWord(libime::PinyinDictionary::UserDict, "zhong'guo'ren", "中过人");
+    dict.addEmptyDict();
+    dict.addWord(libime::PinyinDictionary::UserDict + 1, "ma'nong'ge", "码农哥", -1.5F);
+    dict.addWord(libime::PinyinDictionary::UserDict + 1, "ni", "妮妮", -0.5F);
+}
+
+// What one call of the matching reported, a line a word.
+struct Recorder {
+    std::vector<std::string> lines;
+    Nodes ended;  // nodes words end at: the decoder leaves them alone next time
+    libime::GraphMatchCallback callback() {
+        return [this](const libime::SegmentGraphPath& path, libime::WordNode& word, float cost,
+                      std::unique_ptr<libime::LatticeNodeData> data) {
+            std::string line;
+            for (const auto* node : path) line += std::to_string(node->index()) + ">";
+            uint32_t bits;
+            std::memcpy(&bits, &cost, sizeof bits);
+            line += " " + std::string(word.word()) + " " + std::to_string(bits) + " " + pinyinOf(data.get());
+            lines.push_back(line);
+            ended.insert(path.back());
+        };
+    }
+    static std::string pinyinOf(const libime::LatticeNodeData* data) {
+        const auto* spelled = dynamic_cast<const SpelledWord*>(data);
+        return spelled ? spelled->encodedPinyin : "-";
+    }
+};
+
+// One side of the comparison: a dictionary, its graph and what it matched.
+class Side {
+public:
+    virtual ~Side() = default;
+    // The keys as typed so far, then what matching them reported.
+    std::vector<std::string> type(const std::string& keys, const libime::ShuangpinProfile* plan) {
+        libime::SegmentGraph next = plan ? libime::PinyinEncoder::parseUserShuangpin(keys, *plan, flags_)
+                                         : libime::PinyinEncoder::parseUserPinyin(keys, flags_);
+        graph_.merge(next, [this](const Nodes& gone) {
+            for (const auto* node : gone) recorder_.ended.erase(node);
+            discard(gone);
+        });
+        recorder_.ended.insert(&graph_.start());
+        Nodes ignore = recorder_.ended;
+        recorder_.lines.clear();
+        match(graph_, ignore);
+        return recorder_.lines;
+    }
+
+protected:
+    virtual void discard(const Nodes& gone) = 0;
+    virtual void match(const libime::SegmentGraph& graph, const Nodes& ignore) = 0;
+
+    PinyinFuzzyFlags flags_;
+    libime::SegmentGraph graph_;
+    Recorder recorder_;
+};
+
+// libime's matching. Its words carry data only libime's decoder reads: a
+// node made from it tells their pinyin, recorded as ours is.
+class Theirs final : public Side {
+    struct NodeMaker : libime::PinyinDecoder {
+        using PinyinDecoder::PinyinDecoder;
+        using PinyinDecoder::createLatticeNode;
+    };
+
+
+public:
+    Theirs(libime::PinyinIME& ime, PinyinFuzzyFlags flags, bool doublePinyin) : context_(&ime), state_(&context_) {
+        flags_ = flags;
+        ime.setFuzzyFlags(flags);
+        context_.setUseShuangpin(doublePinyin);
+        dict_ = ime.dict();
+        decoder_ = std::make_unique<NodeMaker>(dict_, ime.model());
+    }
+
+private:
+    void discard(const Nodes& gone) override { state_.discardNode(gone); }
+    void match(const libime::SegmentGraph& graph, const Nodes& ignore) override {
+        auto record = recorder_.callback();
+        dict_->matchPrefix(
+            graph,
+            [&](const libime::SegmentGraphPath& path, libime::WordNode& word, float cost,
+                std::unique_ptr<libime::LatticeNodeData> data) {
+                std::string pinyin = "-";
+                if (data) {
+                    // libime's decoder turns its data into a node that tells the pinyin.
+                    std::unique_ptr<libime::LatticeNode> node(decoder_->createLatticeNode(
+                        graph, context_.ime()->model(), word.word(), 0, path, libime::State(), cost, std::move(data),
+                        true));
+                    pinyin = static_cast<libime::PinyinLatticeNode&>(*node).encodedPinyin();
+                }
+                record(path, word, cost, pinyin == "-" ? nullptr : std::make_unique<SpelledWord>(pinyin));
+            },
+            ignore, &state_);
+    }
+
+    libime::PinyinContext context_;
+    libime::PinyinMatchState state_;
+    const libime::PinyinDictionary* dict_;
+    std::unique_ptr<NodeMaker> decoder_;
+};
+
+class Ours final : public Side {
+public:
+    Ours(const PinyinWordsDictionary& dict, PinyinFuzzyFlags flags, std::shared_ptr<const libime::ShuangpinProfile> plan)
+        : dict_(dict) {
+        flags_ = flags;
+        paths_.setReading(flags, std::move(plan));
+    }
+
+private:
+    void discard(const Nodes& gone) override { paths_.discardNodes(gone); }
+    void match(const libime::SegmentGraph& graph, const Nodes& ignore) override {
+        dict_.matchPrefix(graph, recorder_.callback(), ignore, &paths_);
+    }
+
+    const PinyinWordsDictionary& dict_;
+    MatchedPaths paths_;
+};
+
+class PinyinMatcherTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        auto lm = libime::DefaultLanguageModelResolver::instance().languageModelFileForLanguage("zh_CN");
+        ASSERT_TRUE(lm);
+        auto dict = std::make_unique<libime::PinyinDictionary>();
+        dict->load(libime::PinyinDictionary::SystemDict, ZORATH_LIBIME_DATADIR "/sc.dict",
+                   libime::PinyinDictFormat::Binary);
+        // The table as the build makes it, from libime's system words.
+        wenlora::testing::TempDir dir;
+        const std::string table = dir.file("pinyin_words.index");
+        {
+            std::ofstream out(table, std::ios::binary);
+            out << pinyinWordsImage(*pinyinWordsOfTrie(*dict, libime::PinyinDictionary::SystemDict));
+        }
+        addOwnWords(*dict);
+        theirs_ = new libime::PinyinIME(std::move(dict), std::make_unique<libime::UserLanguageModel>(lm));
+        std::string why;
+        auto words = mapPinyinWords(table, why);
+        ASSERT_TRUE(words) << why;
+        mapped_ = new PinyinWordsDictionary(std::move(words));
+        addOwnWords(*mapped_);
+        inTrie_ = new PinyinWordsDictionary(nullptr);
+        inTrie_->load(libime::PinyinDictionary::SystemDict, ZORATH_LIBIME_DATADIR "/sc.dict",
+                      libime::PinyinDictFormat::Binary);
+        addOwnWords(*inTrie_);
+    }
+    static void TearDownTestSuite() {
+        delete theirs_;
+        delete mapped_;
+        delete inTrie_;
+    }
+
+    // Types `keys` one at a time on libime's matching and on each of ours,
+    // comparing what every key reported.
+    void compare(const std::string& keys, PinyinFuzzyFlags flags, libime::ShuangpinBuiltinProfile* planName) {
+        std::shared_ptr<const libime::ShuangpinProfile> plan;
+        if (planName) {
+            plan = std::make_shared<libime::ShuangpinProfile>(*planName);
+            theirs_->setShuangpinProfile(plan);
+        }
+        Theirs reference(*theirs_, flags, plan != nullptr);
+        Ours fromTable(*mapped_, flags, plan);
+        Ours fromTrie(*inTrie_, flags, plan);
+        for (size_t n = 1; n <= keys.size(); ++n) {
+            const std::string typed = keys.substr(0, n);
+            SCOPED_TRACE(typed);
+            const auto want = reference.type(typed, plan.get());
+            EXPECT_EQ(fromTable.type(typed, plan.get()), want);
+            EXPECT_EQ(fromTrie.type(typed, plan.get()), want);
+            if (HasFailure()) return;
+        }
+    }
+
+    static libime::PinyinIME* theirs_;
+    static PinyinWordsDictionary* mapped_;
+    static PinyinWordsDictionary* inTrie_;
+};
+
+libime::PinyinIME* PinyinMatcherTest::theirs_ = nullptr;
+PinyinWordsDictionary* PinyinMatcherTest::mapped_ = nullptr;
+PinyinWordsDictionary* PinyinMatcherTest::inTrie_ = nullptr;
+
+TEST_F(PinyinMatcherTest, FullPinyinKeyByKeyAsLibimeMatchesIt) {
+    // Whole syllables, initials alone, inner splits (xian, fangan), typos and
+    // fuzzy pairs, separators (at the end, doubled, between), the user's and
+    // the category's words, a long sentence, letters no syllable starts.
+    const char* const keys[] = {"nihao",         "xian",       "xi'an",    "fangan", "zhongguorenmin", "nhzg",
+                                "manongge",      "lvsenve",    "shi'",     "a''ba",  "woxiangqubeijingkankan",
+                                "zhuangshishu", "iuv",         "ceshi'ni", "gnag",   "nvhai"};
+    for (PinyinFuzzyFlags flags : {PinyinFuzzyFlags(PinyinFuzzyFlag::None), kTyping, kEveryPair}) {
+        for (const char* k : keys) {
+            SCOPED_TRACE(std::string(k) + " flags " + std::to_string(static_cast<uint32_t>(flags)));
+            compare(k, flags, nullptr);
+        }
+    }
+}
+
+TEST_F(PinyinMatcherTest, DoublePinyinKeyByKeyAsLibimeMatchesIt) {
+    auto plan = libime::ShuangpinBuiltinProfile::Ziranma;
+    for (const char* k : {"nihk", "vsgo", "wouijqbzjkkj", "a;b", "ni;"}) {
+        SCOPED_TRACE(k);
+        compare(k, kTyping | PinyinFuzzyFlag::PartialSp, &plan);
+    }
+}
+
+}  // namespace
+}  // namespace zorath
