@@ -55,6 +55,7 @@ PinyinBackend::PinyinBackend(const std::string& systemWordsFile) {
     if (!lmFile) throw std::runtime_error("no zh_CN language model");
     auto model = std::make_unique<UserModel>(lmFile);
     model_ = model.get();
+    dict->useModel(*model);
     ime_ = std::make_unique<libime::PinyinIME>(std::move(dict), std::move(model));
     ime_->setNBest(kNBest);
     ime_->setFrameSize(kFrameSize);

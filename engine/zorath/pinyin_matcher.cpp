@@ -127,8 +127,9 @@ private:
         for (const auto& [position, fuzzies] : p.positions) {
             const float extra = static_cast<float>(fuzzies) * kFuzzyCost;
             slots_[p.slot]->forEachWord(position, p.syllables,
-                                        [&](std::string_view encoded, std::string_view text, float cost) {
-                                            libime::WordNode word(text, libime::InvalidWordIndex);
+                                        [&](std::string_view encoded, std::string_view text, float cost,
+                                            libime::WordIndex index) {
+                                            libime::WordNode word(text, index);
                                             callback_(p.path, word, cost + extra,
                                                       std::make_unique<SpelledWord>(encoded));
                                             if (p.syllables == 1) found = true;

@@ -87,6 +87,8 @@ public:
     explicit PinyinWordsDictionary(std::unique_ptr<PinyinWords> systemWords);
     // The system words, wherever they are.
     const PinyinWords& systemWords() const { return *systemWords_; }
+    // The model the decoder scores with (see PinyinWords::useModel).
+    void useModel(const libime::LanguageModelBase& model) { systemWords_->useModel(model); }
 
 protected:
     // `helper` is the reading's MatchedPaths.

@@ -57,7 +57,7 @@ public:
             [&](float cost, size_t len, Position leaf) {
                 trie.suffix(key, len + encodedBytes + 1, leaf);
                 std::string_view view(key);
-                visit(view.substr(0, encodedBytes), view.substr(encodedBytes + 1), cost);
+                visit(view.substr(0, encodedBytes), view.substr(encodedBytes + 1), cost, libime::InvalidWordIndex);
                 return true;
             },
             at);
@@ -81,7 +81,7 @@ public:
             size_t separator = key.find(kPinyinHanziSeparator);
             if (separator != std::string::npos && separator % 2 == 0) {
                 std::string_view view(key);
-                visit(view.substr(0, separator), view.substr(separator + 1), cost);
+                visit(view.substr(0, separator), view.substr(separator + 1), cost, libime::InvalidWordIndex);
             }
             return true;
         });
@@ -102,6 +102,8 @@ private:
 //   4  uint32  textBegin[words + 1]  a word's UTF-8 text in section 5
 //   5  char    text
 //   6  float   cost[words]
+//   7  uint32  modelIndex[words]     the word's number in the language model
+//   8  uint32  sample[2k]            word, its number: checked against the model in use
 class MappedWords final : public PinyinWords {
 public:
     void follow(Position at, size_t fuzzies, const libime::MatchedPinyinSyllables& syllables,
@@ -136,7 +138,7 @@ public:
         if (first == last) return;
         std::string encoded;
         if (!encodedOf(static_cast<uint32_t>(at), encoded) || encoded.size() != syllables * 2) return;
-        for (uint32_t w = first; w < last; ++w) visit(encoded, text(w), costs_[w]);
+        for (uint32_t w = first; w < last; ++w) visit(encoded, text(w), costs_[w], modelIndex(w));
     }
 
     bool step(Position& at, std::string_view syllable) const override {
@@ -167,19 +169,28 @@ public:
         for (uint32_t node = 1; node < nodes_; ++node) {
             const auto [first, last] = words(node);
             if (first == last || !encodedOf(node, encoded)) continue;
-            for (uint32_t w = first; w < last; ++w) visit(encoded, text(w), costs_[w]);
+            for (uint32_t w = first; w < last; ++w) visit(encoded, text(w), costs_[w], modelIndex(w));
         }
+    }
+
+    void useModel(const libime::LanguageModelBase& model) override {
+        modelIndexes_ = nullptr;
+        for (size_t i = 0; i + 1 < sampleSize_; i += 2) {
+            if (sample_[i] >= words_ || model.index(text(sample_[i])) != sample_[i + 1]) return;
+        }
+        modelIndexes_ = candidateIndexes_;
     }
 
     static std::unique_ptr<PinyinWords> map(const std::string& path, std::string& why) {
         MappedSections file;
-        if (!mapSectionFile(path, kWordsKind, 7, file, why)) return nullptr;
+        if (!mapSectionFile(path, kWordsKind, 9, file, why)) return nullptr;
         const auto& s = file.sections;
         const size_t nodes = s[0].size() / sizeof(uint16_t);
         const size_t words = s[6].size() / sizeof(float);
         if (nodes == 0 || s[0].size() % sizeof(uint16_t) != 0 || s[1].size() != nodes * sizeof(uint32_t) ||
             s[2].size() != (nodes + 1) * sizeof(uint32_t) || s[3].size() != (nodes + 1) * sizeof(uint32_t) ||
             s[4].size() != (words + 1) * sizeof(uint32_t) || s[6].size() % sizeof(float) != 0 ||
+            s[7].size() != words * sizeof(uint32_t) || s[8].size() % (2 * sizeof(uint32_t)) != 0 ||
             nodes > UINT32_MAX - 1 || words > UINT32_MAX - 1) {
             why = path + ": the arrays of the table do not fit together";
             return nullptr;
@@ -193,6 +204,9 @@ public:
         table->textBegin_ = reinterpret_cast<const uint32_t*>(s[4].data());
         table->text_ = s[5];
         table->costs_ = reinterpret_cast<const float*>(s[6].data());
+        table->candidateIndexes_ = reinterpret_cast<const uint32_t*>(s[7].data());
+        table->sample_ = reinterpret_cast<const uint32_t*>(s[8].data());
+        table->sampleSize_ = s[8].size() / sizeof(uint32_t);
         table->nodes_ = static_cast<uint32_t>(nodes);
         table->words_ = static_cast<uint32_t>(words);
         return table;
@@ -212,6 +226,9 @@ private:
     }
     std::pair<uint32_t, uint32_t> words(uint32_t node) const {
         return run(wordBegin_[node], wordBegin_[node + 1], words_);
+    }
+    libime::WordIndex modelIndex(uint32_t word) const {
+        return modelIndexes_ ? modelIndexes_[word] : libime::InvalidWordIndex;
     }
     std::string_view text(uint32_t word) const {
         const uint32_t begin = textBegin_[word], end = textBegin_[word + 1];
@@ -249,6 +266,10 @@ private:
     const uint32_t* textBegin_ = nullptr;
     std::string_view text_;
     const float* costs_ = nullptr;
+    const uint32_t* candidateIndexes_ = nullptr;  // as the file has them
+    const uint32_t* modelIndexes_ = nullptr;      // the same, once the model in use agrees
+    const uint32_t* sample_ = nullptr;
+    size_t sampleSize_ = 0;
     uint32_t nodes_ = 0;
     uint32_t words_ = 0;
 };
@@ -268,13 +289,13 @@ std::unique_ptr<PinyinWords> mapPinyinWords(const std::string& path, std::string
     return MappedWords::map(path, why);
 }
 
-std::string pinyinWordsImage(const PinyinWords& source) {
+std::string pinyinWordsImage(const PinyinWords& source, const libime::LanguageModelBase& model) {
     struct Node {
         std::map<uint16_t, size_t> children;
         std::vector<std::pair<std::string, float>> words;
     };
     std::vector<Node> built(1);
-    source.forEachEntry([&](std::string_view encoded, std::string_view word, float cost) {
+    source.forEachEntry([&](std::string_view encoded, std::string_view word, float cost, libime::WordIndex) {
         size_t node = 0;
         for (size_t i = 0; i + 1 < encoded.size(); i += 2) {
             const uint16_t label = static_cast<uint16_t>(static_cast<unsigned char>(encoded[i]) << 8 |
@@ -288,6 +309,7 @@ std::string pinyinWordsImage(const PinyinWords& source) {
     std::vector<uint16_t> labels{0};
     std::vector<uint32_t> parents{0}, childBegin, wordBegin, textBegin;
     std::vector<float> costs;
+    std::vector<uint32_t> modelIndexes;
     std::string text;
     // Breadth first: each node's children get consecutive numbers.
     std::deque<size_t> order{0};
@@ -306,13 +328,22 @@ std::string pinyinWordsImage(const PinyinWords& source) {
             textBegin.push_back(static_cast<uint32_t>(text.size()));
             text += word;
             costs.push_back(cost);
+            modelIndexes.push_back(model.index(word));
         }
     }
     childBegin.push_back(static_cast<uint32_t>(labels.size()));
     wordBegin.push_back(static_cast<uint32_t>(costs.size()));
     textBegin.push_back(static_cast<uint32_t>(text.size()));
+    // Words spread over the table, to tell whether a model numbers them alike.
+    std::vector<uint32_t> sample;
+    constexpr size_t kSampled = 256;
+    for (size_t w = 0; w < costs.size(); w += std::max<size_t>(1, costs.size() / kSampled)) {
+        sample.push_back(static_cast<uint32_t>(w));
+        sample.push_back(modelIndexes[w]);
+    }
     return sectionFileImage(kWordsKind, {bytesOf(labels), bytesOf(parents), bytesOf(childBegin), bytesOf(wordBegin),
-                                         bytesOf(textBegin), text, bytesOf(costs)});
+                                         bytesOf(textBegin), text, bytesOf(costs), bytesOf(modelIndexes),
+                                         bytesOf(sample)});
 }
 
 }  // namespace zorath

@@ -11,6 +11,7 @@
 // megabytes, and its pages are shared by every process that maps it.
 #pragma once
 
+#include <libime/core/languagemodel.h>
 #include <libime/pinyin/pinyinencoder.h>
 
 #include <cstdint>
@@ -36,8 +37,10 @@ public:
     using Position = uint64_t;
     // A position and how many fuzzy readings led there.
     using Reached = std::vector<std::pair<Position, size_t>>;
-    // Encoded pinyin (two bytes a syllable), the word, its cost.
-    using WordVisitor = std::function<void(std::string_view encoded, std::string_view word, float cost)>;
+    // Encoded pinyin (two bytes a syllable), the word, its cost, and its
+    // number in the language model (libime::InvalidWordIndex: not known here).
+    using WordVisitor =
+        std::function<void(std::string_view encoded, std::string_view word, float cost, libime::WordIndex index)>;
 
     virtual ~PinyinWords() = default;
 
@@ -56,6 +59,10 @@ public:
     virtual bool hasWord(Position at, std::string_view word) const = 0;
     // Every word, in no particular order.
     virtual void forEachEntry(const WordVisitor& visit) const = 0;
+    // The model the words will be scored with. The table knows each word's
+    // number in the model it was made with; it gives them only when `model`
+    // numbers a sample of the words the same way.
+    virtual void useModel(const libime::LanguageModelBase& model) { (void)model; }
 };
 
 // One slot of a libime pinyin dictionary, looked up at each call: adding a
@@ -67,7 +74,8 @@ std::unique_ptr<PinyinWords> pinyinWordsOfTrie(const libime::PinyinDictionary& d
 // against the others here and every index against its array as it is used,
 // so a damaged file gives wrong words at worst, never a read out of bounds.
 std::unique_ptr<PinyinWords> mapPinyinWords(const std::string& path, std::string& why);
-// The bytes of such a file holding every word of `words`.
-std::string pinyinWordsImage(const PinyinWords& words);
+// The bytes of such a file holding every word of `words`, with their numbers
+// in `model`.
+std::string pinyinWordsImage(const PinyinWords& words, const libime::LanguageModelBase& model);
 
 }  // namespace zorath

@@ -33,7 +33,7 @@ void appendReading(std::string& out, uint16_t reading) {
 WordToPinyin::WordToPinyin(const PinyinWords& systemWords) : words_(systemWords) {
     // Per character and reading: how many dictionary words use it.
     std::unordered_map<uint64_t, int> readingUse;
-    systemWords.forEachEntry([&](std::string_view encoded, std::string_view hanzi, float) {
+    systemWords.forEachEntry([&](std::string_view encoded, std::string_view hanzi, float, libime::WordIndex) {
         size_t chars = 0;
         for (size_t i = 0; i < hanzi.size() && chars * 2 < encoded.size();) {
             size_t n = 1;

@@ -3,6 +3,7 @@
 // the tables made at build time and mapped at run time.
 #include <gtest/gtest.h>
 
+#include <libime/core/languagemodel.h>
 #include <libime/pinyin/pinyindictionary.h>
 
 #include <cstring>
@@ -306,10 +307,30 @@ TEST(MappedTables, WordReadingsReadBackAsCounted) {
     wenlora::testing::TempDir dir;
     ASSERT_TRUE(wenlora::testing::writeFile(dir.file("r.index"), counted.image()));
     // The index mapped, its words looked up in the mapped syllable table.
-    ASSERT_TRUE(wenlora::testing::writeFile(dir.file("w.index"), pinyinWordsImage(*inTrie)));
+    auto lm = libime::DefaultLanguageModelResolver::instance().languageModelFileForLanguage("zh_CN");
+    ASSERT_TRUE(lm);
+    ASSERT_TRUE(wenlora::testing::writeFile(dir.file("w.index"), pinyinWordsImage(*inTrie, libime::LanguageModel(lm))));
     std::string why;
     const auto inTable = mapPinyinWords(dir.file("w.index"), why);
     ASSERT_TRUE(inTable) << why;
+    // The table gives each word's number in the model it was made with once
+    // the model in use numbers its words alike; none for any other model.
+    struct Renumbered : libime::LanguageModel {
+        using LanguageModel::LanguageModel;
+        libime::WordIndex index(std::string_view word) const override { return LanguageModel::index(word) + 1; }
+    };
+    const libime::LanguageModel model(lm);
+    const Renumbered other(lm);
+    for (const libime::LanguageModelBase* inUse : {static_cast<const libime::LanguageModelBase*>(&model),
+                                                   static_cast<const libime::LanguageModelBase*>(&other)}) {
+        inTable->useModel(*inUse);
+        size_t seen = 0;
+        inTable->forEachEntry([&](std::string_view, std::string_view word, float, libime::WordIndex index) {
+            EXPECT_EQ(index, inUse == &model ? model.index(word) : libime::InvalidWordIndex) << word;
+            ++seen;
+        });
+        EXPECT_EQ(seen, 6u);
+    }
     std::unique_ptr<WordToPinyin> mapped = WordToPinyin::map(*inTable, dir.file("r.index"), why);
     ASSERT_TRUE(mapped) << why;
     // Listed words take their own reading; other characters the one most

@@ -56,6 +56,7 @@ void addOwnWords(libime::PinyinDictionary& dict) {
 
 // What one call of the matching reported, a line a word.
 struct Recorder {
+    const libime::LanguageModelBase* model = nullptr;
     std::vector<std::string> lines;
     Nodes ended;  // nodes words end at: the decoder leaves them alone next time
     libime::GraphMatchCallback callback() {
@@ -65,7 +66,11 @@ struct Recorder {
             for (const auto* node : path) line += std::to_string(node->index()) + ">";
             uint32_t bits;
             std::memcpy(&bits, &cost, sizeof bits);
-            line += " " + std::string(word.word()) + " " + std::to_string(bits) + " " + pinyinOf(data.get());
+            // The word's number in the model, as the decoder takes it: the
+            // table's own, or looked up.
+            libime::WordIndex index = word.idx() == libime::InvalidWordIndex ? model->index(word.word()) : word.idx();
+            line += " " + std::string(word.word()) + " " + std::to_string(bits) + " " + pinyinOf(data.get()) + " " +
+                    std::to_string(index);
             lines.push_back(line);
             ended.insert(path.back());
         };
@@ -80,6 +85,7 @@ struct Recorder {
 class Side {
 public:
     virtual ~Side() = default;
+    explicit Side(const libime::LanguageModelBase& model) { recorder_.model = &model; }
     // The keys as typed so far, then what matching them reported.
     std::vector<std::string> type(const std::string& keys, const libime::ShuangpinProfile* plan) {
         libime::SegmentGraph next = plan ? libime::PinyinEncoder::parseUserShuangpin(keys, *plan, flags_)
@@ -114,7 +120,8 @@ class Theirs final : public Side {
 
 
 public:
-    Theirs(libime::PinyinIME& ime, PinyinFuzzyFlags flags, bool doublePinyin) : context_(&ime), state_(&context_) {
+    Theirs(libime::PinyinIME& ime, PinyinFuzzyFlags flags, bool doublePinyin)
+        : Side(*ime.model()), context_(&ime), state_(&context_) {
         flags_ = flags;
         ime.setFuzzyFlags(flags);
         context_.setUseShuangpin(doublePinyin);
@@ -151,8 +158,9 @@ private:
 
 class Ours final : public Side {
 public:
-    Ours(const PinyinWordsDictionary& dict, PinyinFuzzyFlags flags, std::shared_ptr<const libime::ShuangpinProfile> plan)
-        : dict_(dict) {
+    Ours(const PinyinWordsDictionary& dict, const libime::LanguageModelBase& model, PinyinFuzzyFlags flags,
+         std::shared_ptr<const libime::ShuangpinProfile> plan)
+        : Side(model), dict_(dict) {
         flags_ = flags;
         paths_.setReading(flags, std::move(plan));
     }
@@ -180,14 +188,17 @@ protected:
         const std::string table = dir.file("pinyin_words.index");
         {
             std::ofstream out(table, std::ios::binary);
-            out << pinyinWordsImage(*pinyinWordsOfTrie(*dict, libime::PinyinDictionary::SystemDict));
+            out << pinyinWordsImage(*pinyinWordsOfTrie(*dict, libime::PinyinDictionary::SystemDict),
+                                    libime::LanguageModel(lm));
         }
         addOwnWords(*dict);
         theirs_ = new libime::PinyinIME(std::move(dict), std::make_unique<libime::UserLanguageModel>(lm));
+        model_ = theirs_->model();
         std::string why;
         auto words = mapPinyinWords(table, why);
         ASSERT_TRUE(words) << why;
         mapped_ = new PinyinWordsDictionary(std::move(words));
+        mapped_->useModel(*model_);
         addOwnWords(*mapped_);
         inTrie_ = new PinyinWordsDictionary(nullptr);
         inTrie_->load(libime::PinyinDictionary::SystemDict, ZORATH_LIBIME_DATADIR "/sc.dict",
@@ -209,8 +220,8 @@ protected:
             theirs_->setShuangpinProfile(plan);
         }
         Theirs reference(*theirs_, flags, plan != nullptr);
-        Ours fromTable(*mapped_, flags, plan);
-        Ours fromTrie(*inTrie_, flags, plan);
+        Ours fromTable(*mapped_, *model_, flags, plan);
+        Ours fromTrie(*inTrie_, *model_, flags, plan);
         for (size_t n = 1; n <= keys.size(); ++n) {
             const std::string typed = keys.substr(0, n);
             SCOPED_TRACE(typed);
@@ -222,11 +233,13 @@ protected:
     }
 
     static libime::PinyinIME* theirs_;
+    static const libime::LanguageModelBase* model_;
     static PinyinWordsDictionary* mapped_;
     static PinyinWordsDictionary* inTrie_;
 };
 
 libime::PinyinIME* PinyinMatcherTest::theirs_ = nullptr;
+const libime::LanguageModelBase* PinyinMatcherTest::model_ = nullptr;
 PinyinWordsDictionary* PinyinMatcherTest::mapped_ = nullptr;
 PinyinWordsDictionary* PinyinMatcherTest::inTrie_ = nullptr;
 

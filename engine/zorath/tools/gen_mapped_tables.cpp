@@ -6,11 +6,13 @@
 // the first key.
 //
 //   gen_mapped_tables <libime data folder> <output folder>
+#include <libime/core/languagemodel.h>
 #include <libime/pinyin/pinyindictionary.h>
 
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 
 #include "five_stroke_tables.h"
@@ -64,7 +66,12 @@ int main(int argc, char** argv) {
                     [&systemWords] { return zorath::WordToPinyin(*systemWords).image(); }) &&
          ok;
     ok = writeImage(folder + zorath::kPinyinWordsFile,
-                    [&systemWords] { return zorath::pinyinWordsImage(*systemWords); }) &&
+                    [&systemWords] {
+                        auto file =
+                            libime::DefaultLanguageModelResolver::instance().languageModelFileForLanguage("zh_CN");
+                        if (!file) throw std::runtime_error("no zh_CN language model");
+                        return zorath::pinyinWordsImage(*systemWords, libime::LanguageModel(file));
+                    }) &&
          ok;
     return ok ? 0 : 1;
 }
