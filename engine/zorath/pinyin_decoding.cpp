@@ -304,6 +304,7 @@ void PinyinDecoding::decode() {
             s.lattice.discardNode(nodes);
             s.match.discardNodes(nodes);
         });
+        decoder.startDecoding(ime.frameSize());
         decoder.decode(s.lattice, s.graph, ime.nbest(), state, ime.maxDistance(), ime.minPath(), ime.beamSize(),
                        ime.frameSize(), &s.match);
 

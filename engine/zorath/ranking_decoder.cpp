@@ -6,6 +6,7 @@
 #include <libime/pinyin/pinyinencoder.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <iterator>
 #include <typeinfo>
@@ -135,18 +136,45 @@ libime::LatticeNode* RankingDecoder::createLatticeNodeImpl(
     for (size_t i = 0; spelled && i + 1 < path.size(); ++i) {
         typed_.push_back(graph.segment(*path[i], *path[i + 1]));
     }
-    auto* node = new SpelledNode(word, idx, std::move(path), state, cost, std::move(encoded));
-    if (typed_.empty()) return node;
-    float extra = fuzzyCost(typed_, node->encodedPinyin());
-    if (typedAsInitials(typed_, node->encodedPinyin())) {
-        extra += everydayCost(*model, node->word(), node->idx());
-        if (atStart && hasTextBefore_) {
-            libime::State out;
-            extra += model->score(withoutText_, *node, out) - model->score(withText_, *node, out);
+    float extra = 0;
+    if (!typed_.empty()) {
+        extra = fuzzyCost(typed_, encoded);
+        if (typedAsInitials(typed_, encoded)) {
+            extra += everydayCost(*model, word, idx);
+            if (atStart && hasTextBefore_) {
+                const libime::WordNode scored(word, idx);
+                libime::State out;
+                extra += model->score(withoutText_, scored, out) - model->score(withText_, scored, out);
+            }
         }
     }
-    if (extra != 0) node->addCost(extra);
-    return node;
+    // The node's cost as the decoder reads it: its own, then the extra added.
+    float nodeCost = cost;
+    if (extra != 0) nodeCost += extra;
+    if (!atStart && frameSize_ > 0 && !path.empty() &&
+        !keptInFrame(path.front(), path.back(), model->singleWordScore(word) + nodeCost)) {
+        return nullptr;
+    }
+    return new SpelledNode(word, idx, std::move(path), state, nodeCost, std::move(encoded));
+}
+
+// The decoder's own rule: the first frame-size words are kept; after them, a
+// word is kept only when it scores above the lowest kept one, which it
+// replaces.
+bool RankingDecoder::keptInFrame(const libime::SegmentGraphNode* from, const libime::SegmentGraphNode* to,
+                                 float score) const {
+    std::vector<float>& scores = frames_[{from, to}].scores;
+    const auto lowestFirst = std::greater<float>();
+    if (scores.size() < frameSize_) {
+        scores.push_back(score);
+        if (scores.size() == frameSize_) std::make_heap(scores.begin(), scores.end(), lowestFirst);
+        return true;
+    }
+    if (!(score > scores.front())) return false;
+    std::pop_heap(scores.begin(), scores.end(), lowestFirst);
+    scores.back() = score;
+    std::push_heap(scores.begin(), scores.end(), lowestFirst);
+    return true;
 }
 
 }  // namespace zorath

@@ -7,6 +7,13 @@
 //   as a whole message is not taken for a rare word (see everydayCost);
 // - such a word at the start of the keys is ranked as at the start of a
 //   text, whatever was committed before (see setTextBefore).
+//
+// Of the words between two nodes of the graph that do not start at its
+// beginning, libime's decoder keeps the frame size best by their scores
+// alone. It makes every word's node first and drops it after; here a word
+// is scored before its node is made, and one the decoder would drop is never
+// made: the same nodes are kept, hundreds fewer made for a key that begins a
+// syllable.
 #pragma once
 
 #include <libime/pinyin/pinyindecoder.h>
@@ -33,6 +40,11 @@ public:
     // through that text: with so few keys typed, the text would pick the
     // word on its own (after 比较, 浓厚 for the "nh" of 你好).
     void setTextBefore(const libime::State* withText, const libime::State* withoutText);
+    // Before each decode(), with the frame size it is given.
+    void startDecoding(size_t frameSize) {
+        frameSize_ = frameSize;
+        frames_.clear();
+    }
 
 protected:
     libime::LatticeNode* createLatticeNodeImpl(const libime::SegmentGraphBase& graph,
@@ -43,6 +55,19 @@ protected:
                                                bool onlyPath) const override;
 
 private:
+    // The scores of the words the decoder holds between two nodes, a min-heap
+    // once it holds the frame size.
+    struct Frame {
+        std::vector<float> scores;
+    };
+    struct NodePairHash {
+        size_t operator()(const std::pair<const void*, const void*>& p) const {
+            return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
+        }
+    };
+    // Whether the decoder keeps a word of this score between these nodes; if
+    // so, it is counted as kept.
+    bool keptInFrame(const libime::SegmentGraphNode* from, const libime::SegmentGraphNode* to, float score) const;
     float everydayCost(const libime::LanguageModelBase& model, std::string_view word, libime::WordIndex idx) const;
 
     bool fullPinyin_ = true;
@@ -58,6 +83,8 @@ private:
     // The typed segments of the node being made; kept to spare an
     // allocation per node.
     mutable std::vector<std::string_view> typed_;
+    size_t frameSize_ = 0;
+    mutable std::unordered_map<std::pair<const void*, const void*>, Frame, NodePairHash> frames_;
 };
 
 // The syllables (two bytes each) the decoder read a node's word as; empty

@@ -15,6 +15,7 @@
 #include <libime/pinyin/pinyinmatchstate.h>
 #include <libime/pinyin/shuangpinprofile.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "pinyin_matcher.h"
+#include "ranking_decoder.h"
 #include "temp_home.h"
 
 #ifndef ZORATH_LIBIME_DATADIR
@@ -255,6 +257,51 @@ TEST_F(PinyinMatcherTest, FullPinyinKeyByKeyAsLibimeMatchesIt) {
             SCOPED_TRACE(std::string(k) + " flags " + std::to_string(static_cast<uint32_t>(flags)));
             compare(k, flags, nullptr);
         }
+    }
+}
+
+// The decoder drops a word between two inner nodes once the frame holds
+// better ones; the engine does not make such a word at all. Every node kept,
+// its cost and score, and the sentences must come out the same, key by key.
+TEST_F(PinyinMatcherTest, WordsTheDecoderWouldDropAreNotMadeAndNothingElseChanges) {
+    constexpr size_t kFrame = 20;
+    RankingDecoder decoder(mapped_, model_);
+    auto lattice = [&](const std::string& keys, bool skipDropped) {
+        libime::SegmentGraph graph;
+        libime::Lattice built;
+        MatchedPaths paths;
+        paths.setReading(kTyping, nullptr);
+        std::vector<std::string> lines;
+        for (size_t n = 1; n <= keys.size(); ++n) {
+            libime::SegmentGraph next = libime::PinyinEncoder::parseUserPinyin(keys.substr(0, n), kTyping);
+            graph.merge(next, [&](const Nodes& gone) {
+                built.discardNode(gone);
+                paths.discardNodes(gone);
+            });
+            decoder.startDecoding(skipDropped ? kFrame : 0);
+            decoder.decode(built, graph, 2, model_->nullState(), 0, 0, 20, kFrame, &paths);
+            // The decoder hands its frames over in no fixed order: compared as sets.
+            std::vector<std::string> step;
+            graph.bfs(&graph.start(), [&](const libime::SegmentGraphBase&, const libime::SegmentGraphNode* node) {
+                for (const auto& made : built.nodes(node)) {
+                    const std::string from = made.from() ? std::to_string(made.from()->index()) : "^";
+                    step.push_back(from + ">" + std::to_string(node->index()) +
+                                   " " + std::string(made.word()) + " " + std::to_string(made.cost()) + " " +
+                                   std::to_string(made.score()));
+                }
+                return true;
+            });
+            std::sort(step.begin(), step.end());
+            lines.insert(lines.end(), step.begin(), step.end());
+            for (size_t i = 0; i < built.sentenceSize(); ++i) lines.push_back(built.sentence(i).toString());
+        }
+        return lines;
+    };
+    for (const char* keys : {"nihao", "woxiangqubeijingkankan", "zhongguorenmin", "xianzai", "nhzgr"}) {
+        SCOPED_TRACE(keys);
+        const auto made = lattice(keys, true);
+        EXPECT_EQ(made, lattice(keys, false));
+        EXPECT_GT(made.size(), 100u);
     }
 }
 
