@@ -98,11 +98,12 @@ float UserModel::score(const libime::State& state, const libime::WordNode& word,
     return std::max(system, static_cast<float>(mixed));
 }
 
-// A word the history never saw is unknown when the system model does not
-// know it either; libime asks both.
+// A word is unknown when neither the system model nor the history knows it
+// (libime asks both); one the system model knows needs no look at the
+// history, nor the hashing of its text.
 bool UserModel::isUnknown(libime::WordIndex idx, std::string_view word) const {
-    if (mayBeInHistory(word)) return libime::UserLanguageModel::isUnknown(idx, word);
-    return libime::LanguageModel::isUnknown(idx, word);
+    if (idx != unknown()) return false;
+    return !mayBeInHistory(word) || libime::UserLanguageModel::isUnknown(idx, word);
 }
 
 libime::WordIndex UserModel::index(std::string_view word) const {
