@@ -62,6 +62,13 @@ void saveLearnedWords(FcitxRime* record) {
     if (rc != 0) VEXLELOG_ERROR("saveLearnedWords | learned words not saved, ret:%d; tried again later", rc);
 }
 
+void onLoopRunning(void*) {
+    FcitxRime* record = module_binding::current();
+    if (!record) return;
+    record->loopTimerArmed = false;
+    record->loopRunning = true;
+}
+
 void onHostTick(void*) {
     FcitxRime* record = module_binding::current();
     if (!record) return;
@@ -165,8 +172,10 @@ PanelKeeper::Options panelOptions(NorvishCfg& cfg) {
 // milliseconds that fcitx would otherwise wait for before it answers, and the
 // first key needs none of it: they, the handwriting model the server loads
 // and the panel start once the engine has loaded, so that they do not compete
-// with the load the first key waits for. The panel follows the server, so it
-// never reads where a previous server listened.
+// with the load the first key waits for, and once fcitx's loop runs: a fcitx
+// that gives up during its start-up (another one holds the display) exits
+// while the server would be starting, under its feet. The panel follows the
+// server, so it never reads where a previous server listened.
 // The thread uses only the loader, the panel keeper and the thread itself
 // of the module state: all three are stopped before the state goes.
 void startCompanions(FcitxRime* record) {
@@ -177,6 +186,9 @@ void startCompanions(FcitxRime* record) {
         while (std::chrono::steady_clock::now() < until &&
                record->loader.waitSettled(std::chrono::milliseconds(50)) == EngineState::Loading) {
             if (thread.pauseFor(std::chrono::milliseconds(0))) return;
+        }
+        while (!record->loopRunning.load()) {
+            if (thread.pauseFor(std::chrono::milliseconds(10))) return;
         }
         if (thread.pauseFor(std::chrono::milliseconds(0))) return;
         if (record->companion->start() != 0) VEXLELOG_ERROR("FcitxRimeCreate | the companion server did not start");
@@ -275,6 +287,8 @@ void* FcitxRimeCreate(FcitxInstance* instance) {
     setEngineWaitLimit(*record->keys, engineWaitLimitMs());
     startThreads(record);
     exit_teardown::arm(stopAtExit);
+    record->loopTimerId = FcitxInstanceAddTimeout(instance, 0, onLoopRunning, module_binding::arg());
+    record->loopTimerArmed = true;
     record->photkeymgr.reset(new CIMEHotKeyMgr(record, hotkeyActions()));
     record->photkeymgr->RegistHotKey();
     onHostTick(nullptr);
@@ -290,6 +304,8 @@ void FcitxRimeDestroy(void* arg) {
 
     if (record->tickArmed) FcitxInstanceRemoveTimeoutById(record->owner, record->tickId);
     record->tickArmed = false;
+    if (record->loopTimerArmed) FcitxInstanceRemoveTimeoutById(record->owner, record->loopTimerId);
+    record->loopTimerArmed = false;
     deferred_window::disarm(record);
     failure_teller::uninstall();
     record->hostCalls->clear();

@@ -32,17 +32,20 @@ using namespace zorath;
 constexpr size_t kResultUnits = 64;
 constexpr int32_t kMaxTextUnits = 4096;  // longest text accepted from a caller
 
+// Made on first use and never destroyed: a caller may still stop its
+// engine from an exit handler that runs after the library's own static
+// objects are gone (a process that exits without unloading its add-ons).
 std::recursive_mutex& engineLock() {
-    static std::recursive_mutex lock;
-    return lock;
+    static auto* lock = new std::recursive_mutex;
+    return *lock;
 }
 std::set<const ZorInterface*>& liveEngines() {
-    static std::set<const ZorInterface*> engines;
-    return engines;
+    static auto* engines = new std::set<const ZorInterface*>;
+    return *engines;
 }
 std::set<const ZorInstHandle*>& liveInstances() {
-    static std::set<const ZorInstHandle*> instances;
-    return instances;
+    static auto* instances = new std::set<const ZorInstHandle*>;
+    return *instances;
 }
 
 bool liveEngine(const ZorInterface* e) { return e && liveEngines().count(e); }

@@ -47,6 +47,9 @@ bool loadEngine(Engine& e, NorvishCfg& cfg) {
     } else {
         VEXLELOG_INFO("engineLoadSvc | %zu resources loaded", resources.size());
     }
+    // Loading made the static objects the engine and its libraries create on
+    // first use: the teardown is registered once more so it runs before they go.
+    exit_teardown::registerAgain();
     return true;
 }
 

@@ -8,11 +8,12 @@
 // runs on uses what exit has already destroyed.
 //
 // exit() runs its handlers newest first, and a library's static objects are
-// destroyed by handlers registered when it was opened. So the teardown is
-// registered at Create, after the module's own statics were made, and again
-// once the engine library and the libraries it brings were opened: it then
-// runs before any of their objects go, and the threads it joins find them
-// all still there. It runs at most once per arm(), and not at all after
+// destroyed by handlers registered when they were made: when it was opened,
+// or at their first use. So the teardown is registered at Create, after the
+// module's own statics were made, again once the engine library and the
+// libraries it brings were opened, and again once the engine has loaded: it
+// then runs before any of their objects go, and the threads it joins find
+// them all still there. It runs at most once per arm(), and not at all after
 // disarm().
 #pragma once
 

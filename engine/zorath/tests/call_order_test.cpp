@@ -1,6 +1,8 @@
 // The module's call order and the contract of the entry points themselves.
 #include <dlfcn.h>
 
+#include <cstdlib>
+
 #include "engine_fixture.h"
 
 namespace zorath {
@@ -21,6 +23,31 @@ TEST(EngineLibraryTest, ExportsAllEighteenEntryPoints) {
     }
     // The engine's own C++ symbols stay inside the library.
     EXPECT_EQ(lib.symbol("_ZN6zorath5crc32ESt17basic_string_viewIcSt11char_traitsIcEE"), nullptr);
+}
+
+// A process may exit without unloading its add-ons and stop the engine from
+// an exit handler it registered when it opened the library, before the
+// first engine was made (and with it the library's own static objects): the
+// entry points must still work then. No other engine may exist in the
+// process first, so this runs outside the engine fixture.
+ZorInterface* g_stoppedAtExit = nullptr;
+ZorFn_Destory g_destroyAtExit = nullptr;
+
+TEST(EngineLibraryTest, AnEngineCanBeStoppedFromAnExitHandlerRegisteredBeforeIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            EntryPoints lib;
+            auto create = reinterpret_cast<ZorFn_Create>(lib.symbol("Zor_Create"));
+            g_destroyAtExit = reinterpret_cast<ZorFn_Destory>(lib.symbol("Zor_Destory"));
+            if (!create || !g_destroyAtExit) std::_Exit(10);
+            std::atexit([] {
+                if (g_destroyAtExit(g_stoppedAtExit) != 0) std::_Exit(11);
+            });
+            if (create(&g_stoppedAtExit, "") != 0) std::_Exit(12);
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(3), "");
 }
 
 TEST_F(EngineTest, ModuleCallOrderTypesChoosesAndCommits) {

@@ -157,8 +157,6 @@ void runTimersDue(bool withDelayed) {
     for (const Host::Timeout& t : due) t.callback(t.arg);
 }
 
-void runTimersOfNoDelay() { runTimersDue(false); }
-
 INPUT_RETURN_VALUE handleKey(FcitxKeySym sym, unsigned state) {
     Host& h = host();
     for (const FcitxHotkeyHook& hook : h.hotkeyFilters) {
@@ -203,6 +201,8 @@ void resetInput() {
 }
 
 void runTimers() { runTimersDue(true); }
+
+void runTimersOfNoDelay() { runTimersDue(false); }
 
 void changeIM(bool wenlora) {
     host().wenloraCurrent = wenlora;
