@@ -62,16 +62,12 @@ void saveLearnedWords(FcitxRime* record) {
     if (rc != 0) VEXLELOG_ERROR("saveLearnedWords | learned words not saved, ret:%d; tried again later", rc);
 }
 
-void onLoopRunning(void*) {
+// Create calls it once itself (`arg` null); every later call is fcitx's loop
+// running its timer.
+void onHostTick(void* arg) {
     FcitxRime* record = module_binding::current();
     if (!record) return;
-    record->loopTimerArmed = false;
-    record->loopRunning = true;
-}
-
-void onHostTick(void*) {
-    FcitxRime* record = module_binding::current();
-    if (!record) return;
+    if (arg) record->loopRunning = true;
     record->tickArmed = false;
     record->companion->hostTick(record);
     record->hostCalls->drain(record);
@@ -287,8 +283,6 @@ void* FcitxRimeCreate(FcitxInstance* instance) {
     setEngineWaitLimit(*record->keys, engineWaitLimitMs());
     startThreads(record);
     exit_teardown::arm(stopAtExit);
-    record->loopTimerId = FcitxInstanceAddTimeout(instance, 0, onLoopRunning, module_binding::arg());
-    record->loopTimerArmed = true;
     record->photkeymgr.reset(new CIMEHotKeyMgr(record, hotkeyActions()));
     record->photkeymgr->RegistHotKey();
     onHostTick(nullptr);
@@ -304,8 +298,6 @@ void FcitxRimeDestroy(void* arg) {
 
     if (record->tickArmed) FcitxInstanceRemoveTimeoutById(record->owner, record->tickId);
     record->tickArmed = false;
-    if (record->loopTimerArmed) FcitxInstanceRemoveTimeoutById(record->owner, record->loopTimerId);
-    record->loopTimerArmed = false;
     deferred_window::disarm(record);
     failure_teller::uninstall();
     record->hostCalls->clear();

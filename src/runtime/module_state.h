@@ -98,12 +98,10 @@ struct _FcitxRime {
     // The host timer that carries out calls posted by other threads.
     uint64_t tickId = 0;
     bool tickArmed = false;
-    // fcitx's loop has run a first time: its start-up is over. A fcitx that
-    // gives up during its start-up never gets here, and the companions (a
-    // server, a panel) are not started for it.
+    // fcitx's loop has run the host timer: its start-up is over. A fcitx
+    // that gives up during its start-up never gets here, and the companions
+    // (a server, a panel) are not started for it.
     std::atomic<bool> loopRunning{false};
-    uint64_t loopTimerId = 0;
-    bool loopTimerArmed = false;
 
     // Letters were typed since the window was last built; its timer
     // (deferred_window.h).

@@ -157,6 +157,8 @@ void runTimersDue(bool withDelayed) {
     for (const Host::Timeout& t : due) t.callback(t.arg);
 }
 
+void runTimersOfNoDelay() { runTimersDue(false); }
+
 INPUT_RETURN_VALUE handleKey(FcitxKeySym sym, unsigned state) {
     Host& h = host();
     for (const FcitxHotkeyHook& hook : h.hotkeyFilters) {
@@ -201,8 +203,6 @@ void resetInput() {
 }
 
 void runTimers() { runTimersDue(true); }
-
-void runTimersOfNoDelay() { runTimersDue(false); }
 
 void changeIM(bool wenlora) {
     host().wenloraCurrent = wenlora;

@@ -130,8 +130,6 @@ void type(const std::string& keys);
 void resetInput();
 // Runs the timers that are due (all of them: time does not pass here).
 void runTimers();
-// Runs the timers of no delay only, as fcitx's loop does in its next pass.
-void runTimersOfNoDelay();
 // The IM-changed hooks, with `wenlora` current or not.
 void changeIM(bool wenlora);
 

@@ -32,14 +32,12 @@ TEST_F(LifeCycleTest, CreateRegistersEverythingOnce) {
     }
     EXPECT_EQ(host().hotkeyFilters.size(), 4u);
     EXPECT_EQ(host().imChangedHooks.size(), 1u);
-    // The host-call timer, and one of no delay that tells the companions
-    // fcitx's loop runs: they wait for it (a fcitx that gives up during its
-    // start-up exits before its loop would run it).
-    EXPECT_EQ(host().timeouts.size(), 2u);
+    EXPECT_EQ(host().timeouts.size(), 1u);  // the host-call timer
+    // The companions wait for fcitx's loop to run it (a fcitx that gives up
+    // during its start-up exits before).
     EXPECT_FALSE(state()->loopRunning);
-    fake_fcitx::runTimersOfNoDelay();  // the loop's first pass
+    fake_fcitx::runTimers();
     EXPECT_TRUE(state()->loopRunning);
-    EXPECT_EQ(host().timeouts.size(), 1u);
     // Every start begins in Chinese mode and says so in the file.
     EXPECT_EQ(cfg().enzh(), 1);
     EXPECT_NE(readFile(settingsFile()).find("enzh=1"), std::string::npos);
