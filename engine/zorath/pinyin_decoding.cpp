@@ -101,6 +101,55 @@ float sentenceScore(const libime::SentenceResult& result, libime::State state, c
     return score;
 }
 
+// The candidates' texts seen so far, each the words' texts joined; found
+// without joining them (a key lists thousands of candidates at a word's
+// first key).
+class TextSet {
+public:
+    explicit TextSet(size_t most) {
+        size_t slots = 16;
+        while (slots < 2 * most) slots *= 2;
+        slots_.assign(slots, Slot{});
+    }
+    // Whether the text was new.
+    bool insert(const DecodedWords& words) {
+        uint64_t hash = hashOf(words);
+        for (size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            Slot& slot = slots_[i];
+            if (!slot.words.begin()) {
+                slot = Slot{hash, words};
+                return true;
+            }
+            if (slot.hash == hash && sameText(slot.words, words)) return false;
+        }
+    }
+
+private:
+    struct Slot {
+        uint64_t hash = 0;
+        DecodedWords words;
+    };
+    static uint64_t hashOf(const DecodedWords& words) {
+        uint64_t h = 0xcbf29ce484222325ULL;
+        for (const DecodedWord& w : words) {
+            for (unsigned char c : w.text) h = (h ^ c) * 0x100000001b3ULL;
+        }
+        return h ^ (h >> 29);
+    }
+    // The joined texts compared a byte at a time across the words' bounds.
+    static bool sameText(const DecodedWords& a, const DecodedWords& b) {
+        size_t wa = 0, wb = 0, ca = 0, cb = 0;
+        for (;;) {
+            while (wa < a.size() && ca == a[wa].text.size()) ++wa, ca = 0;
+            while (wb < b.size() && cb == b[wb].text.size()) ++wb, cb = 0;
+            if (wa == a.size() || wb == b.size()) return wa == a.size() && wb == b.size();
+            if (a[wa].text[ca++] != b[wb].text[cb++]) return false;
+        }
+    }
+
+    std::vector<Slot> slots_;
+};
+
 }  // namespace
 
 size_t DecodedWord::bound(size_t i) const { return std::min((*path)[i]->index(), keyCount); }
@@ -281,10 +330,14 @@ void PinyinDecoding::decode() {
     decoder.setTextBefore(seeded_ ? &state : nullptr, &withoutText);
     const float distancePenalty = model.unknownPenalty() * kDistancePenaltyShare;
 
+    // A candidate while the list is gathered: its words in words_.
     struct Found {
-        DecodedSentence sentence;
+        size_t first;
+        size_t count;
+        float score;
         bool best;  // a spelling's best sentence: listed before single words
     };
+    words_.clear();
     std::vector<Found> found;
     for (auto& sp : spellings_) {
         Spelling& s = *sp;
@@ -310,36 +363,42 @@ void PinyinDecoding::decode() {
 
         // A completion's extra keys belong to the last word; a word that
         // reads only them has no key of its own and its sentence is dropped.
-        auto add = [&](Found& f, const libime::LatticeNode& node) {
+        auto add = [&](const libime::LatticeNode& node) {
             DecodedWord w;
             w.text = node.word();
             w.encodedPinyin = encodedPinyinOf(node);
             w.path = &node.path();
             w.keyCount = s.keyCount;
             if (w.bound(0) >= s.keyCount) return false;
-            f.sentence.words.push_back(w);
+            words_.push_back(w);
             return true;
         };
-        auto convert = [&](const libime::SentenceResult& result, float score) {
-            Found f{DecodedSentence{}, true};
-            f.sentence.score = score + s.cost;
-            f.sentence.words.reserve(result.size());
-            for (const auto* node : result.sentence()) {
-                if (!add(f, *node)) return;
+        // Keeps the words added since `first` as a candidate, or drops them.
+        auto keep = [&](size_t first, bool ok, float score, bool best) {
+            if (!ok || words_.size() == first) {
+                words_.resize(first);
+                return;
             }
-            if (!f.sentence.words.empty()) found.push_back(std::move(f));
+            found.push_back(Found{first, words_.size() - first, score + s.cost, best});
+        };
+        auto convert = [&](const libime::SentenceResult& result, float score) {
+            size_t first = words_.size();
+            bool ok = true;
+            for (const auto* node : result.sentence()) {
+                if (!(ok = add(*node))) break;
+            }
+            keep(first, ok, score, true);
         };
         // The words up to a lattice node, read back from it without building
         // the decoder's own sentence first.
         auto convertFrom = [&](const libime::LatticeNode& last, float adjust) {
-            Found f{DecodedSentence{}, false};
-            f.sentence.score = last.score() + adjust + s.cost;
-            for (const auto* node = &last; node->prev(); node = node->prev()) {
-                if (node->to() && !add(f, *node)) return;
+            size_t first = words_.size();
+            bool ok = true;
+            for (const auto* node = &last; ok && node->prev(); node = node->prev()) {
+                if (node->to()) ok = add(*node);
             }
-            if (f.sentence.words.empty()) return;
-            std::reverse(f.sentence.words.begin(), f.sentence.words.end());
-            found.push_back(std::move(f));
+            if (ok) std::reverse(words_.begin() + static_cast<long>(first), words_.end());
+            keep(first, ok, last.score() + adjust, false);
         };
         // The decoder keeps one path into each word, the best by the words
         // before it, though the model looks back two words: a path it
@@ -386,13 +445,14 @@ void PinyinDecoding::decode() {
     }
     std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
         if (a.best != b.best) return a.best;
-        return a.sentence.score > b.sentence.score;
+        return a.score > b.score;
     });
-    std::unordered_set<std::string> seen;
-    seen.reserve(found.size());
+    // The first candidate of each text is listed.
+    TextSet seen(found.size());
     candidates_.reserve(found.size());
-    for (Found& f : found) {
-        if (seen.insert(f.sentence.text()).second) candidates_.push_back(std::move(f.sentence));
+    for (const Found& f : found) {
+        DecodedWords words(words_.data() + f.first, f.count);
+        if (seen.insert(words)) candidates_.push_back(DecodedSentence{words, f.score});
     }
 }
 

@@ -46,8 +46,26 @@ struct DecodedWord {
     size_t end() const { return bound(boundCount() - 1); }
 };
 
+// The words of a candidate, in the store the whole list shares: one
+// allocation for every candidate of a key instead of one each.
+class DecodedWords {
+public:
+    DecodedWords() = default;
+    DecodedWords(const DecodedWord* first, size_t count) : first_(first), count_(count) {}
+    const DecodedWord* begin() const { return first_; }
+    const DecodedWord* end() const { return first_ + count_; }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const DecodedWord& operator[](size_t i) const { return first_[i]; }
+    const DecodedWord& back() const { return first_[count_ - 1]; }
+
+private:
+    const DecodedWord* first_ = nullptr;
+    size_t count_ = 0;
+};
+
 struct DecodedSentence {
-    std::vector<DecodedWord> words;
+    DecodedWords words;
     float score = 0;
     std::string text() const;
     size_t end() const { return words.back().end(); }
@@ -99,6 +117,9 @@ private:
     std::vector<Selection> selections_;
     std::string keys_;
     std::vector<DecodedSentence> candidates_;
+    // The words of every candidate found, candidates_ views them; kept with
+    // their capacity from key to key.
+    std::vector<DecodedWord> words_;
     uint64_t stateGeneration_ = 0;  // bumped when the state before the keys changes
     bool seeded_ = false;           // the state before the keys holds contextWords_
     bool dirty_ = true;

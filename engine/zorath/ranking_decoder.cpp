@@ -151,9 +151,14 @@ libime::LatticeNode* RankingDecoder::createLatticeNodeImpl(
     // The node's cost as the decoder reads it: its own, then the extra added.
     float nodeCost = cost;
     if (extra != 0) nodeCost += extra;
-    if (!atStart && frameSize_ > 0 && !path.empty() &&
-        !keptInFrame(path.front(), path.back(), model->singleWordScore(word) + nodeCost)) {
-        return nullptr;
+    if (!atStart && frameSize_ > 0 && !path.empty()) {
+        // The decoder's own measure, the word's score alone, taken with the
+        // index in hand instead of looking the word up again.
+        const libime::WordNode alone(word, idx);
+        libime::State unused;
+        if (!keptInFrame(path.front(), path.back(), model->score(model->nullState(), alone, unused) + nodeCost)) {
+            return nullptr;
+        }
     }
     return new SpelledNode(word, idx, std::move(path), state, nodeCost, std::move(encoded));
 }
