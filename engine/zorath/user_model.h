@@ -6,6 +6,9 @@
 // mixed with the history's unknown-word penalty.
 // A filter of every word that went into the history tells those words apart;
 // it is only ever wrong towards "maybe used", which takes libime's own path.
+// A used word after a word it never followed in the history (a second filter
+// holds the pairs) scores with the history's score of the word alone, kept
+// until the history changes, instead of the history's six look-ups a score.
 #pragma once
 
 #include <libime/core/historybigram.h>
@@ -44,12 +47,20 @@ public:
 
     // Whether the history may hold this word; false is certain.
     bool mayBeInHistory(std::string_view word) const;
+    // Whether the history may hold `second` right after `first`; false is
+    // certain.
+    bool mayFollowInHistory(std::string_view first, std::string_view second) const;
 
 private:
     void refillFilter();
+    void historyChanged();
+    // The history's score of a word it holds after a word it never followed.
+    float historyScoreAlone(std::string_view before, std::string_view word) const;
 
     WordFilter inHistory_;
+    WordFilter pairsInHistory_;
     mutable WordIndexCache indexes_;
+    mutable WordCache<float, 2048> historyAlone_;
     // Words the history dropped (it keeps its latest sentences) stay in the
     // filter; after this many additions it is filled afresh from the history.
     size_t addedSinceFill_ = 0;
@@ -58,6 +69,11 @@ private:
     float weight_;
     float unknownPenalty_;
     float systemShare_;         // log10(1 - weight)
+    // log10(1 - weight) and log10(weight) as libime's model holds them for
+    // its default weight, rounded from double (the float log10 is a unit in
+    // the last place off for 0.8).
+    float systemLogWeight_;
+    float historyLogWeight_;
     double unknownHistoryTerm_;  // 10^(penalty + log10(weight))
     double systemAlone_;         // above this system score the mix is the system score
 };

@@ -13,23 +13,34 @@ namespace zorath {
 
 // FNV-1a with a final mix: quick over the few bytes of a word, and every
 // bit of the result depends on every byte.
-inline uint64_t wordHash(std::string_view word) {
-    uint64_t h = 0xcbf29ce484222325ULL;
-    for (unsigned char c : word) h = (h ^ c) * 0x100000001b3ULL;
+constexpr uint64_t kHashStart = 0xcbf29ce484222325ULL;
+
+inline uint64_t hashOn(uint64_t h, std::string_view bytes) {
+    for (unsigned char c : bytes) h = (h ^ c) * 0x100000001b3ULL;
+    return h;
+}
+
+inline uint64_t mixHash(uint64_t h) {
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdULL;
     h ^= h >> 33;
     return h;
 }
 
+inline uint64_t wordHash(std::string_view word) { return mixHash(hashOn(kHashStart, word)); }
+
+// The hash of "first|second", the key the history keeps a pair of words
+// under, without joining them.
+inline uint64_t pairHash(std::string_view first, std::string_view second) {
+    return mixHash(hashOn(hashOn(hashOn(kHashStart, first), "|"), second));
+}
+
 class WordFilter {
 public:
-    void insert(std::string_view word) {
-        uint64_t h = wordHash(word);
-        blocks_[blockOf(h)] |= bitsOf(h);
-    }
-    bool mayContain(std::string_view word) const {
-        uint64_t h = wordHash(word);
+    void insert(std::string_view word) { insertHash(wordHash(word)); }
+    bool mayContain(std::string_view word) const { return mayContainHash(wordHash(word)); }
+    void insertHash(uint64_t h) { blocks_[blockOf(h)] |= bitsOf(h); }
+    bool mayContainHash(uint64_t h) const {
         uint64_t bits = bitsOf(h);
         return (blocks_[blockOf(h)] & bits) == bits;
     }

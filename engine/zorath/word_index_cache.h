@@ -20,37 +20,44 @@
 
 namespace zorath {
 
-class WordIndexCache {
+// Short words and a value each, in a fixed table of `Slots` slots.
+template <typename Value, size_t Slots>
+class WordCache {
 public:
-    // Whether the word is cached; its index then goes to `index`.
-    bool find(std::string_view word, uint64_t hash, libime::WordIndex& index) const {
+    // Whether the word is cached; its value then goes to `value`.
+    bool find(std::string_view word, uint64_t hash, Value& value) const {
         const Slot& slot = slots_[slotOf(hash)];
         if (slot.size != word.size() || word.empty() || std::memcmp(slot.text, word.data(), word.size()) != 0) {
             return false;
         }
-        index = slot.index;
+        value = slot.value;
         return true;
     }
-    // Words longer than a slot holds are left to the model.
-    void put(std::string_view word, uint64_t hash, libime::WordIndex index) {
+    // Words longer than a slot holds are left out.
+    void put(std::string_view word, uint64_t hash, Value value) {
         if (word.size() > kLongestWord) return;
         Slot& slot = slots_[slotOf(hash)];
-        slot.index = index;
+        slot.value = value;
         slot.size = static_cast<uint8_t>(word.size());
         std::memcpy(slot.text, word.data(), word.size());
     }
+    void clear() {
+        for (Slot& slot : slots_) slot.size = 0;
+    }
 
 private:
-    static constexpr size_t kSlots = 8192;  // power of two
+    static_assert((Slots & (Slots - 1)) == 0, "a power of two");
     static constexpr size_t kLongestWord = 11;  // three characters of three bytes
     struct Slot {
-        libime::WordIndex index = 0;
+        Value value{};
         uint8_t size = 0;  // 0: empty
         char text[kLongestWord] = {};
     };
-    static size_t slotOf(uint64_t hash) { return hash & (kSlots - 1); }
+    static size_t slotOf(uint64_t hash) { return hash & (Slots - 1); }
 
-    std::array<Slot, kSlots> slots_{};
+    std::array<Slot, Slots> slots_{};
 };
+
+using WordIndexCache = WordCache<libime::WordIndex, 8192>;
 
 }  // namespace zorath

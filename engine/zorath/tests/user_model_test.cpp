@@ -24,9 +24,9 @@ using Sentences = std::vector<std::vector<std::string>>;
 // form splits), and a word used once and then forgotten.
 const Sentences kUsed = {
     {"你好"}, {"你好"}, {"世界"}, {"今天", "天气", "不错"}, {"我们", "的"},
-    {"中华人民共和国"}, {"下午三点开会"}, {"一 二"}, {"三\n四"}, {"被忘掉的词"},
+    {"中华人民共和国"}, {"下午三点开会"}, {"一 二"}, {"三\n四"}, {"忘词"},
 };
-const char* const kForgotten = "被忘掉的词";
+const char* const kForgotten = "忘词";
 
 std::string utf8(char32_t c) {
     return {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
@@ -88,6 +88,8 @@ protected:
                 libime::State afterSecond, end, ours2;
                 same(afterFirst, second, afterSecond, ours2, first.word() + " " + second.word());
                 fast += !model.mayBeInHistory(second.word());
+                usedAlone_ += model.mayBeInHistory(second.word()) &&
+                              !model.mayFollowInHistory(first.word(), second.word());
                 if (&second == &words_.front()) {
                     for (const libime::WordNode& e : ends_) {
                         same(afterFirst, e, end, ours2, first.word() + " end");
@@ -111,6 +113,9 @@ protected:
         }
     }
 
+    // Pairs compared where the word was used but never after the word
+    // before: its history score alone was taken.
+    size_t usedAlone_ = 0;
     std::shared_ptr<const libime::StaticLanguageModelFile> file_;
     std::unique_ptr<libime::UserLanguageModel> reference_;
     std::vector<libime::WordNode> words_;
@@ -122,6 +127,9 @@ TEST_F(UserModelTest, ScoresAsLibimeWithWordsAddedAndForgotten) {
     UserModel model(file_);
     expectSameScores(*reference_, model);  // empty history
     use(*reference_, model, kUsed);
+    expectSameScores(*reference_, model);
+    EXPECT_GT(usedAlone_, 100u);
+    // Forgetting changes the history's score of the words left alone.
     reference_->history().forget(kForgotten);
     model.forget(kForgotten);
     EXPECT_TRUE(model.mayBeInHistory("你好"));
