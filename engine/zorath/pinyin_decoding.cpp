@@ -11,6 +11,7 @@
 #include <limits>
 #include <unordered_set>
 
+#include "best_sentences.h"
 #include "pinyin_backend.h"
 #include "pinyin_matcher.h"
 #include "ranking_decoder.h"
@@ -358,8 +359,12 @@ void PinyinDecoding::decode() {
             s.match.discardNodes(nodes);
         });
         decoder.startDecoding(ime.frameSize());
-        decoder.decode(s.lattice, s.graph, ime.nbest(), state, ime.maxDistance(), ime.minPath(), ime.beamSize(),
+        // The decoder's own search back from the end is asked for the best
+        // sentence alone; the n best come from bestSentences().
+        decoder.decode(s.lattice, s.graph, 1, state, ime.maxDistance(), ime.minPath(), ime.beamSize(),
                        ime.frameSize(), &s.match);
+        const auto sentences =
+            bestSentences(s.lattice, s.graph, model, ime.nbest(), ime.maxDistance(), ime.minPath());
 
         // A completion's extra keys belong to the last word; a word that
         // reads only them has no key of its own and its sentence is dropped.
@@ -407,11 +412,11 @@ void PinyinDecoding::decode() {
         // them is the spelling's sentence.
         const libime::SentenceResult* best = nullptr;
         float bestScore = -std::numeric_limits<float>::max();
-        for (size_t i = 0; i < s.lattice.sentenceSize(); ++i) {
-            float score = sentenceScore(s.lattice.sentence(i), state, model);
+        for (const libime::SentenceResult& sentence : sentences) {
+            float score = sentenceScore(sentence, state, model);
             if (score > bestScore) {
                 bestScore = score;
-                best = &s.lattice.sentence(i);
+                best = &sentence;
             }
         }
         if (best) convert(*best, bestScore);

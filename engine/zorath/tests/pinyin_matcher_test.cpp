@@ -18,11 +18,13 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "best_sentences.h"
 #include "pinyin_matcher.h"
 #include "ranking_decoder.h"
 #include "temp_home.h"
@@ -302,6 +304,56 @@ TEST_F(PinyinMatcherTest, WordsTheDecoderWouldDropAreNotMadeAndNothingElseChange
         EXPECT_EQ(made, lattice(keys, false));
         EXPECT_GT(made.size(), 100u);
     }
+}
+
+// The engine asks the decoder for its best sentence alone and finds the n
+// best itself, scoring a word after a predecessor only when that can still
+// matter: the same sentences in the same order with the same scores, key by
+// key, from the start of a text or after a word, with the decoder's limits
+// off and on.
+TEST_F(PinyinMatcherTest, TheBestSentencesAreTheDecodersOwn) {
+    constexpr float kNoLimit = std::numeric_limits<float>::max();
+    RankingDecoder decoder(mapped_, model_);
+    const libime::WordNode before("我们", model_->index("我们"));
+    libime::State afterWord;
+    model_->score(model_->beginState(), before, afterWord);
+    struct Case {
+        size_t nbest;
+        float max, min;
+        const libime::State* state;
+    };
+    const Case cases[] = {{2, kNoLimit, -kNoLimit, &model_->nullState()},
+                          {2, kNoLimit, -kNoLimit, &afterWord},
+                          {5, 3.0F, -6.0F, &model_->nullState()},
+                          {8, kNoLimit, -kNoLimit, &afterWord}};
+    size_t compared = 0;
+    for (const Case& c : cases) {
+        for (const char* keys : {"nihao", "woxiangqubeijingkankan", "zhongguorenmin", "nhzgr", "shi'", "xian"}) {
+            SCOPED_TRACE(std::string(keys) + " n " + std::to_string(c.nbest));
+            libime::SegmentGraph graph;
+            libime::Lattice built;
+            MatchedPaths paths;
+            paths.setReading(kTyping, nullptr);
+            for (size_t n = 1; n <= std::strlen(keys); ++n) {
+                libime::SegmentGraph next = libime::PinyinEncoder::parseUserPinyin(std::string(keys, n), kTyping);
+                graph.merge(next, [&](const Nodes& gone) {
+                    built.discardNode(gone);
+                    paths.discardNodes(gone);
+                });
+                decoder.startDecoding(20);
+                decoder.decode(built, graph, c.nbest, *c.state, c.max, c.min, 20, 20, &paths);
+                const auto ours = bestSentences(built, graph, *model_, c.nbest, c.max, c.min);
+                ASSERT_EQ(ours.size(), built.sentenceSize()) << n;
+                for (size_t i = 0; i < ours.size(); ++i) {
+                    EXPECT_EQ(ours[i].toString(), built.sentence(i).toString()) << n;
+                    EXPECT_EQ(ours[i].score(), built.sentence(i).score()) << n;
+                    EXPECT_EQ(ours[i].sentence(), built.sentence(i).sentence()) << n;
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 500u);
 }
 
 TEST_F(PinyinMatcherTest, DoublePinyinKeyByKeyAsLibimeMatchesIt) {
