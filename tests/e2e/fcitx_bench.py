@@ -194,6 +194,10 @@ def points_document(path):
     return json.dumps({"points": points})
 
 
+class PadAnswerElsewhere(Exception):
+    pass
+
+
 class PadRun:
     """The handwriting pad started on the session's desktop, and requests sent as it sends them."""
 
@@ -211,6 +215,11 @@ class PadRun:
                                "--timeout", "20"], env=env, capture_output=True, timeout=30)
         answer = done.stdout.decode("utf-8", "replace")
         took = re.search(r"answered in ([0-9.]+) ms", done.stderr.decode("utf-8", "replace"))
+        if done.returncode == 4 and "no answer" in done.stderr.decode("utf-8", "replace"):
+            # The pad registers under the name this request uses; when its
+            # own connection comes up after the request went out, the answer
+            # goes to the pad.
+            raise PadAnswerElsewhere("the pad's answer went to the pad itself")
         if done.returncode != 0 or "errcode=0" not in answer or "好" not in answer or not took:
             raise InfraError("the pad's request was not answered with 好 (exit %d): %s %s"
                              % (done.returncode, answer.strip()[:300], done.stderr.decode("utf-8", "replace")))
@@ -265,7 +274,11 @@ def one_round(session, sender, mine, pad, workdir):
     figures["anon_typed"] = memory["RssAnon"] / 1024
     figures["file_typed"] = memory["RssFile"] / 1024
     if pad:
-        shown, first_answer, later_answer, open_kib, closed_kib = pad.run(session, workdir)
+        try:
+            shown, first_answer, later_answer, open_kib, closed_kib = pad.run(session, workdir)
+        except PadAnswerElsewhere as e:
+            print("fcitx_bench: %s; the pad's figures of this round are left out" % e, file=sys.stderr, flush=True)
+            return figures
         figures["pad_shown"] = shown * 1000
         figures["pad_first"] = first_answer * 1000
         figures["pad_later"] = later_answer * 1000
