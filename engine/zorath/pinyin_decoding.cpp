@@ -17,6 +17,7 @@
 #include "ranking_decoder.h"
 #include "sdk/zorath_api.h"
 #include "utf16_text.h"
+#include "word_filter.h"
 
 namespace zorath {
 namespace {
@@ -131,11 +132,9 @@ private:
         DecodedWords words;
     };
     static uint64_t hashOf(const DecodedWords& words) {
-        uint64_t h = 0xcbf29ce484222325ULL;
-        for (const DecodedWord& w : words) {
-            for (unsigned char c : w.text) h = (h ^ c) * 0x100000001b3ULL;
-        }
-        return h ^ (h >> 29);
+        uint64_t h = kHashStart;
+        for (const DecodedWord& w : words) h = hashOn(h, w.text);
+        return mixHash(h);
     }
     // The joined texts compared a byte at a time across the words' bounds.
     static bool sameText(const DecodedWords& a, const DecodedWords& b) {

@@ -23,7 +23,9 @@ constexpr std::string_view kSentenceEnd = "</s>";
 // without the dump ever being held in memory.
 bool splitsInDump(char c) { return c == ' ' || c == '\n'; }
 
-bool splitsInDump(std::string_view word) { return std::any_of(word.begin(), word.end(), [](char c) { return splitsInDump(c); }); }
+bool splitsInDump(std::string_view word) {
+    return std::any_of(word.begin(), word.end(), [](char c) { return splitsInDump(c); });
+}
 
 class DumpToFilter : public std::streambuf {
 public:
@@ -223,11 +225,11 @@ void UserModel::refillFilter() {
     pairsInHistory_.clear();
     inHistory_.insert(kSentenceStart);
     inHistory_.insert(kSentenceEnd);
-    DumpToFilter words(inHistory_, pairsInHistory_);
-    std::ostream out(&words);
+    DumpToFilter filler(inHistory_, pairsInHistory_);
+    std::ostream out(&filler);
     libime::UserLanguageModel::history().dump(out);
     out.flush();
-    words.finish();
+    filler.finish();
     addedSinceFill_ = 0;
     historyChanged();
 }
