@@ -214,15 +214,16 @@ class PadRun:
                                "--param", "recogManner=4096", "--data-file", self.data, "--wait-answer", "--time",
                                "--timeout", "20"], env=env, capture_output=True, timeout=30)
         answer = done.stdout.decode("utf-8", "replace")
-        took = re.search(r"answered in ([0-9.]+) ms", done.stderr.decode("utf-8", "replace"))
-        if done.returncode == 4 and "no answer" in done.stderr.decode("utf-8", "replace"):
+        said = done.stderr.decode("utf-8", "replace")
+        took = re.search(r"answered in ([0-9.]+) ms", said)
+        if done.returncode == 4 and "no answer" in said:
             # The pad registers under the name this request uses; when its
             # own connection comes up after the request went out, the answer
             # goes to the pad.
             raise PadAnswerElsewhere("the pad's answer went to the pad itself")
         if done.returncode != 0 or "errcode=0" not in answer or "好" not in answer or not took:
             raise InfraError("the pad's request was not answered with 好 (exit %d): %s %s"
-                             % (done.returncode, answer.strip()[:300], done.stderr.decode("utf-8", "replace")))
+                             % (done.returncode, answer.strip()[:300], said))
         return float(took.group(1)) / 1000
 
     def run(self, session, workdir):
