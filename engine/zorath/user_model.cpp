@@ -115,7 +115,11 @@ UserModel::UserModel(std::shared_ptr<const libime::StaticLanguageModelFile> file
 }
 
 bool UserModel::mayBeInHistory(std::string_view word) const {
-    if (word.empty() || splitsInDump(word)) return true;
+    // The history's trie takes no word without text (libime throws), so the
+    // sentence's end node, which has none, is scored as a word never used:
+    // nearly a third of all scores.
+    if (word.empty()) return false;
+    if (splitsInDump(word)) return true;
     return inHistory_.mayContain(word);
 }
 
