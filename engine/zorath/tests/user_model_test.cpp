@@ -155,6 +155,15 @@ TEST_F(UserModelTest, ScoresAsLibimeWithALoadedOrClearedHistory) {
     expectSameScores(emptyReference, loaded);
 }
 
+// The sentence's end node has no text, and the model scores it as a word the
+// history never saw (the scores above cover it): that holds only while the
+// history refuses such a word.
+TEST_F(UserModelTest, TheHistoryTakesNoWordWithoutText) {
+    EXPECT_ANY_THROW(reference_->history().add({"好", ""}));
+    UserModel model(file_);
+    EXPECT_FALSE(model.mayBeInHistory(""));
+}
+
 // More words than the index cache holds, looked up in turns: slots are
 // taken over by other words and must never answer for them.
 TEST_F(UserModelTest, IndexesAsTheSystemModelWhenWordsOutnumberTheCache) {
