@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "leftovers.h"
 #include "pinyin_options.h"
 #include "pinyin_words.h"
 #include "ranking_decoder.h"
@@ -44,6 +45,8 @@ public:
     UserModel& model();
     libime::Prediction& prediction() { return *prediction_; }
     RankingDecoder& decoder() { return *decoder_; }
+    // What the instances' compositions left behind, to be freed later.
+    Leftovers& leftovers() { return leftovers_; }
 
     // Puts the decoder into these options unless it already is. What every
     // instance decoded under other options is stale after a switch, so each
@@ -70,6 +73,8 @@ public:
     void forgetChoice(const std::string& text);  // a word the user removed
 
 private:
+    // First, so it is destroyed after everything that hands it something.
+    Leftovers leftovers_;
     std::unique_ptr<libime::PinyinIME> ime_;
     UserModel* model_;  // owned by ime_
     std::unique_ptr<libime::Prediction> prediction_;

@@ -163,15 +163,21 @@ std::string DecodedSentence::text() const {
 // One reading of the keys after the selection, decoded incrementally: the
 // graph of the previous keys is merged with the new one, and only lattice
 // nodes of segments that changed are decoded again.
-struct PinyinDecoding::Spelling {
-    void reset() {
-        graph = libime::SegmentGraph();
-        lattice.clear();
-        match.clear();
-    }
+struct PinyinDecoding::Decoded {
     libime::SegmentGraph graph;
     libime::Lattice lattice;
     MatchedPaths match;
+};
+
+struct PinyinDecoding::Spelling : Decoded {
+    // Starts over; what was decoded is freed later (leftovers.h).
+    void reset(Leftovers& leftovers) {
+        if (graph.size() == 0) return;
+        leftovers.keep(std::make_unique<Decoded>(std::move(static_cast<Decoded&>(*this))));
+        graph = libime::SegmentGraph();
+        lattice = libime::Lattice();
+        match = MatchedPaths();
+    }
     std::string text;      // empty: not in use for these keys
     size_t keyCount = 0;   // keys it reads; a completion reads past them
     float cost = 0;
@@ -194,7 +200,10 @@ PinyinDecoding::PinyinDecoding(PinyinBackend& backend, const PinyinOptions& opti
     });
 }
 
-PinyinDecoding::~PinyinDecoding() = default;
+PinyinDecoding::~PinyinDecoding() {
+    // A composer is made afresh for every composition.
+    for (auto& s : spellings_) s->reset(backend_.leftovers());
+}
 
 void PinyinDecoding::setContext(const std::string& text) {
     contextWords_.clear();
@@ -243,7 +252,7 @@ void PinyinDecoding::clear() {
     keys_.clear();
     selections_.clear();
     candidates_.clear();
-    for (auto& s : spellings_) s->reset();
+    for (auto& s : spellings_) s->reset(backend_.leftovers());
     ++stateGeneration_;
     dirty_ = true;
 }
@@ -293,6 +302,9 @@ void PinyinDecoding::decode() {
     candidates_.clear();
     size_t start = selectedLength();
     if (start >= keys_.size()) return;
+    // A composition's first key costs several times any later one: what
+    // compositions before left is freed there (leftovers.h).
+    if (start == 0 && keys_.size() == 1) backend_.leftovers().freeAll();
     respell(keys_.substr(start));
 
     libime::PinyinIME& ime = backend_.ime();
@@ -345,7 +357,7 @@ void PinyinDecoding::decode() {
         // needed again a few keys on, only what changed is decoded.
         if (s.text.empty()) continue;
         if (s.generation != stateGeneration_) {
-            s.reset();
+            s.reset(backend_.leftovers());
             s.generation = stateGeneration_;
         }
         s.match.setReading(ime.fuzzyFlags(), options_.doublePinyin ? ime.shuangpinProfile() : nullptr);

@@ -98,6 +98,7 @@ public:
     size_t selectedLength() const;
 
 private:
+    struct Decoded;
     struct Spelling;
     struct Selection {
         size_t end = 0;

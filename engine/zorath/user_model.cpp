@@ -96,6 +96,7 @@ void setWordBefore(libime::State& state, const libime::WordNode* word) {
 
 UserModel::UserModel(std::shared_ptr<const libime::StaticLanguageModelFile> file)
     : libime::UserLanguageModel(std::move(file)),
+      unknown_(libime::UserLanguageModel::unknown()),
       weight_(historyWeight()),
       unknownPenalty_(history().unknownPenalty()),
       systemShare_(std::log10(1 - weight_)),
@@ -173,7 +174,7 @@ float UserModel::score(const libime::State& state, const libime::WordNode& word,
 // (libime asks both); one the system model knows needs no look at the
 // history, nor the hashing of its text.
 bool UserModel::isUnknown(libime::WordIndex idx, std::string_view word) const {
-    if (idx != unknown()) return false;
+    if (idx != unknown_) return false;
     return !mayBeInHistory(word) || libime::UserLanguageModel::isUnknown(idx, word);
 }
 

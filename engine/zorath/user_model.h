@@ -32,6 +32,9 @@ public:
     float score(const libime::State& state, const libime::WordNode& word,
                 libime::State& out) const override;
     bool isUnknown(libime::WordIndex idx, std::string_view word) const override;
+    // The model's own answer walks from the model file to its vocabulary;
+    // the decoder asks for every node it scores.
+    libime::WordIndex unknown() const override { return unknown_; }
     // Called only under the engine's lock, like every other use of the
     // model: the look-up fills a cache.
     libime::WordIndex index(std::string_view word) const override;
@@ -57,6 +60,7 @@ private:
     // The history's score of a word it holds after a word it never followed.
     float historyScoreAlone(std::string_view before, std::string_view word) const;
 
+    libime::WordIndex unknown_;
     WordFilter inHistory_;
     WordFilter pairsInHistory_;
     mutable WordIndexCache indexes_;
