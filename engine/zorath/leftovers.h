@@ -26,7 +26,6 @@ public:
         kept_.push_back(Kept(object.release(), [](void* p) { delete static_cast<T*>(p); }));
     }
     void freeAll() { kept_.clear(); }
-    size_t size() const { return kept_.size(); }
 
 private:
     static constexpr size_t kMostKept = 16;
