@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "best_sentences.h"
+#include "key_graph.h"
 #include "pinyin_backend.h"
 #include "pinyin_matcher.h"
 #include "ranking_decoder.h"
@@ -161,10 +162,10 @@ std::string DecodedSentence::text() const {
 }
 
 // One reading of the keys after the selection, decoded incrementally: the
-// graph of the previous keys is merged with the new one, and only lattice
-// nodes of segments that changed are decoded again.
+// graph of the previous keys takes on the new one (key_graph.h), and only
+// words ending after the first node whose way on changed are decoded again.
 struct PinyinDecoding::Decoded {
-    libime::SegmentGraph graph;
+    KeyGraph graph;
     libime::Lattice lattice;
     MatchedPaths match;
 };
@@ -174,7 +175,7 @@ struct PinyinDecoding::Spelling : Decoded {
     void reset(Leftovers& leftovers) {
         if (graph.size() == 0) return;
         leftovers.keep(std::make_unique<Decoded>(std::move(static_cast<Decoded&>(*this))));
-        graph = libime::SegmentGraph();
+        graph = KeyGraph();
         lattice = libime::Lattice();
         match = MatchedPaths();
     }
@@ -365,10 +366,11 @@ void PinyinDecoding::decode() {
             options_.doublePinyin
                 ? libime::PinyinEncoder::parseUserShuangpin(s.text, *ime.shuangpinProfile(), ime.fuzzyFlags())
                 : libime::PinyinEncoder::parseUserPinyin(s.text, ime.fuzzyFlags());
-        s.graph.merge(graph, [&s](const std::unordered_set<const libime::SegmentGraphNode*>& nodes) {
+        const auto* kept = s.graph.update(graph, [&s](const std::unordered_set<const libime::SegmentGraphNode*>& nodes) {
             s.lattice.discardNode(nodes);
             s.match.discardNodes(nodes);
         });
+        if (kept) s.match.rematch(kept);
         decoder.startDecoding(ime.frameSize());
         // The decoder's own search back from the end is asked for the best
         // sentence alone; the n best come from bestSentences().

@@ -71,6 +71,9 @@ public:
     void clear() { byNode_.clear(); }
     // Forgets what ended at or started from these nodes (they left the graph).
     void discardNodes(const std::unordered_set<const libime::SegmentGraphNode*>& nodes);
+    // Forgets what was matched into `node` (its way on changed): matched
+    // again, the words ending there left to the lattice that holds them.
+    void rematch(const libime::SegmentGraphNode* node) { byNode_.erase(node); }
 
 private:
     friend class PinyinWordsDictionary;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "best_sentences.h"
+#include "key_graph.h"
 #include "pinyin_matcher.h"
 #include "ranking_decoder.h"
 #include "temp_home.h"
@@ -304,6 +305,98 @@ TEST_F(PinyinMatcherTest, WordsTheDecoderWouldDropAreNotMadeAndNothingElseChange
         EXPECT_EQ(made, lattice(keys, false));
         EXPECT_GT(made.size(), 100u);
     }
+}
+
+// The engine keeps each reading's graph from key to key (key_graph.h): the
+// node where a key changes the graph's way on stays, with the words ending
+// there, instead of being replaced. Key by key, typing on and taking keys
+// back, the graph must be the one parsed afresh (same nodes, same edges in
+// the same order) and the lattice must hold what one built afresh holds,
+// with the same sentences.
+TEST_F(PinyinMatcherTest, AGraphKeptFromKeyToKeyDecodesAsOneBuiltAfresh) {
+    constexpr size_t kFrame = 20;
+    RankingDecoder decoder(mapped_, model_);
+    auto shape = [](const libime::SegmentGraph& graph) {
+        std::string out = graph.data() + ":";
+        for (size_t i = 0; i <= graph.size(); ++i) {
+            for (const auto& node : graph.nodes(i)) {
+                out += " " + std::to_string(i) + "<";
+                for (const auto& prev : node.prevs()) out += std::to_string(prev.index()) + ",";
+                out += ">";
+                for (const auto& next : node.nexts()) out += std::to_string(next.index()) + ",";
+            }
+        }
+        return out;
+    };
+    auto decoded = [&](const libime::SegmentGraph& graph, libime::Lattice& built, MatchedPaths& paths) {
+        decoder.startDecoding(kFrame);
+        decoder.decode(built, graph, 2, model_->nullState(), 0, 0, 20, kFrame, &paths);
+        std::vector<std::string> lines;
+        graph.bfs(&graph.start(), [&](const libime::SegmentGraphBase&, const libime::SegmentGraphNode* node) {
+            for (const auto& made : built.nodes(node)) {
+                const std::string from = made.from() ? std::to_string(made.from()->index()) : "^";
+                const std::string prev = made.prev() ? std::string(made.prev()->word()) : "^";
+                lines.push_back(from + ">" + std::to_string(node->index()) + " " + std::string(made.word()) + " " +
+                                std::to_string(made.cost()) + " " + std::to_string(made.score()) + " " + prev);
+            }
+            return true;
+        });
+        // Nodes of equal score come in no fixed order: compared as sets.
+        std::sort(lines.begin(), lines.end());
+        for (size_t i = 0; i < built.sentenceSize(); ++i) lines.push_back(built.sentence(i).toString());
+        return lines;
+    };
+    auto steps = [](const std::string& typed, size_t back, const std::string& then) {
+        std::vector<std::string> out;
+        for (size_t n = 1; n <= typed.size(); ++n) out.push_back(typed.substr(0, n));
+        for (size_t n = 1; n <= back; ++n) out.push_back(typed.substr(0, typed.size() - n));
+        for (size_t n = 1; n <= then.size(); ++n) out.push_back(out.back() + then.substr(n - 1, 1));
+        return out;
+    };
+    const libime::ShuangpinProfile ziranma(libime::ShuangpinBuiltinProfile::Ziranma);
+    struct Case {
+        std::vector<std::string> keys;
+        const libime::ShuangpinProfile* plan;
+    };
+    const Case cases[] = {{steps("woxiangqubeijingkankan", 4, "ba"), nullptr},
+                          {steps("nihao", 3, "en'shi"), nullptr},
+                          {steps("xi'an", 2, "anfangan"), nullptr},
+                          {steps("zhongguorenmin", 5, "''ba'"), nullptr},
+                          {steps("nhzgr", 1, "xian"), nullptr},
+                          {steps("shi'", 0, "jie''a"), nullptr},
+                          {steps("wouijqbzjkkj", 3, "nihk"), &ziranma}};
+    size_t kept = 0;
+    for (const Case& c : cases) {
+        KeyGraph graph;
+        libime::Lattice built;
+        MatchedPaths paths;
+        paths.setReading(kTyping, nullptr);
+        for (const std::string& keys : c.keys) {
+            SCOPED_TRACE(keys);
+            auto parse = [&] {
+                return c.plan ? libime::PinyinEncoder::parseUserShuangpin(keys, *c.plan, kTyping)
+                              : libime::PinyinEncoder::parseUserPinyin(keys, kTyping);
+            };
+            libime::SegmentGraph next = parse();
+            const size_t before = graph.size();
+            const auto* stays = graph.update(next, [&](const Nodes& gone) {
+                built.discardNode(gone);
+                paths.discardNodes(gone);
+            });
+            if (stays) {
+                paths.rematch(stays);
+                EXPECT_LE(stays->index(), before);
+                ++kept;
+            }
+            libime::SegmentGraph afresh = parse();
+            ASSERT_EQ(shape(graph), shape(afresh));
+            libime::Lattice builtAfresh;
+            MatchedPaths pathsAfresh;
+            pathsAfresh.setReading(kTyping, nullptr);
+            EXPECT_EQ(decoded(graph, built, paths), decoded(afresh, builtAfresh, pathsAfresh));
+        }
+    }
+    EXPECT_GT(kept, 50u);
 }
 
 // The engine asks the decoder for its best sentence alone and finds the n
