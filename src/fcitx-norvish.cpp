@@ -5,6 +5,7 @@
 #include <fcitx/hook.h>
 #include <libintl.h>
 #include <malloc.h>
+#include <nubi/NubiApi.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -217,6 +218,7 @@ void stopThreads(FcitxRime* record, const char* caller) {
     record->companion->stop();
     record->dictation->destroy();
     record->panelKeeper.stop();
+    record->usage.stop();
     record->loader.stop();
 }
 
@@ -255,7 +257,8 @@ _FcitxRime::_FcitxRime(FcitxInstance* instance)
       sess(&cfg),
       keys(new KeyBookkeeping()),
       statusItems(new StatusItemsState()),
-      candidateActions(new CandidateActions(::candidateActions())) {}
+      candidateActions(new CandidateActions(::candidateActions())),
+      usage([](const std::string& name, int count) { NubiApi::StatLog(name, count); }) {}
 
 _FcitxRime::~_FcitxRime() = default;
 

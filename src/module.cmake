@@ -53,6 +53,7 @@ set(norvish_module_sources
     ${CMAKE_CURRENT_LIST_DIR}/runtime/engine_folder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/runtime/exit_teardown.cpp
     ${CMAKE_CURRENT_LIST_DIR}/runtime/stoppable_thread.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/runtime/usage_tally.cpp
     ${CMAKE_CURRENT_LIST_DIR}/runtime/panel_keeper.cpp
     ${CMAKE_CURRENT_LIST_DIR}/runtime/process_table.cpp)
 set(norvish_module_links norvish_core nubi wenlora_foundation wenlora_inifile wenlora_paths

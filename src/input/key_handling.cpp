@@ -1,7 +1,5 @@
 #include "key_handling.h"
 
-#include <nubi/NubiApi.h>
-
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -20,6 +18,7 @@
 #include "mutex.h"
 #include "norvishCfg.h"
 #include "status_items.h"
+#include "usage_tally.h"
 #include "vexlelog.h"
 #include "zor_session.h"
 
@@ -91,10 +90,10 @@ void replayHeldKeys(FcitxRime* record) {
     FcitxUIUpdateInputWindow(record->owner);
 }
 
-void reportUsage(NorvishCfg& cfg, const std::string& text) {
-    const bool fiveStroke = cfg.usesFiveStroke();
-    NubiApi::StatLog(fiveStroke ? "wubiWordCount" : "pinyinWordCount", key_rules::countCharacters(text));
-    NubiApi::StatLog(fiveStroke ? "wubiCount" : "pinyinCount", 1);
+void reportUsage(FcitxRime* record, const std::string& text) {
+    const bool fiveStroke = record->cfg.usesFiveStroke();
+    record->usage.add(fiveStroke ? "wubiWordCount" : "pinyinWordCount", key_rules::countCharacters(text));
+    record->usage.add(fiveStroke ? "wubiCount" : "pinyinCount", 1);
 }
 
 // What one key did to the session, decided under the session lock and
@@ -246,7 +245,7 @@ INPUT_RETURN_VALUE FcitxRimeDoInputReal(void* arg, FcitxKeySym sym, unsigned int
     if (!out.committed.empty()) {
         commitToFocused(record, out.committed.c_str());
         VEXLELOG_DEBUG("FcitxRimeDoInputReal | committed %d characters", key_rules::countCharacters(out.committed));
-        reportUsage(record->cfg, out.committed);
+        reportUsage(record, out.committed);
         record->companion->setGlobalIme(record, "FcitxRimeDoInputReal");
     } else if (!out.rawLetters.empty()) {
         commitToFocused(record, out.rawLetters.c_str());

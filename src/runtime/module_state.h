@@ -49,6 +49,7 @@
 #include "norvishCfg.h"
 #include "panel_keeper.h"
 #include "stoppable_thread.h"
+#include "usage_tally.h"
 #include "zor_engine.h"
 #include "zor_session.h"
 
@@ -108,6 +109,9 @@ struct _FcitxRime {
     bool windowStale = false;
     uint64_t settleId = 0;
     bool settleArmed = false;
+
+    // The commits' usage counts, reported on a thread of their own.
+    UsageTally usage;
 
     // Keeps the candidate panel running; started by the companion start.
     PanelKeeper panelKeeper;

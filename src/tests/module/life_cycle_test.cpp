@@ -127,6 +127,26 @@ TEST_F(LifeCycleTest, ASaveThatFailsIsToldOnceAndTypingGoesOn) {
     EXPECT_EQ(takeCommits(), "w0");
 }
 
+// The counts go to the service's cache off fcitx's thread; every commit's
+// is there once the module is gone.
+TEST_F(LifeCycleTest, EveryCommitIsCountedByTheTimeTheModuleIsGone) {
+    for (int i = 0; i < 3; ++i) {
+        type("nihao ");
+        EXPECT_EQ(takeCommits(), "w0");
+    }
+    destroy();
+    const std::string cache =
+        wenlora::testing::readFile(home() + "/.local/share/wenlora/service/logs/count-cache.jsonl");
+    auto occurrences = [&cache](const std::string& what) {
+        int n = 0;
+        for (size_t at = cache.find(what); at != std::string::npos; at = cache.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(occurrences("\"pinyinWordCount\""), 3) << cache;
+    EXPECT_EQ(occurrences("\"pinyinCount\""), 3) << cache;
+    create();  // for TearDown
+}
+
 namespace {
 
 class EngineMissingTest : public ModuleTest {

@@ -8,14 +8,19 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <sstream>
 #include <chrono>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine_loader.h"
 #include "panel_keeper.h"
 #include "process_table.h"
 #include "temp_home.h"
+#include "usage_tally.h"
 
 using namespace std::chrono_literals;
 using wenlora::testing::TempDir;
@@ -243,4 +248,52 @@ TEST(PanelKeeper, TwoSessionsOfOneUserKeepEachTheirOwnPanel) {
     }
     ::kill(otherSession, SIGKILL);
     ::waitpid(otherSession, nullptr, 0);
+}
+
+// A commit's counts go to a file; the key must not wait for it, and none may
+// be lost when the module stops.
+TEST(UsageTally, AddNeverWaitsForTheReportAndStopReportsEveryCountInOrder) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool diskFree = false;
+    std::vector<std::pair<std::string, int>> reported;
+    std::thread::id reporter;
+    UsageTally tally([&](const std::string& name, int count) {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait_for(lock, 2s, [&] { return diskFree; });  // a disk busy writing back
+        reported.emplace_back(name, count);
+        reporter = std::this_thread::get_id();
+    });
+    const auto before = std::chrono::steady_clock::now();
+    for (int i = 1; i <= 5; ++i) {
+        tally.add("pinyinWordCount", i);
+        tally.add("pinyinCount", 1);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);  // a report waits 2 s until freed
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_TRUE(reported.empty());
+        diskFree = true;
+    }
+    changed.notify_all();
+    tally.stop();
+    ASSERT_EQ(reported.size(), 10u);
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(reported[2 * (i - 1)], std::make_pair(std::string("pinyinWordCount"), i));
+        EXPECT_EQ(reported[2 * (i - 1) + 1], std::make_pair(std::string("pinyinCount"), 1));
+    }
+    EXPECT_NE(reporter, std::this_thread::get_id());
+
+    tally.add("pinyinCount", 1);  // after the stop: reported before add returns
+    ASSERT_EQ(reported.size(), 11u);
+    EXPECT_EQ(reporter, std::this_thread::get_id());
+    tally.stop();
+}
+
+TEST(UsageTally, StopWithoutCountsStartsNoThread) {
+    int reports = 0;
+    UsageTally tally([&](const std::string&, int) { ++reports; });
+    tally.stop();
+    tally.stop();
+    EXPECT_EQ(reports, 0);
 }
