@@ -14,10 +14,18 @@ void runAtExit() {
     if (void (*teardown)() = g_teardown.exchange(nullptr)) teardown();
 }
 
+// exit() destroys the exiting thread's thread_local objects before it runs
+// any handler: this one, made on fcitx's thread, runs the teardown first.
+struct ThreadExitGuard {
+    ~ThreadExitGuard() { runAtExit(); }
+};
+
 }  // namespace
 
 void arm(void (*teardown)()) {
     g_teardown = teardown;
+    thread_local ThreadExitGuard guard;
+    (void)guard;  // made on the first pass here, on the arming thread
     registerAgain();
 }
 

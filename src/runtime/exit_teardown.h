@@ -9,12 +9,16 @@
 //
 // exit() runs its handlers newest first, and a library's static objects are
 // destroyed by handlers registered when they were made: when it was opened,
-// or at their first use. So the teardown is registered at Create, after the
-// module's own statics were made, again once the engine library and the
-// libraries it brings were opened, and again once the engine has loaded: it
-// then runs before any of their objects go, and the threads it joins find
-// them all still there. It runs at most once per arm(), and not at all after
-// disarm().
+// or at their first use, which may come on a module thread at any moment
+// (the engine's load makes several). Before any handler, exit() destroys
+// the exiting thread's thread_local objects: arm() makes one on fcitx's
+// thread that runs the teardown, so when fcitx exits from there the threads
+// are joined while every static object is still there, however far the
+// engine's load had come. For an exit from another thread, the teardown is
+// also registered as a handler: at Create, after the module's own statics
+// were made, again once the engine library and the libraries it brings were
+// opened, and again once the engine has loaded. It runs at most once per
+// arm(), and not at all after disarm().
 #pragma once
 
 namespace exit_teardown {

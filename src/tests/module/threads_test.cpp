@@ -12,11 +12,13 @@
 #include <mutex>
 #include <sstream>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "engine_loader.h"
+#include "exit_teardown.h"
 #include "panel_keeper.h"
 #include "process_table.h"
 #include "temp_home.h"
@@ -296,4 +298,44 @@ TEST(UsageTally, StopWithoutCountsStartsNoThread) {
     tally.stop();
     tally.stop();
     EXPECT_EQ(reports, 0);
+}
+
+namespace {
+
+// A module thread's static object, made on its first use after the
+// teardown was armed: exit() would destroy it before the older handlers.
+struct LateStatic {
+    std::atomic<bool> alive{true};
+    ~LateStatic() { alive = false; }
+};
+
+std::atomic<bool> g_stopWorker{false};
+std::thread* g_worker = nullptr;
+
+void stopWorker() {
+    g_stopWorker = true;
+    g_worker->join();
+}
+
+}  // namespace
+
+TEST(ExitTeardown, RunsBeforeStaticsAThreadMadeAfterItWasArmed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            exit_teardown::arm(stopWorker);
+            std::atomic<bool> started{false};
+            g_worker = new std::thread([&started] {
+                static LateStatic late;  // its destructor is registered now, after arm()
+                started = true;
+                for (;;) {
+                    if (!late.alive) std::_Exit(3);  // used after exit destroyed it
+                    if (g_stopWorker) return;
+                    std::this_thread::sleep_for(1ms);
+                }
+            });
+            while (!started) std::this_thread::sleep_for(1ms);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
