@@ -14,6 +14,7 @@
 
 #include "candidate_window.h"
 #include "companion_link.h"
+#include "deferred_learning.h"
 #include "deferred_window.h"
 #include "dictation_link.h"
 #include "dumptool.h"
@@ -227,6 +228,7 @@ void stopThreads(FcitxRime* record, const char* caller) {
 void releaseEngine(FcitxRime* record) {
     {
         mutex_guard<thread_mutex> guard(record->sess.SessionLock());
+        record->sess.LearnChosen(&record->e);  // a commit's words whose timer did not run
         record->sess.Destroy(&record->e);
     }
     record->e.UnloadResource(-1);
@@ -302,6 +304,7 @@ void FcitxRimeDestroy(void* arg) {
     if (record->tickArmed) FcitxInstanceRemoveTimeoutById(record->owner, record->tickId);
     record->tickArmed = false;
     deferred_window::disarm(record);
+    deferred_learning::disarm(record);
     failure_teller::uninstall();
     record->hostCalls->clear();
     if (record->photkeymgr) {

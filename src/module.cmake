@@ -37,6 +37,7 @@ set(norvish_module_sources
     ${CMAKE_CURRENT_LIST_DIR}/input/key_rules.cpp
     ${CMAKE_CURRENT_LIST_DIR}/input/candidate_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/input/deferred_window.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/input/deferred_learning.cpp
     ${CMAKE_CURRENT_LIST_DIR}/input/preedit_layout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/input/status_items.cpp
     ${CMAKE_CURRENT_LIST_DIR}/input/status_display.cpp

@@ -10,6 +10,7 @@
 
 #include "candidate_window.h"
 #include "companion_link.h"
+#include "deferred_learning.h"
 #include "deferred_window.h"
 #include "engine_loader.h"
 #include "host_call_queue.h"
@@ -246,6 +247,7 @@ INPUT_RETURN_VALUE FcitxRimeDoInputReal(void* arg, FcitxKeySym sym, unsigned int
         commitToFocused(record, out.committed.c_str());
         VEXLELOG_DEBUG("FcitxRimeDoInputReal | committed %d characters", key_rules::countCharacters(out.committed));
         reportUsage(record, out.committed);
+        deferred_learning::defer(record);
         record->companion->setGlobalIme(record, "FcitxRimeDoInputReal");
     } else if (!out.rawLetters.empty()) {
         commitToFocused(record, out.rawLetters.c_str());

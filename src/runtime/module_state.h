@@ -109,6 +109,9 @@ struct _FcitxRime {
     bool windowStale = false;
     uint64_t settleId = 0;
     bool settleArmed = false;
+    // Words a commit chose wait for their timer (deferred_learning.h).
+    uint64_t learnId = 0;
+    bool learnArmed = false;
 
     // The commits' usage counts, reported on a thread of their own.
     UsageTally usage;

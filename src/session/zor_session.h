@@ -18,6 +18,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mutex.h"
@@ -69,8 +70,13 @@ public:
     // Fills a zeroed record; false when there is nothing to show or the
     // engine failed while building it.
     bool GetContext(RimeContext* context);
-    // True when `hanzi` holds text to commit (learned and the session reset).
+    // True when `hanzi` holds text to commit (the session reset). The words
+    // chosen are learned by LearnChosen, which the caller runs once the text
+    // is on its way, or else before the next key.
     bool GetCommit(Engine* e, ZorKeySym sym, std::string& hanzi);
+    // Learns the words committed since the last call into the user
+    // dictionary (which every fifth word saves to disk).
+    void LearnChosen(Engine* e);
     // Commits the whole composition as space would, and goes on choosing the
     // first candidate for whatever the highlighted one leaves, so every key
     // is converted; keys no candidate covers are committed as typed. The
@@ -157,5 +163,7 @@ private:
     bool isStroke_ = false;
     bool nextCodeKey_ = false;  // the letter GetCommit commits for also begins the next code
     std::string lastContent_;
+    // Committed words not learned yet: their codes and contexts.
+    std::vector<std::pair<std::u16string, int>> toLearn_;
     thread_mutex sessionLock_;
 };

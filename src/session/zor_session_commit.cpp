@@ -98,15 +98,24 @@ ZorSession::Choice ZorSession::choose(Engine* e, size_t pageIndex, std::string& 
     if (isFiveStroke() || isStroke_ || reading.size() >= keys_.size()) {
         hanzi = text;
         lastContent_ = cand.word;
-        if (e) {
-            rc = e->CommitUserWord(incode, cand.contextType);
-            if (rc != 0) VEXLELOG_ERROR("ZorSession::choose | CommitUserWord, ret: %d", rc);
-        }
+        // Learning waits until the text is on its way: every fifth word it
+        // writes the user dictionary to disk.
+        if (e) toLearn_.emplace_back(incode, cand.contextType);
         Reset(e, false);
         return Choice::Committed;
     }
     sWords_.push_back(cand);  // the words cover the front only
     return Choice::Partial;
+}
+
+void ZorSession::LearnChosen(Engine* e) {
+    Guard guard(sessionLock_);
+    if (!e) return;
+    for (const auto& [incode, context] : toLearn_) {
+        const int rc = e->CommitUserWord(incode, context);
+        if (rc != 0) VEXLELOG_ERROR("ZorSession::LearnChosen | CommitUserWord, ret: %d", rc);
+    }
+    toLearn_.clear();
 }
 
 int ZorSession::WordAssociation(Engine* e, const std::string& word, std::vector<std::string>& results,

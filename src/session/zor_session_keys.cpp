@@ -23,6 +23,7 @@ bool typesPunctuation(ZorKeySym key) {
 
 int ZorSession::ProcessKey(Engine* e, ZorKeySym key) {
     Guard guard(sessionLock_);
+    LearnChosen(e);  // the next composition sees what the last one chose
     if (isDoublePinyin()) {
         // ";" is double pinyin's syllable separator; a typed "'" is not.
         if (key == '\'') return keys_.empty() ? ZOR_TO_PROCESS : ZOR_END_AND_PROCESS;

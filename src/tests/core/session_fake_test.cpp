@@ -130,6 +130,34 @@ TEST_F(SessionFakeTest, PartialChoiceThenCommitLearnsOneWordWithTheLastContext) 
     EXPECT_EQ(std::vector<std::string>{"Control 7 pos=0 len=2 text=w0"}, FakeZorJournalLines("Control 7"));
 }
 
+// The commit's text goes first; its words are learned after it, and at the
+// latest before the next key reaches the engine.
+TEST_F(SessionFakeTest, ACommitsWordsAreLearnedAfterItAndBeforeTheNextKey) {
+    typeKeys(sess, e, "nihao");
+    windowOf(sess);
+    FakeZor_ClearJournal();
+    ASSERT_EQ(ZorSession::ZOR_COMMIT_RESULT, sess.ProcessKey(&e, ' '));
+    std::string text;
+    ASSERT_TRUE(sess.GetCommit(&e, ' ', text));
+    EXPECT_EQ("w0", text);
+    EXPECT_TRUE(FakeZorJournalLines("ResModify").empty());
+    sess.LearnChosen(&e);
+    sess.LearnChosen(&e);  // once only
+    EXPECT_EQ(std::vector<std::string>{"ResModify user nihao wordtype=1 ctx=100 op=0"},
+              FakeZorJournalLines("ResModify"));
+
+    typeKeys(sess, e, "nihao");
+    windowOf(sess);
+    ASSERT_EQ(ZorSession::ZOR_COMMIT_RESULT, sess.ProcessKey(&e, ' '));
+    ASSERT_TRUE(sess.GetCommit(&e, ' ', text));
+    FakeZor_ClearJournal();
+    typeKeys(sess, e, "a");
+    const std::vector<std::string> calls = FakeZorJournalLines("");
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ("ResModify user nihao wordtype=1 ctx=100 op=0", calls[0]);
+    EXPECT_EQ(1u, FakeZorJournalLines("ResModify").size());
+}
+
 TEST_F(SessionFakeTest, PunctuationConvertsEveryKeyBeforeItGoesOn) {
     typeKeys(sess, e, "nihao");
     windowOf(sess);

@@ -58,6 +58,7 @@ inline std::string pressKey(ZorSession& sess, Engine& e, ZorKeySym key, bool* we
         sess.GetCommit(&e, key, chosen);
         text += chosen;
     }
+    sess.LearnChosen(&e);  // the module's timer once the key is answered
     if (wentOn) *wentOn = rc == ZorSession::ZOR_TO_PROCESS;
     return text;
 }

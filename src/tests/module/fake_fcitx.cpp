@@ -144,6 +144,7 @@ namespace {
 // Runs (and removes) the timers of no delay, or all of them: those are
 // what fcitx's loop finds due in the pass that handled the keys.
 void runTimersDue(bool withDelayed) {
+    if (host().holdTimers) return;
     std::vector<Host::Timeout>& all = host().timeouts;
     std::vector<Host::Timeout> due;
     for (auto it = all.begin(); it != all.end();) {

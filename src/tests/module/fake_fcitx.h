@@ -85,6 +85,8 @@ struct Host {
         void* arg;
     };
     std::vector<Timeout> timeouts;
+    // fcitx stops before its loop gets to the timers: none runs.
+    bool holdTimers = false;
     uint64_t nextTimeoutId = 1;
 
     std::vector<std::string> contexts;  // names set through FcitxInstanceSetContext

@@ -1,6 +1,8 @@
 // Create, Destroy and the engine's load, on the fake host.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -145,6 +147,45 @@ TEST_F(LifeCycleTest, EveryCommitIsCountedByTheTimeTheModuleIsGone) {
     EXPECT_EQ(occurrences("\"pinyinWordCount\""), 3) << cache;
     EXPECT_EQ(occurrences("\"pinyinCount\""), 3) << cache;
     create();  // for TearDown
+}
+
+// Words are learned once the commit key is answered (a timer of no delay),
+// and a commit whose timer never ran is learned when the module goes: what
+// the fake engine was told, read from its journal.
+TEST_F(LifeCycleTest, CommittedWordsAreLearnedAfterTheKeyAndNoneIsLostAtDestroy) {
+    void* fake = ::dlopen(FAKE_ZORATH_PATH, RTLD_NOW | RTLD_NOLOAD);  // the module's engine
+    ASSERT_NE(fake, nullptr);
+    auto journal = reinterpret_cast<const char* (*)()>(::dlsym(fake, "FakeZor_Journal"));
+    auto clearJournal = reinterpret_cast<void (*)()>(::dlsym(fake, "FakeZor_ClearJournal"));
+    ASSERT_TRUE(journal && clearJournal);
+    auto learned = [&] {
+        int n = 0;
+        const std::string all = journal();
+        for (size_t at = all.find("ResModify user"); at != std::string::npos; at = all.find("ResModify user", at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+
+    clearJournal();
+    type("nihao");
+    host().holdTimers = true;  // the key as fcitx answers it, before its loop runs the timers
+    press(FcitxKey_space);
+    EXPECT_EQ(takeCommits(), "w0");
+    EXPECT_EQ(learned(), 0);
+    host().holdTimers = false;
+    fake_fcitx::runTimers();
+    EXPECT_EQ(learned(), 1);
+
+    host().holdTimers = true;  // fcitx stops before its loop gets to the timer
+    type("nihao ");
+    host().holdTimers = false;
+    EXPECT_EQ(takeCommits(), "w0");
+    EXPECT_EQ(learned(), 1);
+    destroy();
+    EXPECT_EQ(learned(), 2);
+    create();  // for TearDown
+    ::dlclose(fake);
 }
 
 namespace {
