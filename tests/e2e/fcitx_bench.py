@@ -15,8 +15,10 @@ One round of one input method:
   memory     fcitx's resident memory SETTLE seconds after that
   paced      --paced keys of everyday pinyin (two syllables, then space), one
              every 120 ms: per key, the time from the key reaching the X
-             server to the box's next change (preedit or text), and the CPU
-             time fcitx spent per key
+             server to the box's next change (preedit or text), its median
+             for all keys and apart for a word's first letter, the letters
+             after it and the space that commits; and the CPU time fcitx
+             spent per key
   burst      --burst keys of the same text typed by xdotool with no delay:
              the backlog, from xdotool's last key to the box's last change
   typing     more of the same text, one key every 10 ms, until --keys keys
@@ -135,8 +137,18 @@ def wait_quiet(session, since, timeout):
     return max(later) if later else None
 
 
+def place_in_word(keys):
+    """Each key's place: "commit" for space, "first" for a word's first letter, else "later"."""
+    places, start = [], True
+    for key in keys:
+        places.append("commit" if key == "space" else "first" if start else "later")
+        start = key == "space"
+    return places
+
+
 def paced_typing(session, sender, keys):
-    """Per key: seconds from the key reaching the X server to the box's next change; fcitx's CPU seconds."""
+    """Per key: seconds from the key reaching the X server to the box's next change (None when it
+    did not change); fcitx's CPU seconds."""
     box = session.textbox.events
     pid = session.fcitx.child.pid
     box.poll()
@@ -152,8 +164,7 @@ def paced_typing(session, sender, keys):
             time.sleep(0.002)
             box.poll()
             answer = next((m for m, _, _ in box.changes[seen:] if m >= sent), None)
-        if answer is not None:
-            latencies.append(answer - sent)
+        latencies.append(answer - sent if answer is not None else None)
         session.check_alive("during paced typing")
         rest = sent + PACE - time.monotonic()
         if rest > 0:
@@ -259,9 +270,14 @@ def one_round(session, sender, mine, pad, workdir):
     paced = take_words(source, mine.paced)
     latencies, cpu = paced_typing(session, sender, paced)
     typed += len(paced)
-    figures["paced"] = statistics.median(latencies) * 1000 if latencies else float("nan")
+    answered = [l for l in latencies if l is not None]
+    figures["paced"] = statistics.median(answered) * 1000 if answered else float("nan")
+    places = place_in_word(paced)
+    for place in ("first", "later", "commit"):
+        of_place = [l for l, p in zip(latencies, places) if p == place and l is not None]
+        figures["paced_" + place] = statistics.median(of_place) * 1000 if of_place else float("nan")
     figures["paced_cpu"] = cpu * 1000 / len(paced)
-    figures["paced_missing"] = len(paced) - len(latencies)
+    figures["paced_missing"] = len(paced) - len(answered)
     wait_quiet(session, 0, BURST_TIMEOUT)
     keys = take_words(source, mine.burst)
     backlog, typing = burst(session, keys)
@@ -293,6 +309,9 @@ MEASURES = [
     ("first", "first Chinese character after exec (ms)"),
     ("rss_start", "fcitx RSS after start (MiB)"),
     ("paced", "paced key to the box's change, median of the round (ms)"),
+    ("paced_first", "  a word's first letter (ms)"),
+    ("paced_later", "  the letters after it (ms)"),
+    ("paced_commit", "  the space that commits (ms)"),
     ("paced_cpu", "fcitx CPU per paced key (ms)"),
     ("burst_typing", "xdotool typing the burst (ms)"),
     ("backlog", "backlog after the burst's last key (ms)"),
