@@ -70,13 +70,12 @@ void onHostTick(void* arg) {
     FcitxRime* record = module_binding::current();
     if (!record) return;
     if (arg) record->loopRunning = true;
-    record->tickArmed = false;
+    record->tick.fired();
     record->companion->hostTick(record);
     record->hostCalls->drain(record);
     serviceHeldKeys(record);
     saveLearnedWords(record);
-    record->tickId = FcitxInstanceAddTimeout(record->owner, kHostTickMs, onHostTick, module_binding::arg());
-    record->tickArmed = true;
+    record->tick.arm(record->owner, kHostTickMs, onHostTick);
 }
 
 void FcitxRimeResetUI(void*) {}
@@ -301,8 +300,7 @@ void FcitxRimeDestroy(void* arg) {
     exit_teardown::disarm();
     stopThreads(record, "FcitxRimeDestroy");
 
-    if (record->tickArmed) FcitxInstanceRemoveTimeoutById(record->owner, record->tickId);
-    record->tickArmed = false;
+    record->tick.disarm(record->owner);
     deferred_window::disarm(record);
     deferred_learning::disarm(record);
     failure_teller::uninstall();

@@ -48,6 +48,7 @@ set(norvish_module_sources
     ${CMAKE_CURRENT_LIST_DIR}/runtime/module_binding.cpp
     ${CMAKE_CURRENT_LIST_DIR}/runtime/module_env.cpp
     ${CMAKE_CURRENT_LIST_DIR}/runtime/host_call_queue.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/runtime/host_timer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/runtime/failure_teller.cpp
     ${CMAKE_CURRENT_LIST_DIR}/runtime/engine_loader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/runtime/engine_startup.cpp

@@ -1,7 +1,5 @@
 #include "deferred_learning.h"
 
-#include <fcitx/instance.h>
-
 #include "module_binding.h"
 #include "module_state.h"
 #include "mutex.h"
@@ -12,7 +10,7 @@ namespace {
 void onLearnTimer(void*) {
     _FcitxRime* record = module_binding::current();
     if (!record) return;
-    record->learnArmed = false;
+    record->learnTimer.fired();
     if (!engineReady(record)) return;
     mutex_guard<thread_mutex> guard(record->sess.SessionLock());
     record->sess.LearnChosen(&record->e);
@@ -20,15 +18,8 @@ void onLearnTimer(void*) {
 
 }  // namespace
 
-void defer(_FcitxRime* record) {
-    if (record->learnArmed) return;
-    record->learnId = FcitxInstanceAddTimeout(record->owner, 0, onLearnTimer, module_binding::arg());
-    record->learnArmed = true;
-}
+void defer(_FcitxRime* record) { record->learnTimer.arm(record->owner, 0, onLearnTimer); }
 
-void disarm(_FcitxRime* record) {
-    if (record->learnArmed) FcitxInstanceRemoveTimeoutById(record->owner, record->learnId);
-    record->learnArmed = false;
-}
+void disarm(_FcitxRime* record) { record->learnTimer.disarm(record->owner); }
 
 }  // namespace deferred_learning

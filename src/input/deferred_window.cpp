@@ -1,6 +1,5 @@
 #include "deferred_window.h"
 
-#include <fcitx/instance.h>
 #include <fcitx/ui.h>
 
 #include "candidate_window.h"
@@ -16,7 +15,7 @@ namespace {
 void onSettleTimer(void*) {
     _FcitxRime* record = module_binding::current();
     if (!record) return;
-    record->settleArmed = false;
+    record->settleTimer.fired();
     settle(record);
 }
 
@@ -24,9 +23,7 @@ void onSettleTimer(void*) {
 
 void defer(_FcitxRime* record) {
     record->windowStale = true;
-    if (record->settleArmed) return;
-    record->settleId = FcitxInstanceAddTimeout(record->owner, 0, onSettleTimer, module_binding::arg());
-    record->settleArmed = true;
+    record->settleTimer.arm(record->owner, 0, onSettleTimer);
 }
 
 void settle(_FcitxRime* record) {
@@ -38,8 +35,7 @@ void settle(_FcitxRime* record) {
 void built(_FcitxRime* record) { record->windowStale = false; }
 
 void disarm(_FcitxRime* record) {
-    if (record->settleArmed) FcitxInstanceRemoveTimeoutById(record->owner, record->settleId);
-    record->settleArmed = false;
+    record->settleTimer.disarm(record->owner);
     record->windowStale = false;
 }
 

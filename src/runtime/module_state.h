@@ -46,6 +46,7 @@
 #include "dictation_link.h"
 #include "engine_loader.h"
 #include "host_call_queue.h"
+#include "host_timer.h"
 #include "norvishCfg.h"
 #include "panel_keeper.h"
 #include "stoppable_thread.h"
@@ -97,8 +98,7 @@ struct _FcitxRime {
     std::unique_ptr<CIMEHotKeyMgr> photkeymgr;
 
     // The host timer that carries out calls posted by other threads.
-    uint64_t tickId = 0;
-    bool tickArmed = false;
+    HostTimer tick;
     // fcitx's loop has run the host timer: its start-up is over. A fcitx
     // that gives up during its start-up never gets here, and the companions
     // (a server, a panel) are not started for it.
@@ -107,11 +107,9 @@ struct _FcitxRime {
     // Letters were typed since the window was last built; its timer
     // (deferred_window.h).
     bool windowStale = false;
-    uint64_t settleId = 0;
-    bool settleArmed = false;
+    HostTimer settleTimer;
     // Words a commit chose wait for their timer (deferred_learning.h).
-    uint64_t learnId = 0;
-    bool learnArmed = false;
+    HostTimer learnTimer;
 
     // The commits' usage counts, reported on a thread of their own.
     UsageTally usage;
